@@ -1,0 +1,3 @@
+; placeholder example: labels and comments only
+start
+loop:

@@ -1,0 +1,273 @@
+#include "Program.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "SymTab.h"
+#include "driver.h"
+
+namespace {
+int32_t last_filenum = 0;
+// Index into the image's files of the entry program_note_source used last.
+const Program* recent_image = nullptr;
+size_t recent_entry = 0;
+bool recent_valid = false;
+
+FileToken* find_file(Program* image, const std::string& name) {
+    for (auto it = image->files.rbegin(); it != image->files.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+}  // namespace
+
+void program_reset_globals() {
+    last_filenum = 0;
+    recent_valid = false;
+    recent_image = nullptr;
+}
+
+std::unique_ptr<Program> program_new(SymTab* symtab) {
+    auto image = std::make_unique<Program>();
+    image->symtab = symtab;
+    program_reset(image.get());
+    return image;
+}
+
+void program_reset(Program* image) {
+    image->pc = 0;
+    image->image.fill(0);
+    image->used.fill(0);
+    image->source_info.fill(SourceInfo{});
+    image->files.clear();
+    program_reset_globals();
+}
+
+uint16_t program_pc(const Program* image) { return image->pc; }
+void program_set_pc(Program* image, uint32_t address) { image->pc = static_cast<uint16_t>(address); }
+void program_advance_pc(Program* image, int32_t count) {
+    image->pc = static_cast<uint16_t>(image->pc + static_cast<uint32_t>(count));
+}
+
+void program_emit_byte(Program* image, int32_t byte) {
+    image->used[image->pc] = 1;
+    image->image[image->pc] = static_cast<uint8_t>(byte);
+    image->pc = static_cast<uint16_t>(image->pc + 1);
+}
+
+void program_emit_word(Program* image, int32_t value) {
+    program_emit_byte(image, (value >> 8) & 0xFF);
+    program_emit_byte(image, value & 0xFF);
+}
+
+void program_emit_string(Program* image, const std::string& text) {
+    for (char c : text) program_emit_byte(image, static_cast<unsigned char>(c));
+}
+
+void program_define_label(Program* image, const std::string& name, int32_t line, const std::string& file) {
+    symtab_add(image->symtab, name, std::to_string(image->pc), SYM_LABEL, line, file);
+}
+
+void program_reference_byte(Program* image, const std::string& name, int32_t line, const std::string& file) {
+    symtab_reference(image->symtab, name, image->pc, REF_BYTE, line, file);
+}
+
+void program_reference_word(Program* image, const std::string& name, int32_t line, const std::string& file) {
+    symtab_reference(image->symtab, name, image->pc, REF_WORD, line, file);
+}
+
+void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind) {
+    if (recent_valid && (recent_image != image || recent_entry >= image->files.size() ||
+                         image->files[recent_entry].name != file))
+        recent_valid = false;
+    if (!recent_valid) {
+        for (size_t i = image->files.size(); i-- > 0;) {
+            if (image->files[i].name == file) {
+                recent_entry = i;
+                recent_valid = true;
+                break;
+            }
+        }
+    }
+    if (!recent_valid) {
+        image->files.push_back(FileToken{file, ++last_filenum, 0});
+        recent_entry = image->files.size() - 1;
+        recent_valid = true;
+    }
+    recent_image = image;
+    SourceInfo& info = image->source_info[image->pc];
+    info.line = static_cast<uint16_t>(line);
+    info.filenum = static_cast<uint8_t>(image->files[recent_entry].filenum);
+    info.kind = kind;
+}
+
+void program_patch_byte(Program* image, uint32_t address, int32_t byte) {
+    uint16_t at = static_cast<uint16_t>(address);
+    image->image[at] = static_cast<uint8_t>(byte);
+    image->used[at] = 1;
+}
+
+uint8_t program_byte_at(const Program* image, uint32_t address) { return image->image[static_cast<uint16_t>(address)]; }
+
+void program_set_file_token(Program* image, const std::string& name, int32_t token) {
+    if (FileToken* entry = find_file(image, name)) {
+        entry->token = token;
+        return;
+    }
+    image->files.push_back(FileToken{name, ++last_filenum, token});
+}
+
+int32_t program_get_file_token(Program* image, const std::string& name) {
+    FileToken* entry = find_file(image, name);
+    if (!entry) fatal("Program", "program_get_file_token... file does not exist.");
+    return entry->token;
+}
+
+int32_t program_addr_to_filetoken(Program* image, uint32_t address) {
+    const SourceInfo& info = image->source_info[static_cast<uint16_t>(address)];
+    if (info.filenum == 0) return 0;
+    for (auto it = image->files.rbegin(); it != image->files.rend(); ++it)
+        if (it->filenum == info.filenum) return it->token;
+    fatal("Program", "Cannot find file for filenum.");
+}
+
+int32_t program_line_to_addr(const Program* image, int32_t line, uint32_t start) {
+    for (uint32_t a = start; a <= 0xFFFF; a++)
+        if (image->source_info[a].line == line) return static_cast<int32_t>(a);
+    return -1;
+}
+
+int32_t program_addr_to_line(const Program* image, uint32_t address) {
+    return image->source_info[static_cast<uint16_t>(address)].line;
+}
+
+int32_t program_addr_to_kind(const Program* image, uint32_t address) {
+    return image->source_info[static_cast<uint16_t>(address)].kind;
+}
+
+std::string program_s19_text(const Program* image) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    auto put_byte = [&](unsigned b) {
+        out.push_back(hex[(b >> 4) & 0xF]);
+        out.push_back(hex[b & 0xF]);
+    };
+    uint32_t a = 0;
+    while (a <= 0xFFFF) {
+        if (!image->used[a]) {
+            a++;
+            continue;
+        }
+        uint32_t n = 0;
+        while (n < 16 && a + n <= 0xFFFF && image->used[a + n]) n++;
+        unsigned count = n + 3;
+        unsigned sum = count + (a >> 8) + (a & 0xFF);
+        out += "S1";
+        put_byte(count);
+        put_byte(a >> 8);
+        put_byte(a & 0xFF);
+        for (uint32_t i = 0; i < n; i++) {
+            put_byte(image->image[a + i]);
+            sum += image->image[a + i];
+        }
+        put_byte(~sum & 0xFF);
+        out.push_back('\n');
+        a += n;
+    }
+    out += "S9030000FC\n";
+    return out;
+}
+
+bool program_write_s19(Program* image, const std::string& first_name) {
+    std::string name = output_file_name(first_name, ".s19");
+    std::FILE* stream = std::fopen(name.c_str(), "w");
+    if (!stream) {
+        report_system_error(name, errno);
+        return false;
+    }
+    std::string text = program_s19_text(image);
+    std::fwrite(text.data(), 1, text.size(), stream);
+    return report_close_output(stream, name);
+}
+
+namespace {
+// Turns the uses of "base+N" / "base-N" into uses of base with an offset.
+void resolve_offsets(SymTab* table) {
+    for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
+        Symbol* symbol = it->get();
+        if (symbol->refs.empty()) continue;
+        size_t sign = symbol->name.find('+');
+        if (sign == std::string::npos) sign = symbol->name.find('-');
+        if (sign == std::string::npos) continue;
+        Symbol* base = symtab_find(table, symbol->name.substr(0, sign));
+        if (!base) continue;
+        // atoi behaves as (int) strtol on this C library.
+        std::string digits = symbol->name.substr(sign + 1);
+        int32_t n = static_cast<int32_t>(std::strtol(digits.c_str(), nullptr, 10));
+        int32_t offset = symbol->name[sign] == '+' ? n : static_cast<int32_t>(0u - static_cast<uint32_t>(n));
+        for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) {
+            ref->offset = offset;
+            base->refs.push_back(*ref);
+        }
+        symbol->refs.clear();
+    }
+}
+
+void patch_reference(Program* image, const Symbol* symbol, const Reference& ref) {
+    const std::string& file = *ref.file;
+    if (!symbol->value) {
+        symbol_error(symbol, "Undefined symbol", ref.line, file);
+        return;
+    }
+    uint32_t v = (symtab_value_number(*symbol->value) + static_cast<uint32_t>(ref.offset)) & 0xFFFF;
+    int64_t a = ref.address;
+    int64_t quantity = v;
+    int64_t low = 0, high = 0;
+    bool checked = true;
+    bool relative = false;
+    switch (ref.type) {
+    case REF_BYTE: low = 0; high = 255; break;
+    case REF_WORD: checked = false; break;
+    case REF_REL8: relative = true; quantity = v - (a + 1); low = -128; high = 127; break;
+    case REF_REL16: relative = true; quantity = v - (a + 2); checked = false; break;
+    case REF_REL9_BIT2:
+    case REF_REL9_BIT4: relative = true; quantity = v - (a + 1); low = -256; high = 255; break;
+    default: fatal("Program", "Unknown reference type.");
+    }
+    if (relative && symbol->kind != SYM_LABEL) {
+        symbol_error(symbol, "Symbol is not an address", ref.line, file);
+        return;
+    }
+    if (checked && (quantity < low || quantity > high)) {
+        symbol_error(symbol, "Operand value out of range", ref.line, file);
+        symbol_error(symbol, "(This is the definition)", symbol->line, symbol->file ? *symbol->file : std::string());
+        return;
+    }
+    uint32_t q = static_cast<uint32_t>(quantity);
+    switch (ref.type) {
+    case REF_BYTE:
+    case REF_REL8: program_patch_byte(image, a, q & 0xFF); break;
+    case REF_WORD:
+    case REF_REL16:
+        program_patch_byte(image, a, (q >> 8) & 0xFF);
+        program_patch_byte(image, a + 1, q & 0xFF);
+        break;
+    default: {
+        program_patch_byte(image, a, q & 0xFF);
+        uint8_t sign_bit = ref.type == REF_REL9_BIT2 ? 0x04 : 0x10;
+        uint8_t front = program_byte_at(image, a - 1);
+        if (quantity < 0) front |= sign_bit;
+        program_patch_byte(image, a - 1, front);
+    }
+    }
+}
+}  // namespace
+
+void program_resolve(Program* image) {
+    SymTab* table = image->symtab;
+    resolve_offsets(table);
+    for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
+        const Symbol* symbol = it->get();
+        for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) patch_reference(image, symbol, *ref);
+    }
+}

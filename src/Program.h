@@ -1,0 +1,66 @@
+// The program image: 64 KiB of bytes with their used flags, the location counter,
+// the per-address source map and its file list; label definition and reference
+// recording at the location counter; resolution, S-record output.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SymTab;
+
+enum SourceKind : uint8_t { SRC_NONE = 0, SRC_CODE = 99, SRC_DATA = 100 };
+
+struct SourceInfo {
+    uint16_t line = 0;
+    uint8_t filenum = 0;
+    uint8_t kind = 0;
+};
+
+struct FileToken {
+    std::string name;
+    int32_t filenum = 0;
+    int32_t token = 0;
+};
+
+struct Program {
+    SymTab* symtab = nullptr;
+    std::array<uint8_t, 65536> image{};
+    std::array<uint8_t, 65536> used{};
+    std::array<SourceInfo, 65536> source_info{};
+    std::vector<FileToken> files;  // oldest first; the visible order is the reverse
+    uint16_t pc = 0;
+};
+
+std::unique_ptr<Program> program_new(SymTab* symtab);
+void program_reset(Program* image);
+uint16_t program_pc(const Program* image);
+void program_set_pc(Program* image, uint32_t address);
+void program_advance_pc(Program* image, int32_t count);
+void program_emit_byte(Program* image, int32_t byte);
+void program_emit_word(Program* image, int32_t value);
+void program_emit_string(Program* image, const std::string& text);
+void program_define_label(Program* image, const std::string& name, int32_t line, const std::string& file);
+void program_reference_byte(Program* image, const std::string& name, int32_t line, const std::string& file);
+void program_reference_word(Program* image, const std::string& name, int32_t line, const std::string& file);
+void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind);
+void program_patch_byte(Program* image, uint32_t address, int32_t byte);
+uint8_t program_byte_at(const Program* image, uint32_t address);
+
+void program_set_file_token(Program* image, const std::string& name, int32_t token);
+int32_t program_get_file_token(Program* image, const std::string& name);
+int32_t program_addr_to_filetoken(Program* image, uint32_t address);
+int32_t program_line_to_addr(const Program* image, int32_t line, uint32_t start);
+int32_t program_addr_to_line(const Program* image, uint32_t address);
+int32_t program_addr_to_kind(const Program* image, uint32_t address);
+
+void program_resolve(Program* image);
+// Writes the S-record text of the image (used by program_write_s19 and tests).
+std::string program_s19_text(const Program* image);
+// Returns false when the file could not be created or written (already reported).
+bool program_write_s19(Program* image, const std::string& first_name);
+
+// Forgets the module-wide file numbering and the most recently used entry.
+void program_reset_globals();

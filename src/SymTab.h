@@ -1,0 +1,91 @@
+// The symbol table: flags, equ texts, macros, labels and names only used so far,
+// each with its recorded references; the symbol diagnostic; the .sym listing;
+// and the textual substitution of equ names and macro calls (substitute.cpp).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct Program;
+
+enum SymbolKind : int32_t {
+    SYM_FALSE = 0,
+    SYM_TRUE = 1,
+    SYM_EQU = 2,
+    SYM_MACRO = 3,
+    SYM_LABEL = 4,
+    SYM_UNDEFINED = 5,
+};
+
+enum ReferenceType : int32_t {
+    REF_BYTE = 1,
+    REF_REL8 = 2,
+    REF_WORD = 3,
+    REF_REL16 = 4,
+    REF_REL9_BIT2 = 5,
+    REF_REL9_BIT4 = 6,
+};
+
+struct Reference {
+    uint16_t address = 0;
+    int32_t type = 0;
+    int32_t offset = 0;
+    int32_t line = 0;
+    const std::string* file = nullptr;  // interned in the table, never null once recorded
+};
+
+struct Symbol {
+    std::string name;
+    std::optional<std::string> value;
+    int32_t kind = SYM_UNDEFINED;
+    // Stored oldest first; the visible order (newest first) is the reverse.
+    std::vector<Reference> refs;
+    int32_t line = 0;
+    std::optional<std::string> file;
+    uint64_t serial = 0;  // creation order: a greater serial is a newer symbol
+};
+
+struct SubstIndex;  // the substitution index, owned by the table (substitute.cpp)
+
+struct SymTab {
+    // Stored oldest first; the visible order (newest first) is the reverse.
+    std::vector<std::unique_ptr<Symbol>> symbols;
+    std::unordered_map<std::string, Symbol*> by_name;
+    std::unordered_set<std::string> file_names;  // interned file names of references
+    const std::string* last_file = nullptr;
+    std::unique_ptr<SubstIndex> subst;
+    SymTab();
+    ~SymTab();
+};
+
+std::unique_ptr<SymTab> symtab_new();
+Symbol* symtab_find(SymTab* table, const std::string& name);
+Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<std::string>& value, int32_t kind,
+                   int32_t line, const std::optional<std::string>& file);
+void symtab_reference(SymTab* table, const std::string& name, uint32_t address, int32_t type, int32_t line,
+                      const std::string& file);
+void symbol_error(const Symbol* symbol, const std::string& message, int32_t line, const std::string& file);
+void symtab_print(SymTab* table, std::FILE* stream);
+// Returns false when the listing could not be created or written (already reported).
+bool program_write_sym(Program* image, const std::string& first_name);
+
+// Reads a value text as the C library's strtoul with base 0 does (for resolution,
+// branch pre-checks and masks).
+uint32_t symtab_value_number(const std::string& text);
+
+// Substitution of equ names and macro calls, applied to every physical line.
+extern int expansion_count;
+// Rewrites buf in place. Returns false when the expansion does not terminate
+// (the caller reports it and hands out nothing for the line).
+bool symtab_substitute(SymTab* table, std::string& buf);
+void symbol_substitute(const Symbol* symbol, std::string& buf);
+void text_replace(std::string& text, size_t at, size_t old_length, const std::string& replacement);
+// Called by symtab_add whenever a symbol's kind or value changes, so the
+// substitution index stays in step with the table.
+void symtab_subst_note(SymTab* table, Symbol* symbol);

@@ -1,0 +1,58 @@
+// The source reader and preprocessor: reads physical lines from a file or a
+// supplied text, numbers them, repairs carriage returns, runs substitution,
+// recognises the $ directives (include, conditionals, macro recording) and
+// hands out one line per request.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+struct SymTab;
+
+struct Source {
+    SourceProvider provider;
+    std::string file;
+    std::FILE* stream = nullptr;
+    const std::string* text = nullptr;  // supplied-text mode: the whole text
+    size_t text_pos = 0;                // supplied-text mode: next character
+    std::string buf;                    // the physical line last read, as substituted
+    std::optional<size_t> cur;          // next line to hand out from buf
+    int32_t line_no = 0;
+    SymTab* symtab = nullptr;
+    std::vector<bool> cond;  // conditional levels; cond[0] is always true
+    int32_t depth = 0;
+    int32_t false_levels = 0;  // how many levels 1..depth are false (source_active in O(1))
+    std::optional<std::string> macro;
+    std::optional<std::string> body;
+    std::optional<std::string> labels;
+    std::unique_ptr<Source> include;
+    int32_t include_depth = 0;  // 0 for a command-line source, parent's + 1 for a child
+    bool ended = false;
+};
+
+// Returns nullptr (after reporting) when the input cannot be had.
+std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider);
+// Hands out one line into out (terminated by '\n' unless it is a last line
+// without one); returns false when the input has ended.
+bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file);
+void source_close(Source* source);
+void source_error(Source* source, const std::string& message);
+bool source_active(const Source* source);
+void source_push_level(Source* source, bool value);
+void source_set_level(Source* source, bool value);
+void source_pop_level(Source* source);
+
+// Macro recording.
+void macro_capture_label(Source* source);
+void macro_append_line(Source* source);
+void macro_add_label(Source* source, const std::string& label);
+void macro_suffix_labels(Source* source);
+
+// Case-insensitive search; npos when not found.
+size_t strcasestr_pos(const std::string& text, const std::string& pattern, size_t from = 0);

@@ -1,0 +1,8 @@
+#include <gtest/gtest.h>
+
+#include "assemble.h"
+
+TEST(Smoke, LookupFindsFirstAndLast) {
+    EXPECT_NE(mnemonic_lookup("aba"), nullptr);
+    EXPECT_NE(mnemonic_lookup("XGDY"), nullptr);
+}
