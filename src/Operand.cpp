@@ -1,1 +1,256 @@
 #include "Operand.h"
+
+#include "Program.h"
+#include "SymTab.h"
+#include "driver.h"
+#include "opcode_tables.h"
+
+namespace {
+bool has_symbol(const Operand& op) { return !op.expr.empty(); }
+
+int xysp_code(int reg, const char* message) {
+    switch (reg) {
+    case REG_X: return 0;
+    case REG_Y: return 1;
+    case REG_SP: return 2;
+    case REG_PC: return 3;
+    default: fatal("Operand", message);
+    }
+}
+
+void record(const Operand& op, Program* image, int32_t type) {
+    symtab_reference(image->symtab, op.expr, program_pc(image), type, op.line, op.file);
+}
+
+// The target of a relative operand as the pre-check sees it; false when the
+// symbol is not known yet (judged at resolution).
+bool relative_target(const Operand& op, Program* image, int64_t& target) {
+    if (has_symbol(op)) {
+        const Symbol* symbol = symtab_find(image->symtab, op.expr);
+        if (!symbol || !symbol->value) return false;
+        target = symtab_value_number(*symbol->value);
+        return true;
+    }
+    target = op.value;
+    return true;
+}
+
+bool fits_relative(const Operand& op, Program* image, int64_t low, int64_t high) {
+    if (op.kind != OPND_ADDR) return false;
+    int64_t target = 0;
+    if (!relative_target(op, image, target)) return true;
+    int64_t d = target - program_pc(image);
+    return d >= low && d <= high;
+}
+
+bool is_xys(int reg) { return reg == REG_X || reg == REG_Y || reg == REG_SP; }
+}  // namespace
+
+int op_xysp(const Operand& op) {
+    switch (op.kind) {
+    case OPND_PREDEC:
+    case OPND_PREINC:
+    case OPND_POSTDEC:
+    case OPND_POSTINC:
+    case OPND_IDX:
+    case OPND_IND16: return xysp_code(op.reg, "Bad register in xysp() case 1.");
+    case OPND_ACCIDX:
+    case OPND_IND_D: return xysp_code(op.reg2, "Bad register in xysp() case 2.");
+    default: fatal("Operand", "Bad register in xysp() case 3.");
+    }
+}
+
+int op_abd(const Operand& op) {
+    if (op.kind != OPND_ACCIDX && op.kind != OPND_IND_D) fatal("Operand", "Bad register in abd() case 2.");
+    switch (op.reg) {
+    case REG_A: return 0;
+    case REG_B: return 1;
+    case REG_D: return 2;
+    default: fatal("Operand", "Bad register in abd() case 1.");
+    }
+}
+
+int op_abdxys(const Operand& op) {
+    switch (op.reg) {
+    case REG_A: return 0;
+    case REG_B: return 1;
+    case REG_D: return 4;
+    case REG_X: return 5;
+    case REG_Y: return 6;
+    case REG_SP: return 7;
+    default: return -1;
+    }
+}
+
+int op_abcdxys(const Operand& op) { return op.reg == REG_CCR ? 2 : op_abdxys(op); }
+
+bool fits_opr8i(const Operand& op) { return op.kind == OPND_IMM && op.value >= -128 && op.value <= 255; }
+bool fits_opr16i(const Operand& op) { return op.kind == OPND_IMM && op.value >= -65536 && op.value <= 65535; }
+bool fits_opr8a(const Operand& op, Program*) {
+    return op.kind == OPND_ADDR && !has_symbol(op) && op.value >= -128 && op.value <= 255;
+}
+bool fits_opr16a(const Operand& op) { return op.kind == OPND_ADDR; }
+
+bool fits_oprx0_xysp(const Operand& op) {
+    switch (op.kind) {
+    case OPND_IDX: return op.value >= -16 && op.value <= 15;
+    case OPND_PREDEC:
+    case OPND_PREINC:
+    case OPND_POSTDEC:
+    case OPND_POSTINC: return is_xys(op.reg) && op.value >= 1 && op.value <= 8;
+    case OPND_ACCIDX: return true;
+    default: return false;
+    }
+}
+
+bool fits_oprx9_xysp(const Operand& op) { return op.kind == OPND_IDX && op.value >= -255 && op.value <= 254; }
+bool fits_oprx16_xysp(const Operand& op) { return op.kind == OPND_IDX && op.value >= -32767 && op.value <= 32766; }
+bool fits_ind_d_xysp(const Operand& op) { return op.kind == OPND_IND_D; }
+bool fits_ind_oprx16_xysp(const Operand& op) { return op.kind == OPND_IND16; }
+bool fits_msk8(const Operand& op) {
+    return (op.kind == OPND_IMM || op.kind == OPND_ADDR) && op.value >= -128 && op.value <= 255;
+}
+bool fits_rel8(const Operand& op, Program* image) { return fits_relative(op, image, -128, 127); }
+bool fits_rel9(const Operand& op, Program* image) { return fits_relative(op, image, -256, 255); }
+bool fits_rel16(const Operand& op) { return op.kind == OPND_ADDR; }
+
+void encode_opr8(const Operand& op, Program* image) {
+    if (has_symbol(op)) {
+        record(op, image, REF_BYTE);
+        program_emit_byte(image, PLACEHOLDER_BYTE);
+    } else {
+        program_emit_byte(image, op.value & 0xFF);
+    }
+}
+
+void encode_opr16(const Operand& op, Program* image) {
+    if (has_symbol(op)) {
+        record(op, image, REF_WORD);
+        program_emit_byte(image, PLACEHOLDER_BYTE);
+        program_emit_byte(image, PLACEHOLDER_BYTE);
+    } else {
+        program_emit_word(image, op.value);
+    }
+}
+
+void encode_msk8(const Operand& op, Program* image) {
+    if (!has_symbol(op)) {
+        program_emit_byte(image, op.value & 0xFF);
+        return;
+    }
+    const Symbol* symbol = symtab_find(image->symtab, op.expr);
+    int32_t byte = PLACEHOLDER_BYTE;
+    if (symbol && symbol->value) byte = static_cast<int32_t>(symtab_value_number(*symbol->value) & 0xFF);
+    record(op, image, REF_BYTE);
+    program_emit_byte(image, byte);
+}
+
+bool encode_rel8(const Operand& op, Program* image) {
+    if (has_symbol(op)) {
+        record(op, image, REF_REL8);
+        program_emit_byte(image, PLACEHOLDER_BYTE);
+        return true;
+    }
+    int64_t pc = program_pc(image);
+    int64_t d = static_cast<int64_t>(static_cast<uint16_t>(op.value)) - (pc + 1);
+    if (d < -128 || d > 127) return false;
+    program_emit_byte(image, static_cast<int32_t>(d & 0xFF));
+    return true;
+}
+
+bool encode_rel9(const Operand& op, Program* image) {
+    if (has_symbol(op)) {
+        record(op, image, REF_REL9_BIT4);
+        program_emit_byte(image, PLACEHOLDER_BYTE);
+        return true;
+    }
+    int64_t pc = program_pc(image);
+    int64_t d = static_cast<int64_t>(static_cast<uint16_t>(op.value)) - (pc + 1);
+    if (d < -256 || d > 255) return false;
+    program_emit_byte(image, static_cast<int32_t>(d & 0xFF));
+    if (d < 0) {
+        uint32_t postbyte_at = static_cast<uint32_t>(pc - 1);
+        program_patch_byte(image, postbyte_at, program_byte_at(image, postbyte_at) | 0x10);
+    }
+    return true;
+}
+
+void encode_rel16(const Operand& op, Program* image) {
+    if (has_symbol(op)) {
+        record(op, image, REF_REL16);
+        program_emit_byte(image, PLACEHOLDER_BYTE);
+        program_emit_byte(image, PLACEHOLDER_BYTE);
+        return;
+    }
+    int64_t pc = program_pc(image);
+    int64_t d = static_cast<int64_t>(static_cast<uint16_t>(op.value)) - (pc + 2);
+    program_emit_word(image, static_cast<int32_t>(d & 0xFFFF));
+}
+
+void encode_oprx0_xysp(const Operand& op, Program* image) {
+    int32_t n = op.value;
+    int32_t postbyte = 0;
+    switch (op.kind) {
+    case OPND_IDX: postbyte = op_xysp(op) * 64 + (n & 0x1F); break;
+    case OPND_PREDEC: postbyte = op_xysp(op) * 64 + 0x20 + ((-n) & 0x0F); break;
+    case OPND_PREINC: postbyte = op_xysp(op) * 64 + 0x20 + (n - 1); break;
+    case OPND_POSTDEC: postbyte = op_xysp(op) * 64 + 0x30 + ((-n) & 0x0F); break;
+    case OPND_POSTINC: postbyte = op_xysp(op) * 64 + 0x30 + (n - 1); break;
+    case OPND_ACCIDX: postbyte = 0xE4 + op_xysp(op) * 8 + op_abd(op); break;
+    default: fatal("Operand", "Unable to handle operand type");
+    }
+    program_emit_byte(image, postbyte);
+}
+
+void encode_oprx9_xysp(const Operand& op, Program* image) {
+    int32_t sign = (op.value >> 8) & 1;
+    program_emit_byte(image, 0xE0 + op_xysp(op) * 8 + sign);
+    program_emit_byte(image, op.value & 0xFF);
+}
+
+void encode_oprx16_xysp(const Operand& op, Program* image) {
+    program_emit_byte(image, 0xE2 + op_xysp(op) * 8);
+    program_emit_word(image, op.value);
+}
+
+void encode_ind_d_xysp(const Operand& op, Program* image) { program_emit_byte(image, 0xE7 + op_xysp(op) * 8); }
+
+void encode_ind_oprx16_xysp(const Operand& op, Program* image) {
+    program_emit_byte(image, 0xE3 + op_xysp(op) * 8);
+    program_emit_word(image, op.value);
+}
+
+bool fitsMode(const Operand& op, Program* image, int mode) {
+    switch (mode) {
+    case MODE_INH: return true;
+    case MODE_IMM8: return fits_opr8i(op);
+    case MODE_IMM16: return fits_opr16i(op);
+    case MODE_DIR: return fits_opr8a(op, image);
+    case MODE_EXT:
+    case MODE_SPECIAL: return fits_opr16a(op);
+    case MODE_IDX:
+        return fits_oprx0_xysp(op) || fits_oprx9_xysp(op) || fits_oprx16_xysp(op) || fits_ind_d_xysp(op) ||
+               fits_ind_oprx16_xysp(op);
+    default: fatal("Operand", "Mode not understood");
+    }
+}
+
+void encode_mode(const Operand& op, Program* image, int mode) {
+    switch (mode) {
+    case MODE_INH: return;
+    case MODE_IMM8:
+    case MODE_DIR: encode_opr8(op, image); return;
+    case MODE_IMM16:
+    case MODE_EXT:
+    case MODE_SPECIAL: encode_opr16(op, image); return;
+    case MODE_IDX:
+        if (fits_oprx0_xysp(op)) encode_oprx0_xysp(op, image);
+        else if (fits_oprx9_xysp(op)) encode_oprx9_xysp(op, image);
+        else if (fits_oprx16_xysp(op)) encode_oprx16_xysp(op, image);
+        else if (fits_ind_d_xysp(op)) encode_ind_d_xysp(op, image);
+        else if (fits_ind_oprx16_xysp(op)) encode_ind_oprx16_xysp(op, image);
+        else fatal("Operand", "Mode not understood");
+        return;
+    default: fatal("Operand", "Mode not understood");
+    }
+}

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Operand.h"
 #include "Parser.h"
@@ -243,4 +244,323 @@ const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
         else lo = mid + 1;
     }
     return nullptr;
+}
+
+namespace {
+struct OpcodeRow {
+    bool page2;
+    uint8_t opcode;
+    int8_t mode;
+};
+
+// For every mnemonic, its opcode rows in the order the encoders scan them:
+// page 1 from 0x00 to 0xFF, then page 2. Built once from the opcode pages.
+const std::vector<OpcodeRow>& rows_of(const MnemonicEntry* entry) {
+    static const std::vector<std::vector<OpcodeRow>> index = [] {
+        std::vector<std::vector<OpcodeRow>> rows(MNEMONIC_COUNT);
+        for (int page = 0; page < 2; page++) {
+            const OpcodeEntry* table = page == 0 ? opcode_page1 : opcode_page2;
+            for (int opcode = 0; opcode < 256; opcode++) {
+                const char* name = table[opcode].mnemonic;
+                if (!name) continue;
+                const MnemonicEntry* owner = mnemonic_lookup(name, std::strlen(name));
+                if (!owner) continue;
+                rows[owner - mnemonic_table].push_back(
+                    OpcodeRow{page == 1, static_cast<uint8_t>(opcode), table[opcode].mode});
+            }
+        }
+        return rows;
+    }();
+    return index[entry - mnemonic_table];
+}
+
+bool is_named(const MnemonicEntry* entry, const char* name) { return std::strcmp(entry->name, name) == 0; }
+
+const MnemonicEntry* entry_named(const char* name) { return mnemonic_lookup(name, std::strlen(name)); }
+
+Program* image_of(Parser* parser) { return parser->program; }
+
+// TRAP selects its row by its operand: the trap number n itself follows the prefix.
+void assemble_trap(Parser* parser, const Operand& op) {
+    bool numeric = (op.kind == OPND_IMM || op.kind == OPND_ADDR) && op.expr.empty();
+    int32_t n = op.value;
+    if (!numeric || !((n >= 0x30 && n <= 0x39) || (n >= 0x40 && n <= 0xFF))) {
+        parser_error(parser, "Can't match operand types.");
+        return;
+    }
+    program_emit_byte(image_of(parser), PAGE2_PREFIX);
+    program_emit_byte(image_of(parser), n);
+}
+
+// A numeric target whose real displacement (from the end of the field) fits.
+bool numeric_displacement_fits(const Operand& op, uint32_t field_address, int64_t low, int64_t high) {
+    if (!op.expr.empty()) return true;
+    int64_t d = static_cast<int64_t>(static_cast<uint16_t>(op.value)) - (static_cast<int64_t>(field_address) + 1);
+    return d >= low && d <= high;
+}
+}  // namespace
+
+void assemble_general(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
+    Program* image = image_of(parser);
+    const Operand& op = operands[0];
+    if (is_named(entry, "MODE")) {
+        parser_error(parser, "Unsupported instruction.");
+        return;
+    }
+    if (is_named(entry, "TRAP")) {
+        assemble_trap(parser, op);
+        return;
+    }
+    const MnemonicEntry* source = is_named(entry, "LSL") ? entry_named("ASL") : entry;
+    const std::vector<OpcodeRow>& rows = rows_of(source);
+    for (const OpcodeRow& row : rows) {
+        int mode = row.mode;
+        // REV, REVW, WAV and WAVR take no operand: their rows encode no operand bytes.
+        if (mode == MODE_SPECIAL && entry->operand_count == 0) mode = MODE_INH;
+        if (!fitsMode(op, image, mode)) continue;
+        if (row.page2) program_emit_byte(image, PAGE2_PREFIX);
+        program_emit_byte(image, row.opcode);
+        encode_mode(op, image, mode);
+        return;
+    }
+    parser_error(parser, rows.empty() ? "Internal error scanning instruction table." : "Can't match operand types.");
+}
+
+void assemble_branch(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
+    Program* image = image_of(parser);
+    const Operand& op = operands[0];
+    if (is_named(entry, "BLO")) entry = entry_named("bcs");
+    else if (is_named(entry, "BHS")) entry = entry_named("bcc");
+    uint16_t pc = program_pc(image);
+    if (!fits_rel8(op, image) || !numeric_displacement_fits(op, static_cast<uint16_t>(pc + 1), -128, 127)) {
+        parser_error(parser, "Invalid branch target.");
+        return;
+    }
+    for (const OpcodeRow& row : rows_of(entry)) {
+        if (row.page2) continue;
+        program_emit_byte(image, row.opcode);
+        encode_rel8(op, image);
+        return;
+    }
+    parser_error(parser, "Unknown branch.");
+}
+
+void assemble_long_branch(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
+    Program* image = image_of(parser);
+    const Operand& op = operands[0];
+    if (is_named(entry, "LBLO")) entry = entry_named("lbcs");
+    else if (is_named(entry, "LBHS")) entry = entry_named("lbcc");
+    if (!fits_rel16(op)) {
+        parser_error(parser, "Invalid branch target.");
+        return;
+    }
+    for (const OpcodeRow& row : rows_of(entry)) {
+        if (!row.page2) continue;
+        program_emit_byte(image, PAGE2_PREFIX);
+        program_emit_byte(image, row.opcode);
+        encode_rel16(op, image);
+        return;
+    }
+    parser_error(parser, "Unknown long branch.");
+}
+
+namespace {
+// The memory operand of BSET, BCLR, BRSET and BRCLR with its opcode.
+bool emit_bit_memory(Parser* parser, const Operand& op, int direct, int extended, int indexed) {
+    Program* image = image_of(parser);
+    if (fits_opr8a(op, image)) {
+        program_emit_byte(image, direct);
+        encode_opr8(op, image);
+    } else if (fits_opr16a(op)) {
+        program_emit_byte(image, extended);
+        encode_opr16(op, image);
+    } else if (fits_oprx0_xysp(op)) {
+        program_emit_byte(image, indexed);
+        encode_oprx0_xysp(op, image);
+    } else if (fits_oprx9_xysp(op)) {
+        program_emit_byte(image, indexed);
+        encode_oprx9_xysp(op, image);
+    } else if (fits_oprx16_xysp(op)) {
+        program_emit_byte(image, indexed);
+        encode_oprx16_xysp(op, image);
+    } else {
+        parser_error(parser, "Invalid address mode for operand 1.");
+        return false;
+    }
+    return true;
+}
+
+bool emit_mask(Parser* parser, const Operand& op) {
+    if (!fits_msk8(op)) {
+        parser_error(parser, "Operand 2 must be IMMEDIATE.");
+        return false;
+    }
+    encode_msk8(op, image_of(parser));
+    return true;
+}
+}  // namespace
+
+void assemble_bit_op(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
+    int k = is_named(entry, "BCLR") ? 1 : 0;
+    if (!emit_bit_memory(parser, operands[0], 0x4C + k, 0x1C + k, 0x0C + k)) return;
+    emit_mask(parser, operands[1]);
+}
+
+void assemble_bit_branch(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
+    Program* image = image_of(parser);
+    int k = is_named(entry, "BRCLR") ? 1 : 0;
+    if (!emit_bit_memory(parser, operands[0], 0x4E + k, 0x1E + k, 0x0E + k)) return;
+    if (!emit_mask(parser, operands[1])) return;
+    if (!fits_rel8(operands[2], image) || !encode_rel8(operands[2], image)) parser_error(parser, "Invalid branch address.");
+}
+
+void assemble_call(Parser* parser, const MnemonicEntry*, Operand* operands) {
+    Program* image = image_of(parser);
+    const Operand& target = operands[0];
+    const Operand& page = operands[1];
+    if (page.kind != OPND_NONE) {
+        if (fits_opr16a(target)) {
+            program_emit_byte(image, 0x4A);
+            encode_opr16(target, image);
+        } else if (fits_oprx0_xysp(target)) {
+            program_emit_byte(image, 0x4B);
+            encode_oprx0_xysp(target, image);
+        } else if (fits_oprx9_xysp(target)) {
+            program_emit_byte(image, 0x4B);
+            encode_oprx9_xysp(target, image);
+        } else if (fits_oprx16_xysp(target)) {
+            program_emit_byte(image, 0x4B);
+            encode_oprx16_xysp(target, image);
+        } else {
+            parser_error(parser, "Invalid operand 1.");
+            return;
+        }
+        if (fits_opr8a(page, image)) encode_opr8(page, image);
+        else parser_error(parser, "Must specify a target page in operand 2.");
+        return;
+    }
+    if (fits_ind_d_xysp(target)) {
+        program_emit_byte(image, 0x4B);
+        encode_ind_d_xysp(target, image);
+    } else if (fits_ind_oprx16_xysp(target)) {
+        program_emit_byte(image, 0x4B);
+        encode_ind_oprx16_xysp(target, image);
+    } else {
+        parser_error(parser, "Invalid operand.");
+    }
+}
+
+void assemble_loop(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
+    Program* image = image_of(parser);
+    int code = op_abdxys(operands[0]);
+    if (code == -1) {
+        parser_error(parser, "Invalid register in operand 1.");
+        return;
+    }
+    static constexpr struct {
+        const char* name;
+        int operation;
+    } operations[] = {{"DBEQ", 0x00}, {"DBNE", 0x20}, {"TBEQ", 0x40}, {"TBNE", 0x60}, {"IBEQ", 0x80}, {"IBNE", 0xA0}};
+    int operation = 0;
+    for (const auto& candidate : operations)
+        if (is_named(entry, candidate.name)) operation = candidate.operation;
+    program_emit_byte(image, 0x04);
+    program_emit_byte(image, code + operation);
+    if (!fits_rel9(operands[1], image) || !encode_rel9(operands[1], image)) parser_error(parser, "Invalid branch target.");
+}
+
+void assemble_alias(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
+    Program* image = image_of(parser);
+    if (is_named(entry, "SEX")) {
+        int first = 0, second = 0;
+        if (!eat_abc(parser, first)) {
+            parser_error(parser, "Invalid register.  Expected one of {A,B,CCR}.");
+            return;
+        }
+        if (!eat_char(parser, ',')) {
+            parser_error(parser, "Expected comma.");
+            return;
+        }
+        if (!eat_dxys(parser, second)) {
+            parser_error(parser, "Invalid register.  Expected one of {D,X,Y,SP}.");
+            return;
+        }
+        operands[0].kind = OPND_REG;
+        operands[0].reg = first;
+        operands[1].kind = OPND_REG;
+        operands[1].reg = second;
+        assemble_transfer(parser, entry_named("TFR"), operands);
+        return;
+    }
+    static constexpr struct {
+        const char* name;
+        int length;
+        uint8_t bytes[2];
+    } aliases[] = {
+        {"ABX", 2, {0x1A, 0xE5}}, {"ABY", 2, {0x19, 0xED}}, {"CLC", 2, {0x10, 0xFE}}, {"CLI", 2, {0x10, 0xEF}},
+        {"CLV", 2, {0x10, 0xFD}}, {"DES", 2, {0x1B, 0x9F}}, {"INS", 2, {0x1B, 0x81}}, {"LSLA", 1, {0x48, 0}},
+        {"LSLB", 1, {0x58, 0}},   {"LSLD", 1, {0x59, 0}},   {"SEC", 2, {0x14, 0x01}}, {"SEI", 2, {0x14, 0x10}},
+        {"SEV", 2, {0x14, 0x02}}, {"TAP", 2, {0xB7, 0x02}}, {"TPA", 2, {0xB7, 0x20}}, {"TSX", 2, {0xB7, 0x75}},
+        {"TSY", 2, {0xB7, 0x76}}, {"TXS", 2, {0xB7, 0x57}}, {"TYS", 2, {0xB7, 0x67}}, {"XGDX", 2, {0xB7, 0xC5}},
+        {"XGDY", 2, {0xB7, 0xC6}},
+    };
+    for (const auto& alias : aliases) {
+        if (!is_named(entry, alias.name)) continue;
+        for (int i = 0; i < alias.length; i++) program_emit_byte(image, alias.bytes[i]);
+        return;
+    }
+    parser_error(parser, "Internal error in assemble_alias().");
+}
+
+void assemble_transfer(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
+    int source = op_abcdxys(operands[0]);
+    int destination = op_abcdxys(operands[1]);
+    if (source == -1) parser_error(parser, "Invalid register in operand 1.");
+    if (destination == -1) parser_error(parser, "Invalid register in operand 2.");
+    if (source == -1 || destination == -1) return;
+    program_emit_byte(image_of(parser), 0xB7);
+    program_emit_byte(image_of(parser), source * 16 + destination + (is_named(entry, "EXG") ? 0x80 : 0));
+}
+
+void assemble_move(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
+    Program* image = image_of(parser);
+    program_emit_byte(image, PAGE2_PREFIX);
+    bool byte_move = is_named(entry, "MOVB");
+    int base = byte_move ? 0x08 : 0x00;
+    const Operand& src = operands[0];
+    const Operand& dst = operands[1];
+    bool src_immediate = byte_move ? fits_opr8i(src) : (fits_opr8i(src) || fits_opr16i(src));
+    auto emit_immediate = [&] {
+        if (byte_move) encode_opr8(src, image);
+        else encode_opr16(src, image);
+    };
+    bool src_address = fits_opr16a(src), dst_address = fits_opr16a(dst);
+    bool src_indexed = fits_oprx0_xysp(src), dst_indexed = fits_oprx0_xysp(dst);
+    if (src_immediate && dst_address) {
+        program_emit_byte(image, base + 3);
+        emit_immediate();
+        encode_opr16(dst, image);
+    } else if (src_immediate && dst_indexed) {
+        program_emit_byte(image, base + 0);
+        encode_oprx0_xysp(dst, image);
+        emit_immediate();
+    } else if (src_address && dst_address) {
+        program_emit_byte(image, base + 4);
+        encode_opr16(src, image);
+        encode_opr16(dst, image);
+    } else if (src_address && dst_indexed) {
+        program_emit_byte(image, base + 1);
+        encode_oprx0_xysp(dst, image);
+        encode_opr16(src, image);
+    } else if (src_indexed && dst_address) {
+        program_emit_byte(image, base + 5);
+        encode_oprx0_xysp(src, image);
+        encode_opr16(dst, image);
+    } else if (src_indexed && dst_indexed) {
+        program_emit_byte(image, base + 2);
+        encode_oprx0_xysp(src, image);
+        encode_oprx0_xysp(dst, image);
+    } else {
+        parser_error(parser, "Invalid operand.");
+    }
 }
