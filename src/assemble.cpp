@@ -1,7 +1,5 @@
 #include "assemble.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <vector>
 
@@ -230,17 +228,43 @@ const MnemonicEntry mnemonic_table[MNEMONIC_COUNT] = {
     {"XGDY", 0, CLS_ALIAS},
 };
 
+namespace {
+// A name of up to 5 letters, upper-cased and packed high byte first, so that
+// comparing keys compares the names alphabetically.
+uint64_t mnemonic_key(const char* name, size_t length) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 5; i++) {
+        unsigned char c = i < length ? static_cast<unsigned char>(name[i]) : 0;
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        key = key << 8 | c;
+    }
+    return key;
+}
+
+bool all_letters(const char* name, size_t length) {
+    for (size_t i = 0; i < length; i++) {
+        char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    return true;
+}
+}  // namespace
+
 const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
-    if (length <= 2 || length > 5) return nullptr;  // names are 3 to 5 letters long
-    char word[6] = {};
-    std::memcpy(word, name, length);
-    if (std::strlen(word) != length) return nullptr;  // an embedded NUL matches nothing
+    // Names are 3 to 5 letters; any other word (digits, '_' or '.' included) matches none.
+    if (length <= 2 || length > 5 || !all_letters(name, length)) return nullptr;
+    static const std::vector<uint64_t> keys = [] {
+        std::vector<uint64_t> table(MNEMONIC_COUNT);
+        for (int i = 0; i < MNEMONIC_COUNT; i++)
+            table[i] = mnemonic_key(mnemonic_table[i].name, std::strlen(mnemonic_table[i].name));
+        return table;
+    }();
+    uint64_t key = mnemonic_key(name, length);
     size_t lo = 0, hi = MNEMONIC_COUNT;
     while (lo != hi) {
         size_t mid = (lo + hi) / 2;
-        int cmp = strcasecmp(word, mnemonic_table[mid].name);
-        if (cmp == 0) return &mnemonic_table[mid];
-        if (cmp < 0) hi = mid;
+        if (key == keys[mid]) return &mnemonic_table[mid];
+        if (key < keys[mid]) hi = mid;
         else lo = mid + 1;
     }
     return nullptr;
