@@ -1,0 +1,60 @@
+; equ, org, rmb, fcb, fdb and end
+	org $1000
+; value texts of equ, read back through data words that use them before
+; they are defined (a use after the definition would be substituted instead)
+	fdb e_hex,e_neg,e_chr,e_dq,e_str,e_ff,e_expr ; @1000 => 00 10 FF FF 00 41 00 41 00 00 00 FF 00 00
+e_hex	equ $10
+e_neg	equ -1
+e_chr	equ 'A'
+e_dq	equ "A"
+e_str	equ "hi"
+e_ff	equ ff
+e_expr	equ table+2
+e_then	equ 5 nop ; @100E => A7
+noval	equ ; error: Expected integer, string, literal char or symbol
+	fdb noval ; @100F => 00 00 | error: Undefined symbol: noval
+	equ 5 ; error: Internal problem with instruction parsing.
+	EQU 5 ; error: Internal problem with instruction parsing.
+
+	org $2000
+	org ; error: Expected integer
+	org $3000 junk ; error: Expected end-of-line
+	nop ; @3000 => A7
+	ORG $2000
+	nop ; @2000 => A7
+	org -1
+	nop ; @FFFF => A7
+	nop ; @0000 => A7
+
+	org $4000
+	rmb 16 ; @4000
+	nop ; @4010 => A7
+	rmb -1 ; error: Integer out of range
+	rmb 32769 ; error: Integer out of range
+	rmb ; error: Expected integer
+	nop ; @4011 => A7
+	rmb 32768 ; @4012
+	nop ; @C012 => A7
+
+	org $5000
+	fcb 1,"hi",'A',f_sym ; @5000 => 01 68 69 41 07
+	fcb 1,,2 ; => 01 02 | error: Expected string, char, or integer
+	fcb 256,-1,$1FF ; => 00 FF FF
+	fcb "" ; => -
+	fcb 'AB' ; error: Expected string, char, or integer | error: Unknown instruction.
+	fcb "a;b" ; => 61 | error: Unterminated string
+	fcb ; error: Expected string, char, or integer
+	fcb 2 3 ; => 02 | error: Unknown instruction.
+	fdb -1,$12345,0 ; => FF FF 23 45 00 00
+	fdb 1,,2 ; => 00 01 00 02 | error: Expected label or integer
+	fdb "hi" ; error: Expected label or integer | error: Unknown instruction.
+	fdb "A" ; => 00 41
+	fdb #1 ; error: Expected label or integer | error: Unknown instruction.
+f_sym	equ 7
+;---
+	org $6000
+	nop ; @6000 => A7
+	end this text is not read
+	nop ; => -
+	fcb 1,,2 ; => -
+	bogus line ; => -
