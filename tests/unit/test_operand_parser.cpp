@@ -1,0 +1,241 @@
+// The operand parser: every addressing form, every message with its caret,
+// and the text it leaves for the caller.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Operand.h"
+#include "Parser.h"
+#include "driver.h"
+
+namespace {
+
+std::string read_stream(std::FILE* f) {
+    std::fflush(f);
+    long end = std::ftell(f);
+    std::rewind(f);
+    std::string text(static_cast<size_t>(end), '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    std::fseek(f, 0, SEEK_END);
+    return text;
+}
+
+class OperandParser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver_reset_globals();
+        diag = std::tmpfile();
+        ASSERT_NE(diag, nullptr);
+        report_set_stream(diag);
+        parser = parser_new(nullptr);
+    }
+    void TearDown() override {
+        report_set_stream(nullptr);
+        std::fclose(diag);
+        driver_reset_globals();
+    }
+    // Parses text as one operand into a record pre-filled with junk.
+    bool parse(const std::string& text, Operand& op) {
+        parser->buf = text;
+        parser->ptr = 0;
+        parser->line_no = 3;
+        parser->file = "op.asm";
+        taken = read_stream(diag).size();
+        op = Operand{};
+        op.kind = 99;
+        op.value = 77;
+        op.expr = "junk";
+        op.line = 42;
+        op.file = "caller.asm";
+        return parse_operand(parser.get(), op);
+    }
+    std::string rest() const { return parser->buf.substr(parser->ptr); }
+    std::string diagnostics() { return read_stream(diag).substr(taken); }
+
+    std::FILE* diag = nullptr;
+    size_t taken = 0;
+    std::unique_ptr<Parser> parser;
+};
+
+TEST_F(OperandParser, Forms) {
+    struct Case {
+        std::string text;
+        int kind;
+        int32_t value;
+        int reg;
+        int reg2;
+        std::string expr;
+        std::string rest;
+    };
+    const std::vector<Case> cases = {
+        // immediates
+        {"#$10", OPND_IMM, 16, 0, 0, "", ""},
+        {"#ff", OPND_IMM, 255, 0, 0, "", ""},
+        {"#a", OPND_IMM, 10, 0, 0, "", ""},  // a hexadecimal word is a number
+        {"# -1", OPND_IMM, -1, 0, 0, "", ""},
+        {"#'A'", OPND_IMM, 65, 0, 0, "", ""},
+        {"  #  12t ,x", OPND_IMM, 12, 0, 0, "", " ,x"},
+        {"#table+2", OPND_IMM, 0, 0, 0, "table+2", ""},
+        {"#x", OPND_IMM, 0, 0, 0, "x", ""},
+        {"#0x10", OPND_IMM, 0, 0, 0, "0x10", ""},
+        // addresses
+        {"$1000", OPND_ADDR, 4096, 0, 0, "", ""},
+        {"dead", OPND_ADDR, 0xDEAD, 0, 0, "", ""},
+        {"label", OPND_ADDR, 0, 0, 0, "label", ""},
+        {"x", OPND_ADDR, 0, 0, 0, "x", ""},
+        {"SP", OPND_ADDR, 0, 0, 0, "SP", ""},
+        {"pc", OPND_ADDR, 0, 0, 0, "pc", ""},
+        {"ccr", OPND_ADDR, 0, 0, 0, "ccr", ""},
+        {"12x", OPND_ADDR, 0, 0, 0, "12x", ""},
+        {"x+", OPND_ADDR, 0, 0, 0, "x+", ""},
+        {"12h+1", OPND_ADDR, 18, 0, 0, "", "+1"},
+        {"10,#1", OPND_ADDR, 10, 0, 0, "", ",#1"},
+        {"10 , 20", OPND_ADDR, 10, 0, 0, "", " , 20"},
+        {"5,ccr", OPND_ADDR, 5, 0, 0, "", ",ccr"},
+        {"5,xy", OPND_ADDR, 5, 0, 0, "", ",xy"},
+        {"label,x", OPND_ADDR, 0, 0, 0, "label", ",x"},
+        {"label ;c", OPND_ADDR, 0, 0, 0, "label", " ;c"},
+        // indexed
+        {"5,x", OPND_IDX, 5, REG_X, 0, "", ""},
+        {",y", OPND_IDX, 0, REG_Y, 0, "", ""},
+        {" , PC", OPND_IDX, 0, REG_PC, 0, "", ""},
+        {"-1,sp", OPND_IDX, -1, REG_SP, 0, "", ""},
+        {"$10 , pc", OPND_IDX, 16, REG_PC, 0, "", ""},
+        {"5,x,y", OPND_IDX, 5, REG_X, 0, "", ",y"},
+        {",x+", OPND_IDX, 0, REG_X, 0, "", "+"},
+        {"3,+x", OPND_PREINC, 3, REG_X, 0, "", ""},
+        {"3 , + sp", OPND_PREINC, 3, REG_SP, 0, "", ""},
+        {"3,-x", OPND_PREDEC, 3, REG_X, 0, "", ""},
+        {"8,-Y", OPND_PREDEC, 8, REG_Y, 0, "", ""},
+        {"3,x+", OPND_POSTINC, 3, REG_X, 0, "", ""},
+        {"3 , y +", OPND_POSTINC, 3, REG_Y, 0, "", ""},
+        {"3,x-", OPND_POSTDEC, 3, REG_X, 0, "", ""},
+        {"1,sp-,x", OPND_POSTDEC, 1, REG_SP, 0, "", ",x"},
+        {"a,x", OPND_ACCIDX, 0, REG_A, REG_X, "", ""},
+        {"b,y", OPND_ACCIDX, 0, REG_B, REG_Y, "", ""},
+        {"d,pc", OPND_ACCIDX, 0, REG_D, REG_PC, "", ""},
+        {" D , SP", OPND_ACCIDX, 0, REG_D, REG_SP, "", ""},
+        {"a,x+", OPND_ACCIDX, 0, REG_A, REG_X, "", "+"},
+        // indirect
+        {"[d,x]", OPND_IND_D, 0, REG_D, REG_X, "", ""},
+        {"[ D , pc ] rest", OPND_IND_D, 0, REG_D, REG_PC, "", " rest"},
+        {"[16,sp]", OPND_IND16, 16, REG_SP, 0, "", ""},
+        {"[ $10 , Y ]", OPND_IND16, 16, REG_Y, 0, "", ""},
+        {"[-2,x]", OPND_IND16, -2, REG_X, 0, "", ""},
+        {"[ff,pc]", OPND_IND16, 255, REG_PC, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        Operand op;
+        ASSERT_TRUE(parse(c.text, op)) << '"' << c.text << "\": " << diagnostics();
+        EXPECT_EQ(op.kind, c.kind) << c.text;
+        // The register-only forms leave value to the caller, which zeroes the record.
+        if (c.expr.empty() && c.kind != OPND_ACCIDX && c.kind != OPND_IND_D) {
+            EXPECT_EQ(op.value, c.value) << c.text;
+        }
+        if (c.kind != OPND_ADDR && c.kind != OPND_IMM) {
+            EXPECT_EQ(op.reg, c.reg) << c.text;
+        }
+        if (c.kind == OPND_ACCIDX || c.kind == OPND_IND_D) {
+            EXPECT_EQ(op.reg2, c.reg2) << c.text;
+        }
+        EXPECT_EQ(op.expr, c.expr) << c.text;
+        EXPECT_EQ(rest(), c.rest) << c.text;
+        EXPECT_EQ(op.line, 42) << c.text;
+        EXPECT_EQ(op.file, "caller.asm") << c.text;
+        EXPECT_EQ(diagnostics(), "") << c.text;
+    }
+}
+
+TEST_F(OperandParser, SymbolLeavesValueZero) {
+    Operand op;
+    ASSERT_TRUE(parse("label", op));
+    EXPECT_EQ(op.value, 0);
+    ASSERT_TRUE(parse("#label", op));
+    EXPECT_EQ(op.value, 0);
+    ASSERT_TRUE(parse(",x", op));
+    EXPECT_EQ(op.value, 0);
+}
+
+TEST_F(OperandParser, Failures) {
+    struct Case {
+        std::string text;
+        std::string message;
+        size_t caret;  // column where the scan stopped
+    };
+    const std::vector<Case> cases = {
+        {"a", "Illegal register", 1},
+        {"B x", "Illegal register", 2},
+        {"d", "Illegal register", 1},
+        {"#,", "Expected integer or symbol", 1},
+        {"#", "Expected integer or symbol", 1},
+        {"# ", "Expected integer or symbol", 2},
+        {"#+1", "Expected integer or symbol", 1},
+        {",z", "Expected register {X,Y,SP,PC}", 1},
+        {",", "Expected register {X,Y,SP,PC}", 1},
+        {", a", "Expected register {X,Y,SP,PC}", 2},
+        {",xy", "Expected register {X,Y,SP,PC}", 1},
+        {"3,-1", "Expected register {X,Y,SP,PC}", 3},
+        {"3,+", "Expected register {X,Y,SP,PC}", 3},
+        {"5,-1,x", "Expected register {X,Y,SP,PC}", 3},
+        {"3, - a", "Expected register {X,Y,SP,PC}", 5},
+        {"a,1", "Unexpected input", 2},
+        {"b, ccr", "Unexpected input", 3},
+        {"d,", "Unexpected input", 2},
+        {"[label,x]", "Unexpected input", 1},
+        {"[d0,x]", "Unexpected input", 2},
+        {"[dead,x]", "Unexpected input", 2},
+        {"[d,a]", "Unexpected input", 3},
+        {"[d,x", "Unexpected input", 4},
+        {"[16,sp", "Unexpected input", 6},
+        {"[16 sp]", "Unexpected input", 4},
+        {"[16,]", "Unexpected input", 4},
+        {"[5]", "Unexpected input", 2},
+        {"[", "Unexpected input", 1},
+        {"[,x]", "Unexpected input", 1},
+        {"'AB'", "Unexpected input", 0},
+        {"*", "Unexpected input", 0},
+        {"", "Unexpected input", 0},
+        {"   ", "Unexpected input", 3},
+        {";comment", "Unexpected input", 0},
+        {"\t+5", "Unexpected input", 8},
+    };
+    for (const Case& c : cases) {
+        Operand op;
+        EXPECT_FALSE(parse(c.text, op)) << '"' << c.text << '"';
+        const std::string expected =
+            "op.asm:3: " + c.message + "\n" + c.text + "\n" + std::string(c.caret, '-') + "^\n";
+        EXPECT_EQ(diagnostics(), expected) << '"' << c.text << '"';
+    }
+    EXPECT_TRUE(report_error_seen());
+}
+
+TEST_F(OperandParser, ConsecutiveOperandsOfOneStatement) {
+    // The way the statement assembler reads "movb #1,2,x": the immediate, then ',' and the destination.
+    parser->buf = "#1,2,x";
+    parser->ptr = 0;
+    Operand first, second;
+    ASSERT_TRUE(parse_operand(parser.get(), first));
+    EXPECT_EQ(first.kind, OPND_IMM);
+    EXPECT_EQ(first.value, 1);
+    ASSERT_TRUE(eat_char(parser.get(), ','));
+    ASSERT_TRUE(parse_operand(parser.get(), second));
+    EXPECT_EQ(second.kind, OPND_IDX);
+    EXPECT_EQ(second.value, 2);
+    EXPECT_EQ(second.reg, REG_X);
+    EXPECT_TRUE(at_end_of_line(parser.get()));
+
+    // "bset $40,#$01": the address stops before the mask.
+    parser->buf = "$40,#$01";
+    parser->ptr = 0;
+    ASSERT_TRUE(parse_operand(parser.get(), first));
+    EXPECT_EQ(first.kind, OPND_ADDR);
+    EXPECT_EQ(first.value, 0x40);
+    ASSERT_TRUE(eat_char(parser.get(), ','));
+    ASSERT_TRUE(parse_operand(parser.get(), second));
+    EXPECT_EQ(second.kind, OPND_IMM);
+    EXPECT_EQ(second.value, 1);
+}
+
+}  // namespace
