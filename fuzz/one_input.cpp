@@ -1,0 +1,105 @@
+#include "one_input.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Program.h"
+#include "SymTab.h"
+#include "driver.h"
+
+FuzzCase fuzz_split_input(const uint8_t* data, size_t size) {
+    static const char* const extra_names[] = {"b.inc", "c.inc", "d.inc"};
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string marker = FUZZ_FILE_MARKER;
+    FuzzCase out;
+    out.command_line.push_back("a.asm");
+    std::string name = "a.asm";
+    size_t start = 0;
+    size_t search_from = 0;
+    for (const char* next_name : extra_names) {
+        size_t at = input.find(marker, search_from);
+        if (at == std::string::npos) break;
+        // The newline in front of the marker still ends the previous file's last line.
+        out.files.push_back({name, input.substr(start, at + 1 - start)});
+        size_t flag_at = at + marker.size();
+        char flag = flag_at < input.size() ? input[flag_at] : '\0';
+        start = flag_at < input.size() ? flag_at + 1 : input.size();
+        search_from = start;
+        // The newline that ends the marker line is skipped, but it may also stand
+        // in front of the next marker (an empty file).
+        if (start < input.size() && input[start] == '\n') search_from = start++;
+        name = next_name;
+        if (flag == '+') out.command_line.push_back(name);
+        else if (flag == '=') out.command_line.push_back("a.asm");
+        else if (flag == '-') out.command_line.push_back("missing.asm");
+    }
+    out.files.push_back({name, input.substr(start)});
+    return out;
+}
+
+namespace {
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir) {
+    const std::string base = out_dir + "/a.asm";
+    std::remove(output_file_name(base, ".s19").c_str());
+    std::remove(output_file_name(base, ".sym").c_str());
+
+    FuzzOutcome outcome;
+    char* diag_data = nullptr;
+    size_t diag_size = 0;
+    std::FILE* diag = open_memstream(&diag_data, &diag_size);
+    if (!diag) std::abort();
+
+    driver_reset_globals();
+    report_set_stream(diag);
+    {
+        Assembly assembly;
+        SourceProvider provider = [&input](const std::string& name) -> const std::string* {
+            for (const FuzzFile& file : input.files)
+                if (file.name == name) return &file.text;
+            return nullptr;
+        };
+        driver_assemble(assembly, input.command_line, provider);
+        driver_write_outputs(assembly, base);
+        outcome.error_seen = report_error_seen();
+    }
+    report_set_stream(nullptr);
+    std::fclose(diag);
+    outcome.diagnostics.assign(diag_data, diag_size);
+    std::free(diag_data);
+
+    outcome.s19 = read_file(output_file_name(base, ".s19"));
+    outcome.sym = read_file(output_file_name(base, ".sym"));
+    return outcome;
+}
+
+void fuzz_one_input(const uint8_t* data, size_t size, const std::string& out_dir) {
+    const FuzzCase input = fuzz_split_input(data, size);
+    const FuzzOutcome first = fuzz_run_case(input, out_dir);
+    const FuzzOutcome second = fuzz_run_case(input, out_dir);
+    // The S-record file is written on every run and always ends with the terminator.
+    static const std::string terminator = "S9030000FC\n";
+    if (first.s19.size() < terminator.size() ||
+        first.s19.compare(first.s19.size() - terminator.size(), terminator.size(), terminator) != 0) {
+        std::fprintf(stderr, "the .s19 output is missing or lacks its terminator\n");
+        std::abort();
+    }
+    const char* differs = nullptr;
+    if (first.s19 != second.s19) differs = ".s19 output";
+    else if (first.sym != second.sym) differs = ".sym output";
+    else if (first.diagnostics != second.diagnostics) differs = "diagnostics";
+    else if (first.error_seen != second.error_seen) differs = "error flag";
+    if (differs) {
+        std::fprintf(stderr, "two runs of the same input differ in the %s\n", differs);
+        std::abort();
+    }
+}

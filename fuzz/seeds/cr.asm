@@ -1,0 +1,6 @@
+a	nop
+b	nop
+	nopx
+	fcb "un
+	ldaa
+	nop

@@ -1,0 +1,3 @@
+	nop
+$include self_include.asm
+	swi

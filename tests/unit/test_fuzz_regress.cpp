@@ -1,0 +1,67 @@
+// Replays every input of the fuzz regression corpus and the hand-written fuzz
+// seeds through the fuzz target's in-process entry: each must assemble without
+// a crash or sanitizer report, and twice in a row with the same result.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../../fuzz/one_input.cpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<fs::path> corpus_files(const fs::path& dir) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(dir)) return files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name[0] != '.' && name != "README.md") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string make_temp_dir() {
+    std::string pattern = (fs::temp_directory_path() / "cpu12asm-regress-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    return pattern;
+}
+
+void replay(const fs::path& dir) {
+    const std::string out_dir = make_temp_dir();
+    for (const fs::path& file : corpus_files(dir)) {
+        // Named before the run, so that a crash shows which input caused it.
+        std::fprintf(stderr, "replaying %s\n", file.string().c_str());
+        std::ifstream in(file, std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fuzz_one_input(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out_dir);
+    }
+    fs::remove_all(out_dir);
+}
+}  // namespace
+
+TEST(FuzzRegress, SplitsInputIntoFilesAndCommandLine) {
+    const std::string input = "\tnop\n$include b.inc\n@@@@=\n@@@@+c1\n@@@@-\nd1\n@@@@+x";
+    const FuzzCase split = fuzz_split_input(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    ASSERT_EQ(split.files.size(), 4u);
+    EXPECT_EQ(split.files[0].name, "a.asm");
+    EXPECT_EQ(split.files[0].text, "\tnop\n$include b.inc\n");
+    EXPECT_EQ(split.files[1].name, "b.inc");
+    EXPECT_EQ(split.files[1].text, "");  // its marker line ends right at the next marker
+    EXPECT_EQ(split.files[2].name, "c.inc");
+    EXPECT_EQ(split.files[2].text, "c1\n");
+    // The last file keeps any further marker as text.
+    EXPECT_EQ(split.files[3].name, "d.inc");
+    EXPECT_EQ(split.files[3].text, "d1\n@@@@+x");
+    EXPECT_EQ(split.command_line, (std::vector<std::string>{"a.asm", "a.asm", "c.inc", "missing.asm"}));
+}
+
+TEST(FuzzRegress, ReplaysRegressionCorpus) { replay(fs::path(CPU12ASM_TEST_DIR) / ".." / "fuzz" / "regress"); }
+
+TEST(FuzzRegress, ReplaysSeeds) { replay(fs::path(CPU12ASM_TEST_DIR) / ".." / "fuzz" / "seeds"); }
