@@ -1,0 +1,258 @@
+// The assembler program end to end: command line, order of files, output
+// names, output failures and the exit status.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+struct RunResult {
+    bool exited = false;  // false when the program died by a signal
+    int status = -1;
+    std::string err;
+};
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/driver_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        work = root / "work";
+        fs::create_directory(work);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Runs the assembler in the work directory with the given arguments.
+    RunResult run(const std::vector<std::string>& args, const std::string& argv0 = CPU12ASM_BINARY) {
+        const fs::path err_path = root / "stderr.txt";
+        std::vector<std::string> strings;
+        strings.push_back(argv0);
+        strings.insert(strings.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& s : strings) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(work.c_str()) != 0) _exit(125);
+            int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int null = open("/dev/null", O_WRONLY);
+            if (err < 0 || null < 0) _exit(125);
+            dup2(err, 2);
+            dup2(null, 1);
+            execv(CPU12ASM_BINARY, argv.data());
+            _exit(126);
+        }
+        RunResult result;
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid) return result;
+        result.exited = WIFEXITED(status);
+        result.status = result.exited ? WEXITSTATUS(status) : -1;
+        result.err = read_file(err_path);
+        return result;
+    }
+
+    std::set<std::string> entries(const fs::path& dir) {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+        return names;
+    }
+
+    fs::path root;
+    fs::path work;
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(Driver, NoArgumentsPrintsUsage) {
+    for (const std::string& argv0 : {std::string(CPU12ASM_BINARY), std::string("my-assembler")}) {
+        RunResult r = run({}, argv0);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Syntax: " + argv0 + " file.asm ...\n");
+        EXPECT_TRUE(entries(work).empty());
+    }
+}
+
+TEST_F(Driver, MissingFileInTheMiddleStopsTheLoop) {
+    write_file(work / "a.asm", "first\tnop\n");
+    write_file(work / "c.asm", "third\tnop\n");
+    RunResult r = run({"a.asm", "missing.asm", "c.asm"});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "missing.asm: No such file or directory\n");
+    EXPECT_EQ(read_file(work / "a.s19"), "S1040000A754\nS9030000FC\n");
+    const std::string sym = read_file(work / "a.sym");
+    EXPECT_TRUE(contains(sym, "first ")) << sym;
+    EXPECT_FALSE(contains(sym, "third")) << sym;
+    EXPECT_EQ(entries(work), (std::set<std::string>{"a.asm", "c.asm", "a.s19", "a.sym"}));
+}
+
+TEST_F(Driver, MissingFirstFileGivesEmptyOutputs) {
+    write_file(work / "good.asm", "start\tnop\n");
+    RunResult r = run({"missing.asm", "good.asm"});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "missing.asm: No such file or directory\n");
+    EXPECT_EQ(read_file(work / "missing.s19"), "S9030000FC\n");
+    EXPECT_TRUE(fs::exists(work / "missing.sym"));
+    EXPECT_EQ(read_file(work / "missing.sym"), "");
+    EXPECT_FALSE(fs::exists(work / "good.s19"));
+}
+
+TEST_F(Driver, OutputNames) {
+    fs::create_directory(root / "src");
+    fs::create_directory(work / "dir.old");
+    const std::string long_dotted = std::string(85, 'a') + ".b" + std::string(9, 'c') + ".asm";  // 100 characters
+    const std::string long_plain = std::string(91, 'n') + ".asm";
+    struct Case {
+        std::string arg;
+        fs::path source;  // where the source is created
+        std::string base;  // output name without extension, relative to the work directory
+    };
+    const std::vector<Case> cases = {
+        {"prog.asm", work / "prog.asm", "prog"},
+        {"prog", work / "prog", "prog"},
+        {"a.b.asm", work / "a.b.asm", "a.b"},
+        {".hidden", work / ".hidden", ""},
+        {"../src/prog", root / "src" / "prog", "."},
+        {"dir.old/prog", work / "dir.old" / "prog", "dir"},
+        {"-x.asm", work / "-x.asm", "-x"},
+        {"-", work / "-", "-"},
+        {long_dotted, work / long_dotted, std::string(85, 'a')},
+        {long_plain, work / long_plain, std::string(90, 'n')},
+    };
+    for (const Case& c : cases) {
+        write_file(c.source, "start\tnop\n");
+        RunResult r = run({c.arg});
+        ASSERT_TRUE(r.exited) << c.arg;
+        EXPECT_EQ(r.status, 0) << c.arg;
+        EXPECT_EQ(r.err, "") << c.arg;
+        EXPECT_EQ(read_file(work / (c.base + ".s19")), "S1040000A754\nS9030000FC\n") << c.arg;
+        EXPECT_TRUE(contains(read_file(work / (c.base + ".sym")), "start ")) << c.arg;
+        fs::remove(work / (c.base + ".s19"));
+        fs::remove(work / (c.base + ".sym"));
+        fs::remove(c.source);
+    }
+    // Nothing else was left behind.
+    EXPECT_EQ(entries(work), (std::set<std::string>{"dir.old"}));
+    EXPECT_TRUE(entries(root / "src").empty());
+}
+
+TEST_F(Driver, OutputThatCannotBeWritten) {
+    write_file(work / "prog.asm", "start\tnop\n");
+    for (const char* ext_text : {".s19", ".sym"}) {
+        const std::string ext = ext_text;
+        const std::string other = ext == ".s19" ? ".sym" : ".s19";
+        fs::remove(work / "prog.s19");
+        fs::remove(work / "prog.sym");
+        fs::create_symlink("/dev/full", work / ("prog" + ext));
+        RunResult r = run({"prog.asm"});
+        ASSERT_TRUE(r.exited) << ext;
+        EXPECT_EQ(r.status, 1) << ext;
+        EXPECT_EQ(r.err, "prog" + ext + ": No space left on device\n") << ext;
+        // The other output is still written.
+        EXPECT_TRUE(fs::exists(work / ("prog" + other))) << ext;
+        if (other == ".sym") {
+            EXPECT_TRUE(contains(read_file(work / "prog.sym"), "start "));
+        } else {
+            EXPECT_EQ(read_file(work / "prog.s19"), "S1040000A754\nS9030000FC\n");
+        }
+        fs::remove(work / ("prog" + ext));
+    }
+}
+
+TEST_F(Driver, OutputsInAMissingDirectory) {
+    RunResult r = run({"nodir/prog.asm"});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "nodir/prog.asm: No such file or directory\n"
+              "nodir/prog.s19: No such file or directory\n"
+              "nodir/prog.sym: No such file or directory\n");
+}
+
+TEST_F(Driver, DirectoryNamedAsSource) {
+    fs::create_directory(work / "dir");
+    write_file(work / "good.asm", "later\tnop\n");
+    RunResult r = run({"dir", "good.asm"});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "dir: Is a directory\n");
+    // The directory counts as an ended file; the next one is assembled.
+    EXPECT_EQ(read_file(work / "dir.s19"), "S1040000A754\nS9030000FC\n");
+    EXPECT_TRUE(contains(read_file(work / "dir.sym"), "later "));
+}
+
+TEST_F(Driver, ExitStatus) {
+    struct Case {
+        const char* what;
+        std::string source;
+        int status;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"clean", "start\tnop\n\tjmp start\n", 0, {}},
+        {"only carriage-return warnings",
+         "start\tnop\r\n; a\rb\n\tnop\r",
+         0,
+         {"prog.asm:2: Warning: Carriage return in strange place.\n",
+          "prog.asm:3: Warning: Carriage return without newline.\n"}},
+        {"unknown instruction", "\tfoo\n", 1, {"prog.asm:1: Unknown instruction.\n"}},
+        {"redefinition", "x\tnop\nx\tnop\n", 1, {"prog.asm:2: Redefinition of symbol: x\n"}},
+        {"undefined symbol", "\tjmp nowhere\n", 1, {"prog.asm:1: Undefined symbol: nowhere\n"}},
+        {"bad operand abandons the file", "\tldaa\n", 1, {"Unexpected input\n", "Bad operand.\n"}},
+    };
+    for (const Case& c : cases) {
+        write_file(work / "prog.asm", c.source);
+        RunResult r = run({"prog.asm"});
+        ASSERT_TRUE(r.exited) << c.what;
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+        if (c.messages.empty()) {
+            EXPECT_EQ(r.err, "") << c.what;
+        }
+        for (const std::string& m : c.messages) EXPECT_TRUE(contains(r.err, m)) << c.what << ": " << m << "\n" << r.err;
+        EXPECT_TRUE(fs::exists(work / "prog.s19")) << c.what;
+        EXPECT_TRUE(fs::exists(work / "prog.sym")) << c.what;
+        fs::remove(work / "prog.s19");
+        fs::remove(work / "prog.sym");
+    }
+}
+
+TEST_F(Driver, EndAndAbandonEndOnlyTheirFile) {
+    write_file(work / "a.asm", "\tnop\n\tend\n\tnop\n");
+    write_file(work / "b.asm", "\tldaa\n\tnop\n");
+    write_file(work / "c.asm", "later\tnop\n");
+    RunResult r = run({"a.asm", "b.asm", "c.asm"});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    // a.asm stops at end (one byte), b.asm is abandoned at its first line, c.asm continues at 1.
+    EXPECT_EQ(read_file(work / "a.s19"), "S1050000A7A7AC\nS9030000FC\n");
+    EXPECT_TRUE(contains(read_file(work / "a.sym"), "later                (               c.asm:0001) = 1\n"));
+}
+
+}  // namespace
