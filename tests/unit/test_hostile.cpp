@@ -36,9 +36,15 @@ constexpr bool SANITIZED = false;
 constexpr bool SANITIZED = false;
 #endif
 
-// Generous bounds: a quadratic algorithm or a runaway expansion exceeds them by far.
-constexpr double TIME_LIMIT_SECONDS = SANITIZED ? 90.0 : 15.0;
-constexpr long MEMORY_LIMIT_KIB = SANITIZED ? 1536L * 1024 : 256L * 1024;
+// Generous bounds: a quadratic algorithm or a runaway expansion exceeds them by
+// far. CPU12ASM_TEST_SLOWDOWN scales them for runs under a slower tool (valgrind).
+double slowdown() {
+    const char* text = std::getenv("CPU12ASM_TEST_SLOWDOWN");
+    double factor = text ? std::atof(text) : 1.0;
+    return factor >= 1.0 ? factor : 1.0;
+}
+const double TIME_LIMIT_SECONDS = (SANITIZED ? 90.0 : 15.0) * slowdown();
+const long MEMORY_LIMIT_KIB = static_cast<long>((SANITIZED ? 1536.0 : 256.0) * 1024 * (slowdown() > 1 ? 4 : 1));
 
 struct RunResult {
     bool timed_out = false;
