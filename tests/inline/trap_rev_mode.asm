@@ -23,4 +23,6 @@
 	emacs $2000 ; => 18 12 20 00
 	mode 1 ; error: Unsupported instruction.
 	mode #1 ; error: Unsupported instruction.
+	trap ; error: Can't match operand types.
+	mode ; error: Unsupported instruction.
 	nop ; => A7

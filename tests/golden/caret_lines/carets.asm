@@ -1,0 +1,13 @@
+; where the caret stands, with tabs expanded to multiples of 8
+	foo
+	ldaa	#300
+lab:	fcb	1,,2 ; this comment is not copied
+		x
+	ldaa #1 junk
+	fcb "abc
+ 	 nop extra
+	tfr pc,a
+	bset $40,#$100
+foo
+	fdb nowhere
+	fcb "a;b" ; the cut at the first semicolon ends the string
