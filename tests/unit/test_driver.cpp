@@ -48,7 +48,9 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     // Runs the assembler in the work directory with the given arguments.
-    RunResult run(const std::vector<std::string>& args, const std::string& argv0 = CPU12ASM_BINARY) {
+    // Without_argv0, the program is started with an empty argument vector.
+    RunResult run(const std::vector<std::string>& args, const std::string& argv0 = CPU12ASM_BINARY,
+                  bool without_argv0 = false) {
         const fs::path err_path = root / "stderr.txt";
         std::vector<std::string> strings;
         strings.push_back(argv0);
@@ -56,6 +58,7 @@ protected:
         std::vector<char*> argv;
         for (std::string& s : strings) argv.push_back(s.data());
         argv.push_back(nullptr);
+        if (without_argv0) argv = {nullptr};
         pid_t pid = fork();
         if (pid == 0) {
             if (chdir(work.c_str()) != 0) _exit(125);
@@ -96,6 +99,12 @@ TEST_F(Driver, NoArgumentsPrintsUsage) {
         EXPECT_EQ(r.err, "Syntax: " + argv0 + " file.asm ...\n");
         EXPECT_TRUE(entries(work).empty());
     }
+    // An empty argument vector is a usage error too, not a crash.
+    RunResult r = run({}, "", true);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.rfind("Syntax: ", 0) == 0) << r.err;
+    EXPECT_TRUE(entries(work).empty());
 }
 
 TEST_F(Driver, MissingFileInTheMiddleStopsTheLoop) {
