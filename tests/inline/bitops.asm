@@ -13,6 +13,7 @@ known: ; error: (This is the definition): known
 	bset 1,x+,#1 ; => 0C 30 01
 	bset a,x,#1 ; => 0C E4 01
 	bset late_flags,#1 ; => 1C 09 00 01
+	bset $40 , #1 ; => 4C 40 01
 	bset 255,#1 ; => 4C FF 01
 	bset 256,#1 ; => 1C 01 00 01
 	bset $40,#-128 ; => 4C 40 80

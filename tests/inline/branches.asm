@@ -18,6 +18,8 @@
 	bra $1581 ; error: Invalid branch target.
 	org $FFE0
 	bra $0005 ; error: Invalid branch target.
+	org $0000
+	bra -2 ; error: Invalid branch target.
 	org $1800
 	bra #5 ; error: Invalid branch target.
 	bra 0,x ; error: Invalid branch target.
@@ -101,7 +103,10 @@ fwd_long	lbne not_addr ; @3018 => 18 26 AA AA | error: Symbol is not an address:
 	lblt $3044 ; => 18 2D FF FC
 	lbgt $3048 ; => 18 2E FF FC
 	lble $304C ; => 18 2F FF FC
+	bra far_equ ; @3050 => 20 AA | error: Symbol is not an address: far_equ
 	org $F000
 	lbra $0100 ; @F000 => 18 20 10 FC
 	lbra back_far ; @F004 => 18 20 33 F8
+	lbra -2 ; @F008 => 18 20 0F F2
 not_addr	equ $2500
+far_equ	equ $9000

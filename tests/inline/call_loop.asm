@@ -7,6 +7,7 @@
 	call 1000,x,3 ; => 4B E2 03 E8 03
 	call -20,y,3 ; => 4B E9 EC 03
 	call 1,sp+,2 ; => 4B B0 02
+	call $8000 , 3 ; => 4A 80 00 03
 	call $40,2 ; => 4A 00 40 02
 	call sub_late,2 ; => 4A 90 00 02
 	call $8000 ; error: Invalid operand.
@@ -47,6 +48,8 @@
 	dbne a,$2802 ; @2900 => 04 20 | error: Invalid branch target.
 	org $2A00
 	dbne a,$2901 ; @2A00 => 04 20 | error: Invalid branch target.
+	org $0000
+	dbne a,-2 ; @0000 => 04 20 | error: Invalid branch target.
 	org $2B00
 	dbeq pc,$2B00 ; error: Invalid register in operand 1.
 	dbeq a,#3 ; @2B00 => 04 00 | error: Invalid branch target.

@@ -11,8 +11,10 @@ e_str	equ "hi"
 e_ff	equ ff
 e_expr	equ table+2
 e_then	equ 5 nop ; @100E => A7
+	fdb colon_eq ; @100F => 00 09
+colon_eq:	equ 9
 noval	equ ; error: Expected integer, string, literal char or symbol
-	fdb noval ; @100F => 00 00 | error: Undefined symbol: noval
+	fdb noval ; @1011 => 00 00 | error: Undefined symbol: noval
 	equ 5 ; error: Internal problem with instruction parsing.
 	EQU 5 ; error: Internal problem with instruction parsing.
 
@@ -50,6 +52,7 @@ noval	equ ; error: Expected integer, string, literal char or symbol
 	fdb "hi" ; error: Expected label or integer | error: Unknown instruction.
 	fdb "A" ; => 00 41
 	fdb #1 ; error: Expected label or integer | error: Unknown instruction.
+	fcbx 1 ; error: Unknown instruction.
 f_sym	equ 7
 ;---
 	org $6000

@@ -1,6 +1,7 @@
 ; table-driven instructions: the first opcode row whose mode fits wins
 	org $0040
 low40:
+early_equ	equ $40
 	org $1000
 	inx ; => 08
 	nop ; => A7
@@ -51,6 +52,8 @@ low40:
 	ldaa -129 ; => B6 FF 7F
 	ldaa $1234 ; => B6 12 34
 	ldaa low40 ; => B6 00 40
+	ldaa early_equ ; => 96 40
+	ldaa early_equ+1 ; => 96 40 | error: Unknown instruction.
 	ldaa late_lab ; => B6 12 34
 	staa $40 ; => 5A 40
 	stab $1234 ; => 7B 12 34

@@ -27,11 +27,16 @@ tbl	fcb 1,2,3,4 ; @1000 => 01 02 03 04
 ; value texts that are no numbers read as 0
 	fdb text_val,text_val+1,chr_val ; @1033 => 00 00 00 01 00 41
 	fdb name_val ; @1039 => 00 00
+	fcb dup ; @103B => 00 | error: Operand value out of range: dup
 
 	org $0100
 big_lab: ; error: (This is the definition): big_lab | error: (This is the definition): big_lab | error: (This is the definition): big_lab
 	org $00FF
 low_lab:
+	org $0300
+dup:
+	org $0400
+dup: ; error: Redefinition of symbol: dup | error: (This is the definition): dup
 	org $2000
 x	fdb 0 ; @2000 => 00 00
 	org $3000
