@@ -459,6 +459,8 @@ def gen_symbolic(c):
         use("movb 1,x+,%s", "movb", "1,X+, %s", 5, 0x0101, before)
         use("ldaa #%s", "ldaa", "#%s", 2, 0x0012, before)
         use("movb #%s,2,y+", "movb", "#%s, 2,Y+", 4, 0x0034, before)
+        use("bset $40,#%s", "bset", "*0x40, #%s", 3, 0x0081, before)
+        use("bclr 5,x,%s", "bclr", "0x5,X, #%s", 3, 0x00FE, before)
     # a label in the direct page still gives the extended form
     use("ldaa %s", "ldaa", "%s", 3, 0x0040, True, exc="symbol-extended", ours=("ldaa", h(0x40), 3))
     use("staa %s", "staa", "%s", 3, 0x00FF, False, exc="symbol-extended", ours=("staa", h(0xFF), 3))
@@ -468,11 +470,17 @@ def gen_symbolic(c):
     c.add("ldx #%s+2" % name, "ldx", "#0x4002", 3)
     c.add("ldy %s-1" % name, "ldy", h(0x3FFF), 3)
     c.add("movw #%s+16,%s-16" % (name, name), "movw", "#0x4010, 0x3ff0", 6)
-    # both operands symbolic
+    # every operand symbolic
     a, b = lab.next(), lab.next()
     c.add("movb #%s,%s" % (a, b), "movb", "#0x77, 0x1234", 5)
     c.label(a, 0x77)
     c.label(b, 0x1234)
+    a, b, t = lab.next(), lab.next(), lab.next()
+    at = c.addr
+    c.add("brclr %s,%s,%s" % (a, b, t), "brclr", "0x2222, #0x18, %s" % h(at + 10), 5)
+    c.label(a, 0x2222)
+    c.label(b, 0x18)
+    c.label(t, at + 10)
 
     # relative targets at the edges of each field; out of range leaves the placeholders
     for before in (True, False):
