@@ -70,6 +70,11 @@ back129: ; error: (This is the definition): back129
 back_far:
 	org $2481
 	bra back_far ; error: Invalid branch target.
+	org $2600
+off_base: ; error: (This is the definition): off_base
+	org $2681
+	bra off_base+200 ; @2681 => 20 45
+	bra off_base-2 ; @2683 => 20 AA | error: Operand value out of range: off_base
 	org $2500
 self	bra self ; @2500 => 20 FE
 	beq not_addr ; @2502 => 27 AA | error: Symbol is not an address: not_addr
