@@ -125,8 +125,11 @@ def check_chunk(args, tools, chunk, slot, failures, seen_exc):
     except subprocess.TimeoutExpired:
         failures.append("%s: the assembler did not finish" % name)
         return
-    if run.returncode not in (0, 1):     # 1: some statements are refused on purpose
-        failures.append("%s: the assembler ended with status %d" % (name, run.returncode))
+    # a run that reported errors ends with status 1, a clean one with 0
+    want_rc = 1 if any(st["expect"]["reject"] is not None for st in chunk["stmts"]) else 0
+    if run.returncode != want_rc:
+        failures.append("%s: the assembler ended with status %d, expected %d"
+                        % (name, run.returncode, want_rc))
     diags = {}
     for line in run.stderr.splitlines():
         m = re.match(r"^%s\.s:(\d+): (.*)$" % re.escape(name), line)
