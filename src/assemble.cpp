@@ -304,6 +304,16 @@ const MnemonicEntry* entry_named(const char* name) { return mnemonic_lookup(name
 
 Program* image_of(Parser* parser) { return parser->program; }
 
+// The CPU defines TBL and ETBL only with the one-byte indexed forms, and the
+// LEA instructions without the indirect forms; other postbytes would assemble
+// into instructions the CPU does not execute.
+bool indexed_form_defined(const MnemonicEntry* entry, const Operand& op) {
+    if (is_named(entry, "TBL") || is_named(entry, "ETBL")) return fits_oprx0_xysp(op);
+    if (is_named(entry, "LEAS") || is_named(entry, "LEAX") || is_named(entry, "LEAY"))
+        return !fits_ind_d_xysp(op) && !fits_ind_oprx16_xysp(op);
+    return true;
+}
+
 // TRAP selects its row by its operand: the trap number n itself follows the prefix.
 void assemble_trap(Parser* parser, const Operand& op) {
     bool numeric = (op.kind == OPND_IMM || op.kind == OPND_ADDR) && op.expr.empty();
@@ -339,6 +349,7 @@ void assemble_general(Parser* parser, const MnemonicEntry* entry, Operand* opera
     const std::vector<OpcodeRow>& rows = rows_of(source);
     for (const OpcodeRow& row : rows) {
         int mode = row.mode;
+        if (mode == MODE_IDX && !indexed_form_defined(entry, op)) continue;
         // REV, REVW, WAV and WAVR take no operand: their rows encode no operand bytes.
         if (mode == MODE_SPECIAL && entry->operand_count == 0) mode = MODE_INH;
         if (!fitsMode(op, image, mode)) continue;
