@@ -37,6 +37,8 @@ noval	equ ; error: Expected integer, string, literal char or symbol
 	nop ; @4011 => A7
 	rmb 32768 ; @4012
 	nop ; @C012 => A7
+	rmb 2 junk ; @C013 | error: Unknown instruction.
+	nop ; @C015 => A7
 
 	org $5000
 	fcb 1,"hi",'A',f_sym ; @5000 => 01 68 69 41 07
@@ -46,6 +48,8 @@ noval	equ ; error: Expected integer, string, literal char or symbol
 	fcb 'AB' ; error: Expected string, char, or integer | error: Unknown instruction.
 	fcb "a;b" ; => 61 | error: Unterminated string
 	fcb ; error: Expected string, char, or integer
+	fcb 9, ; => 09 | error: Expected string, char, or integer
+	fdb 9, ; => 00 09 | error: Expected label or integer
 	fcb 2 3 ; => 02 | error: Unknown instruction.
 	fdb -1,$12345,0 ; => FF FF 23 45 00 00
 	fdb 1,,2 ; => 00 01 00 02 | error: Expected label or integer
