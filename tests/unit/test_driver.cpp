@@ -252,6 +252,15 @@ TEST_F(Driver, ExitStatus) {
     }
 }
 
+TEST_F(Driver, NulByteInASourceLineNeverReachesAValueText) {
+    write_file(work / "prog.asm", std::string("x\tequ \"a\0b\"\ny\tequ 'c\0'\n", 23));
+    RunResult r = run({"prog.asm"});
+    ASSERT_TRUE(r.exited);
+    const std::string sym = read_file(work / "prog.sym");
+    EXPECT_TRUE(contains(sym, "x ")) << sym;
+    EXPECT_EQ(sym.find('\0'), std::string::npos) << sym;
+}
+
 TEST_F(Driver, EndAndAbandonEndOnlyTheirFile) {
     write_file(work / "a.asm", "\tnop\n\tend\n\tnop\n");
     write_file(work / "b.asm", "\tldaa\n\tnop\n");
