@@ -62,3 +62,11 @@
 
 ; a symbol cannot be an offset: the address is taken and ",x" is left over
 	ldaa no_lab,x ; => B6 AA AA | error: Unknown instruction. | error: Undefined symbol: no_lab
+; Indexed forms the CPU does not define for these instructions are refused.
+	tbl 5,x ; => 18 3D 05
+	tbl 16,x ; error: Can't match operand types.
+	etbl a,y ; => 18 3F EC
+	etbl [d,x] ; error: Can't match operand types.
+	leax 100,y ; => 1A E8 64
+	leax [d,x] ; error: Can't match operand types.
+	leas [2,sp] ; error: Can't match operand types.
