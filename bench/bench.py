@@ -8,25 +8,27 @@ import os
 import statistics
 import subprocess
 import sys
-import time
 
 GAS = "m68hc11-as"
 LD = "m68hc11-ld"
 OBJCOPY = "m68hc11-objcopy"
 
 
+RUNNER = None   # bench/runone, built by run.sh
+
+
 def run(cmd, cwd, capture=False):
-    """Runs one command; returns (wall seconds, peak RSS in KiB, status, stderr)."""
-    err = subprocess.PIPE if capture else subprocess.DEVNULL
-    t0 = time.perf_counter()
-    p = subprocess.Popen(cmd, cwd=cwd, stdout=subprocess.DEVNULL, stderr=err)
-    stderr = p.stderr.read() if capture else b""
-    _, status, ru = os.wait4(p.pid, 0)
-    t1 = time.perf_counter()
-    p.returncode = os.waitstatus_to_exitcode(status)
-    if p.stderr:
-        p.stderr.close()
-    return t1 - t0, ru.ru_maxrss, p.returncode, stderr.decode("latin-1")
+    """Runs one command through the runner; returns (wall seconds, peak RSS
+    in KiB, exit status, standard error text)."""
+    if RUNNER is None:
+        p = subprocess.run(cmd, cwd=cwd, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE if capture else subprocess.DEVNULL)
+        return 0.0, 0, p.returncode, p.stderr.decode("latin-1") if capture else ""
+    p = subprocess.run([RUNNER] + cmd, cwd=cwd, stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE if capture else subprocess.DEVNULL)
+    t, rss, st = p.stdout.split()
+    err = p.stderr.decode("latin-1") if capture else ""
+    return float(t), int(rss), int(st), err
 
 
 # ----- S-records ----------------------------------------------------------
@@ -65,51 +67,23 @@ def write_srec(path, mem):
         f.write("S9030000FC\n")
 
 
-def gas_final_image(mem):
-    """Lays the GNU image's blocks over each other: addresses below 0x10000
-    stand as they are, block k is loaded at 0x10000 * (k + 1) + address and
-    overwrites what earlier blocks put there, as a later org does in
-    cpu12asm."""
-    final = {a: b for a, b in mem.items() if a < 0x10000}
-    blocks = sorted({a >> 16 for a in mem if a >= 0x10000})
-    for k in blocks:
-        for a, b in mem.items():
-            if a >> 16 == k:
-                final[a & 0xFFFF] = b
-    return final
-
-
-def owners(workdir, name):
-    """Address -> line of NAME.asm whose statement put the final byte there."""
-    own = {}
+def load_map(workdir, name):
+    """Rows (block, address, size, line of NAME.asm) of every statement."""
     path = os.path.join(workdir, name + ".map")
-    if not os.path.exists(path):
-        return own
     with open(path) as f:
-        rows = [tuple(map(int, l.split())) for l in f]
-    for blk, addr, size, line in rows:      # in source order: later wins
-        for a in range(addr, addr + size):
-            own[a & 0xFFFF] = line
-    return own
+        return [tuple(map(int, l.split())) for l in f]
 
 
-def compare(workdir, name, ours_s19, gas_srec, limit=12):
-    """Compares the two images; returns (ok, text)."""
-    ours = read_srec(ours_s19)
-    gas = gas_final_image(read_srec(gas_srec))
-    final = os.path.join(workdir, name + ".gas.s19")
-    write_srec(final, gas)
+def diff_images(ours, gas, rows, src, name, limit=12):
+    """Compares two {address: byte} images; returns (ok, text). rows are the
+    map rows of the statements that made gas's image, in source order."""
     diffs = [a for a in sorted(set(ours) | set(gas)) if ours.get(a) != gas.get(a)]
     if not diffs:
-        # a second opinion from the srecord tools
-        p = subprocess.run(["srec_cmp", ours_s19, final], capture_output=True, text=True)
-        if p.returncode != 0:
-            return False, "srec_cmp disagrees: " + (p.stdout + p.stderr).strip()
-        return True, "images agree (%d bytes)" % len(ours)
-    own = owners(workdir, name)
-    src = []
-    with open(os.path.join(workdir, name + ".asm"), errors="replace") as f:
-        src = f.read().split("\n")
+        return True, ""
+    own = {}
+    for blk, addr, size, line in rows:
+        for a in range(addr, addr + size):
+            own[a & 0xFFFF] = line
     out = ["IMAGE MISMATCH: %d of %d addresses differ" % (len(diffs), len(gas))]
     shown = set()
     for a in diffs:
@@ -121,10 +95,81 @@ def compare(workdir, name, ours_s19, gas_srec, limit=12):
         o = "%02X" % ours[a] if a in ours else "--"
         g = "%02X" % gas[a] if a in gas else "--"
         text = src[line - 1].strip() if line else "?"
-        out.append("  $%04X cpu12asm %s gas %s   %s:%s: %s" % (a, o, g, name + ".asm", line, text))
+        out.append("  $%04X cpu12asm %s gas %s   %s.asm:%s: %s" % (a, o, g, name, line, text))
         if len(shown) >= limit:
             break
     return False, "\n".join(out)
+
+
+def srec_cmp(a, b):
+    """A second opinion from the srecord tools."""
+    p = subprocess.run(["srec_cmp", a, b], capture_output=True, text=True)
+    return p.returncode == 0, (p.stdout + p.stderr).strip()
+
+
+def check(workdir, name, meta, binary):
+    """Checks cpu12asm's image against GNU as's; returns (ok, text).
+
+    A program of one code block is compared as a whole. A larger one reuses
+    the code region with each block, and cpu12asm patches every block's
+    references after the last source, over whatever later blocks put there,
+    so its final image is no overlay that GNU as can make. Such a program is
+    checked block by block instead: the lines before the first block, one
+    block (the vectors with the last) and an end are assembled as a program
+    of their own, and compared with that block's section of the GNU image."""
+    gas_all = read_srec(os.path.join(workdir, name + ".gas.srec"))
+    with open(os.path.join(workdir, name + ".asm"), errors="replace") as f:
+        src = f.read().split("\n")
+    rows = load_map(workdir, name)
+    nblk = meta["blocks"]
+    vec = {a: b for a, b in gas_all.items() if a < 0x10000}
+    if nblk == 1:
+        gas = dict(vec)
+        gas.update({a & 0xFFFF: b for a, b in gas_all.items() if a >> 16 == 1})
+        ours_s19 = os.path.join(workdir, name + ".s19")
+        ok, text = diff_images(read_srec(ours_s19), gas, rows, src, name)
+        if not ok:
+            return False, text
+        final = os.path.join(workdir, name + ".gas.s19")
+        write_srec(final, gas)
+        ok, text = srec_cmp(ours_s19, final)
+        if not ok:
+            return False, "srec_cmp disagrees: " + text
+        return True, "images agree (%d bytes)" % len(gas)
+    prefix = src[:meta["prefix_lines"]]
+    v0, v1 = meta["vector_lines"]
+    total = 0
+    bad = []
+    for k, (b0, b1) in enumerate(meta["block_lines"]):
+        last = k == nblk - 1
+        lines = prefix + src[b0 - 1:b1] + (src[v0 - 1:v1] if last else []) + ["        end", ""]
+        chk = "%s_blk%d" % (name, k)
+        with open(os.path.join(workdir, chk + ".asm"), "w") as f:
+            f.write("\n".join(lines))
+        _, _, st, err = run([binary, chk + ".asm"], workdir, capture=True)
+        if st != 0 or err:
+            bad.append("%s.asm: exit status %d, diagnostics:\n%s" % (chk, st, err[:2000]))
+            continue
+        gas = dict(vec) if last else {}
+        gas.update({a & 0xFFFF: b for a, b in gas_all.items() if a >> 16 == k + 1})
+        ours_s19 = os.path.join(workdir, chk + ".s19")
+        ok, text = diff_images(read_srec(ours_s19), gas,
+                               [r for r in rows if r[0] == k or (last and r[0] == -1)],
+                               src, name)
+        if ok:
+            final = os.path.join(workdir, chk + ".gas.s19")
+            write_srec(final, gas)
+            ok, text = srec_cmp(ours_s19, final)
+            text = "srec_cmp disagrees: " + text
+        if not ok:
+            bad.append("block %d (%s.asm): %s" % (k, chk, text))
+        else:
+            for f in (chk + ".asm", chk + ".s19", chk + ".sym", chk + ".gas.s19"):
+                os.remove(os.path.join(workdir, f))
+        total += len(gas)
+    if bad:
+        return False, "\n".join(bad[:4])
+    return True, "images agree, block by block (%d blocks, %d bytes)" % (nblk, total)
 
 
 # ----- one input ----------------------------------------------------------
@@ -186,8 +231,7 @@ def measure(args, name, have_gas):
                 sys.exit("%s failed on %s:\n%s" % (c[0], name, err))
             tl += t
         r.link = tl
-        r.check = compare(wd, name, os.path.join(wd, name + ".s19"),
-                          os.path.join(wd, name + ".gas.srec"))
+        r.check = check(wd, name, meta, args.bin)
     return r
 
 
@@ -199,13 +243,17 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", required=True)
     ap.add_argument("--floor")
+    ap.add_argument("--runner")
     ap.add_argument("--workdir", required=True)
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--smoke", action="store_true")
     ap.add_argument("--no-gas", action="store_true")
     ap.add_argument("inputs", nargs="+")
     args = ap.parse_args()
+    global RUNNER
     args.bin = os.path.abspath(args.bin)
+    if args.runner:
+        RUNNER = os.path.abspath(args.runner)
     if args.floor:
         args.floor = os.path.abspath(args.floor)
     have_gas = not args.no_gas

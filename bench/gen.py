@@ -9,15 +9,17 @@ Files written to OUT for a NAME:
   NAME.asm, NAME_regs.inc   cpu12asm source and its register include
   NAME.s, NAME_regs.sinc    GNU as source and its include
   NAME.ld                   linker script for the GNU object
-  NAME.json                 counts (lines, symbol uses) and every label's address
+  NAME.json                 counts (lines, symbol uses) and the line ranges of the blocks
+  NAME.labels               every label's address
+  NAME.map                  block, address, size and line of every statement
 
 Memory map: registers at $0000-$03FF (equ only), RAM variables at $0400-$0FFF
 (rmb), code blocks at $1000-$FF7F, reset and interrupt vectors at $FF80.
 When the program does not fit, every further code block reuses $1000-$FF7F
-(a new org in cpu12asm, where later bytes overwrite earlier ones). For GNU as
-each block is a section linked at the same address but loaded at
-0x10000 * (k + 1) + address, so the final image is rebuilt by laying the
-blocks over each other in order (see compare.py).
+with a new org. A block names only its own subroutines and tables and the
+RAM variables, so that it can also be assembled on its own. For GNU as each
+block is a section linked at $1000 but loaded at 0x10000 * (k + 1) + address,
+which keeps every block's bytes apart in the S-record file (see bench.py).
 
 The generator computes the size of every statement, so it knows every
 label's address: branches are only ever aimed at labels in range, and the
@@ -129,8 +131,9 @@ class Gen:
         self.labels = {}    # label -> address (VMA)
         self.instr_lines = 0
         self.uses = 0       # symbol uses that cpu12asm records as references
-        self.subs = []      # (name, address, block) of every subroutine
-        self.tables = []    # (name, address, length) of data tables
+        self.subs = []      # (name, address, block) of the block's subroutines
+        self.tables = []    # (name, address, length) of the block's data tables
+        self.block_lines = []   # [first, last] line of each block in NAME.asm
         self.block = -1
         self.pc = 0
         self.stmts = []     # (block, address, size, line number in NAME.asm)
@@ -169,9 +172,12 @@ class Gen:
         lines_g = list(lines_o)
         idx = 0
 
+        self.equ_val = {}
+
         def define(name, value, comment):
             nonlocal idx
             idx += 1
+            self.equ_val[name] = value
             vo = self.num_ours(value)
             c = ""
             if comment and rng.random() < 0.5:
@@ -424,8 +430,21 @@ class Gen:
 
         sk, so, sg = src()
         dk, do, dg = dst()
+        # after a numeric source address, ",-" would be read as a
+        # pre-decrement of the source: keep such a destination non-negative
+        while sk == "ext" and self.numeric(so) and self.negative(do):
+            dk, do, dg = dst()
         size = 2 + {"imm": isz, "ext": 2, "idx": 1}[sk] + {"ext": 2, "idx": 1}[dk]
         return Item("%s %s,%s" % (self.mn(m), so, do), "%s %s,%s" % (m, sg, dg), size)
+
+    def numeric(self, text):
+        """True when the text reads as a number once equ names are replaced."""
+        word = text.split(",")[0]
+        return word[0] in "$-0123456789" or word in self.equ_val
+
+    def negative(self, text):
+        word = text.split(",")[0]
+        return word.startswith("-") or self.equ_val.get(word, 0) < 0
 
     def transfer(self):
         rng = self.rng
@@ -762,7 +781,15 @@ class Gen:
         return name, lines, size
 
     def new_block(self):
+        """Starts a code block at CODE_START. A block names only its own
+        subroutines and tables (and the RAM variables), so each block can also
+        be assembled on its own (see bench.py)."""
+        if self.block_lines:
+            self.block_lines[-1][1] = len(self.ours)
+        self.block_lines.append([len(self.ours) + 1, None])
         self.block += 1
+        self.subs = []
+        self.tables = []
         self.pc = CODE_START
         self.ours.append("")
         self.ours.append("; ---- code block %d ----" % self.block)
@@ -846,23 +873,29 @@ class Gen:
             a += size
             i += 1
         # code
+        self.prefix_lines = len(o)
         self.new_block()
         index = 0
         while self.instr_lines < self.n_lines:
+            uses = self.uses
             name, items, size = self.subroutine(index)
             tname = tlines = None
             tsize = 0
             if rng.random() < 0.35:
                 tname, tlines, tsize = self.data_table(index)
             if self.pc + size + tsize > CODE_END:
+                # start a new block and make the subroutine again, so that it
+                # names only subroutines and tables of its own block
+                self.uses = uses
                 self.new_block()
+                continue
             c = "; %s: %s" % (name, self.comment())
             o.append("")
             g.append("")
             o.append(c)
             g.append(c)
-            self.subs.append((name, self.pc, self.block))
             self.emit_items(items)
+            self.subs.append((name, self.pc - size, self.block))
             if tname:
                 self.labels[tname] = self.pc
                 self.tables.append((tname, self.pc, tsize))
@@ -873,7 +906,9 @@ class Gen:
                     self.stmts.append((self.block, self.pc, n, len(o)))
                     self.pc += n
             index += 1
+        self.block_lines[-1][1] = len(o)
         # vectors
+        self.vector_lines = [len(o) + 1, None]
         o += ["", "; reset and interrupt vectors", "        org $%04X" % VECTORS]
         g += ["", "; reset and interrupt vectors", '        .sect .vectors,"a"']
         vec = [self.subs[rng.randrange(len(self.subs))][0] for _ in range(64)]
@@ -882,6 +917,7 @@ class Gen:
             o.append("        fdb " + ",".join(vec[k:k + 8]))
             self.stmts.append((-1, VECTORS + 2 * k, 16, len(o)))
             g.append("        .word " + ",".join(vec[k:k + 8]))
+        self.vector_lines[1] = len(o)
         o += ["        end"]
         g += ["        .end"]
         return regs_o, regs_g
@@ -929,6 +965,9 @@ def main():
         "symbol_uses": gen.uses,
         "labels_count": len(gen.labels),
         "blocks": gen.block + 1,
+        "prefix_lines": gen.prefix_lines,
+        "block_lines": gen.block_lines,
+        "vector_lines": gen.vector_lines,
     }
     with open(os.path.join(a.out, a.name + ".json"), "w") as f:
         json.dump(meta, f, indent=1)

@@ -73,14 +73,18 @@ while read -r name lines equs; do
   fi
 done <<< "$inputs"
 
+cc="$(command -v cc || command -v gcc || true)"
+[ -n "$cc" ] || { echo "bench: a C compiler is needed for the timing runner and the I/O floor" >&2; exit 1; }
+"$cc" -O2 -o "$out/runone" "$here/runone.c"
+
 if [ "$smoke" = 1 ]; then
-  exec python3 "$here/bench.py" --smoke --runs 1 --bin "$bin" --workdir "$out" $gas_flag "${names[@]}"
+  exec python3 "$here/bench.py" --smoke --runs 1 --bin "$bin" --runner "$out/runone" \
+    --workdir "$out" $gas_flag "${names[@]}"
 fi
 
-cc="$(command -v cc || command -v gcc || true)"
-[ -n "$cc" ] || { echo "bench: a C compiler is needed for the I/O floor" >&2; exit 1; }
 "$cc" -O2 -o "$out/fgets_floor" "$here/fgets_floor.c"
 
 echo "== machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cpus, $(uname -sr)"
 echo "== $runs alternating runs per input (after one warm-up), median wall time"
-python3 "$here/bench.py" --runs "$runs" --bin "$bin" --floor "$out/fgets_floor" --workdir "$out" $gas_flag "${names[@]}"
+python3 "$here/bench.py" --runs "$runs" --bin "$bin" --floor "$out/fgets_floor" --runner "$out/runone" \
+  --workdir "$out" $gas_flag "${names[@]}"
