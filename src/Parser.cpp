@@ -151,7 +151,9 @@ bool eat_string(Parser* parser, std::string& out) {
     if (char_at(parser, quote) != '"' || at_text_end(parser, quote)) return false;
     size_t i = quote + 1;
     out.clear();
-    while (!at_text_end(parser, i) && parser->buf[i] != '"' && parser->buf[i] != '\n') out.push_back(parser->buf[i++]);
+    // A NUL ends the text of a literal, as it ends a C string: the literal is unterminated.
+    while (!at_text_end(parser, i) && parser->buf[i] != '"' && parser->buf[i] != '\n' && parser->buf[i] != '\0')
+        out.push_back(parser->buf[i++]);
     if (!at_text_end(parser, i) && parser->buf[i] == '"') {
         parser->ptr = i + 1;
         return true;
@@ -165,10 +167,10 @@ bool eat_char_literal(Parser* parser, char& out) {
     size_t quote = parser->ptr;
     if (at_text_end(parser, quote) || parser->buf[quote] != '\'') return false;
     size_t i = quote + 1;
-    while (!at_text_end(parser, i) && parser->buf[i] != '\'' && parser->buf[i] != '\n') i++;
+    while (!at_text_end(parser, i) && parser->buf[i] != '\'' && parser->buf[i] != '\n' && parser->buf[i] != '\0') i++;
     size_t count = i - quote - 1;
     char first = count > 0 ? parser->buf[quote + 1] : ' ';
-    out = first == '\0' ? ' ' : first;  // a value text never holds a NUL
+    out = first;
     if (!at_text_end(parser, i) && parser->buf[i] == '\'') {
         if (count > 1) parser_error_at(parser, quote, "Expected since character in single quotes", i + 1);
         else parser->ptr = i + 1;
@@ -202,7 +204,7 @@ bool eat_number(Parser* parser, int32_t& out) {
     const size_t s = parser->ptr;
     char c = char_at(parser, s);
     if (!at_text_end(parser, s) && (c == '\'' || c == '"')) {
-        if (!at_text_end(parser, s + 2) && parser->buf[s + 2] == c) {
+        if (!at_text_end(parser, s + 2) && parser->buf[s + 1] != '\0' && parser->buf[s + 2] == c) {
             out = static_cast<unsigned char>(parser->buf[s + 1]);
             parser->ptr = s + 3;
             return true;
