@@ -56,7 +56,10 @@ done
 
 if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
     echo "fuzz: FAILED (exit status $status); the report follows" >&2
-    grep -n -A40 -E '==ERROR|runtime error|ALARM|out-of-memory|LeakSanitizer|deadly signal' "$log" | head -80 >&2 || tail -40 "$log" >&2
+    sed -n '/==ERROR\|runtime error\|ALARM:\|out-of-memory\|deadly signal/,+30p' "$log" | cut -c1-240 | head -60 >&2
+    for min in fuzz/regress/*.min; do
+        [ -f "$min" ] && [ "$min" -nt "$log" ] && { echo "--- $min:" >&2; head -c 2000 "$min" | cat -A >&2; echo >&2; }
+    done
     exit 1
 fi
 echo "fuzz: no findings"

@@ -2,14 +2,26 @@
 // seeds through the fuzz target's in-process entry: each must assemble without
 // a crash or sanitizer report, and twice in a row with the same result.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define REPLAY_SANITIZED 1
+#include <sanitizer/lsan_interface.h>
+#else
+#define REPLAY_SANITIZED 0
+#endif
 
 #include "../../fuzz/one_input.cpp"
 
@@ -33,14 +45,43 @@ std::string make_temp_dir() {
     return pattern;
 }
 
+// Each input runs in a child process, so that a hang fails the test after a
+// bound instead of stopping the suite, and a crash names its input.
 void replay(const fs::path& dir) {
+    const double limit_seconds = REPLAY_SANITIZED ? 60.0 : 20.0;
     const std::string out_dir = make_temp_dir();
     for (const fs::path& file : corpus_files(dir)) {
-        // Named before the run, so that a crash shows which input caused it.
-        std::fprintf(stderr, "replaying %s\n", file.string().c_str());
         std::ifstream in(file, std::ios::binary);
         const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fuzz_one_input(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out_dir);
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            fuzz_one_input(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out_dir);
+#if REPLAY_SANITIZED
+            if (__lsan_do_recoverable_leak_check() != 0) _exit(3);
+#endif
+            _exit(0);
+        }
+        auto start = std::chrono::steady_clock::now();
+        int wstatus = 0;
+        bool timed_out = false;
+        while (waitpid(pid, &wstatus, WNOHANG) != pid) {
+            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit_seconds) {
+                timed_out = true;
+                kill(pid, SIGKILL);
+                waitpid(pid, &wstatus, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_FALSE(timed_out) << file << ": still running after " << limit_seconds << " s";
+        if (!timed_out) {
+            EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0)
+                << file << ": "
+                << (WIFSIGNALED(wstatus) ? "signal " + std::to_string(WTERMSIG(wstatus))
+                                         : "exit status " + std::to_string(WEXITSTATUS(wstatus)));
+        }
     }
     fs::remove_all(out_dir);
 }

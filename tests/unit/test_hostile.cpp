@@ -296,6 +296,14 @@ TEST_F(Hostile, FileThatIncludesItself) {
     for (unsigned a = 0; a < bytes.size(); a++) EXPECT_EQ(bytes[a], a < levels ? 0xA7u : 0x3Fu) << a;
 }
 
+TEST_F(Hostile, FileThatIncludesItselfTwice) {
+    // Two includes per level would open 2^64 files if only the depth were limited.
+    put_fixture("self_twice.asm");
+    RunResult r = run({"self_twice.asm"});
+    expect_ended(r, 1, "self_twice.asm");
+    EXPECT_NE(r.err.find("self_twice.asm:2: Include nested too deeply."), std::string::npos) << r.err.substr(0, 2000);
+}
+
 TEST_F(Hostile, MacroThatCallsItselfThroughItsFirstWord) {
     put_fixture("macro_self.asm");
     RunResult r = run({"macro_self.asm"});

@@ -1,0 +1,3 @@
+	nop
+$include self_twice.asm
+$include self_twice.asm
