@@ -337,10 +337,10 @@ TEST_F(Hostile, ThousandNestedConditionals) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(image("nest.asm"), (std::map<unsigned, unsigned>{{0, 1}, {1, 3}, {2, 4}}));
 
-    put("open.asm", ifs_true + "\tfcb 1\n");
+    put("open.asm", "$set T\n" + ifs_true + "\tfcb 1\n");
     r = run({"open.asm"});
     expect_ended(r, 1, "open.asm");
-    EXPECT_EQ(r.err, "open.asm:1001: Unterminated IF at end-of-file.\n");
+    EXPECT_EQ(r.err, "open.asm:1002: Unterminated IF at end-of-file.\n");
     EXPECT_EQ(image("open.asm"), (std::map<unsigned, unsigned>{{0, 1}}));
 }
 
