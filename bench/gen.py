@@ -140,13 +140,20 @@ class Gen:
 
     # ----- numbers -------------------------------------------------------
     def num_ours(self, v):
+        """A number in one of cpu12asm's notations."""
         r = self.rng.random()
         if v < 0:
             return "-%d" % -v
-        if r < 0.55:
+        if r < 0.45:
             return "$%02X" % v if v < 256 else "$%04X" % v
-        if r < 0.85:
+        if r < 0.5:
+            return "$%x" % v
+        if r < 0.78:
             return "%d" % v
+        if r < 0.82:
+            return "!%d" % v
+        if r < 0.85:
+            return "%dt" % v
         return "0%Xh" % v
 
     @staticmethod
@@ -303,6 +310,10 @@ class Gen:
         o, g = self.num(self.rng.randrange(0x400, 0x10000))
         return o, g
 
+    def reg(self, regs):
+        r = self.pick(regs)
+        return r.upper() if self.rng.random() < 0.1 else r
+
     def idx0(self, pc_ok=True):
         """An indexed operand with a one-byte postbyte."""
         rng = self.rng
@@ -312,21 +323,21 @@ class Gen:
             small = [o for o in self.offs if -16 <= o[1] <= 15]
             if small and rng.random() < 0.5:
                 n, v = self.pick(small)
-                reg = self.pick(regs)
+                reg = self.reg(regs)
                 return "%s,%s" % (n, reg), "%s,%s" % (n, reg)
             v = rng.randrange(-16, 16)
-            reg = self.pick(regs)
+            reg = self.reg(regs)
             if v == 0 and rng.random() < 0.3:
                 return ",%s" % reg, "0,%s" % reg
             return "%d,%s" % (v, reg), "%d,%s" % (v, reg)
         if r < 0.8:
             n = rng.randrange(1, 9)
-            reg = self.pick(["x", "y", "sp"])
+            reg = self.reg(["x", "y", "sp"])
             form = self.pick(["%d,-%s", "%d,+%s", "%d,%s-", "%d,%s+"])
             t = form % (n, reg)
             return t, t
         acc = self.pick(["a", "b", "d"])
-        reg = self.pick(regs)
+        reg = self.reg(regs)
         t = "%s,%s" % (acc, reg)
         return t, t
 
@@ -347,12 +358,12 @@ class Gen:
                 v = self.pick([rng.randrange(16, 255), rng.randrange(-255, -16),
                                rng.randrange(256, 32767), -rng.randrange(257, 32768)])
                 t = "%d" % v
-            reg = self.pick(regs)
+            reg = self.reg(regs)
             size = 1 if -16 <= v <= 15 else 2 if -255 <= v <= 254 else 3
             return "%s,%s" % (t, reg), "%s,%s" % (t, reg), size
         if not indirect:
             return self.idx(indirect, pc_ok)
-        reg = self.pick(regs)
+        reg = self.reg(regs)
         if rng.random() < 0.5:
             t = "[d,%s]" % reg
             return t, t, 1
