@@ -235,6 +235,10 @@ def measure(args, name, have_gas):
     return r
 
 
+def verdict(ok):
+    return "met" if ok else "MISSED"
+
+
 def fmt_t(t):
     return "%8.1f" % (t * 1000) if t is not None else "       -"
 
@@ -288,12 +292,13 @@ def main():
         if len(e50) >= 2:
             per = ["%s %.0f ns" % (r.name, r.ours / r.lines * 1e9) for r in e50]
             ratio = (e50[-1].ours / e50[-1].lines) / (e50[0].ours / e50[0].lines)
-            print("time per line: %s; %s / %s = %.2f (target <= 1.2)"
-                  % (", ".join(per), e50[-1].name, e50[0].name, ratio))
+            print("time per line: %s; %s / %s = %.2f (target <= 1.2: %s)"
+                  % (", ".join(per), e50[-1].name, e50[0].name, ratio, verdict(ratio <= 1.2)))
         for big, small in (("n1m_e5000", "n1m_e50"), ("n100k_e5000", "n100k_e50")):
             if big in by and small in by:
-                print("E = 5,000 / E = 50: %s / %s = %.2f (target <= 1.2)"
-                      % (big, small, by[big].ours / by[small].ours))
+                q = by[big].ours / by[small].ours
+                print("E = 5,000 / E = 50: %s / %s = %.2f (target <= 1.2: %s)"
+                      % (big, small, q, verdict(q <= 1.2)))
                 break
         if len(e50) >= 2:
             a, b = e50[0], e50[-1]
@@ -304,12 +309,20 @@ def main():
                   % (a.name, b.name, dr / du if du else 0, b.meta["symbol_uses"],
                      b.meta["labels_count"], b.name))
         for r in results:
+            parts = []
             if r.gas:
-                print("%s: cpu12asm %.1fx the lines per second of GNU as (target >= 10), "
-                      "%.2fx the I/O floor's time (target <= 3), RSS %.1f MiB vs %.1f MiB "
-                      "(GNU ld + objcopy add %.1f ms)"
-                      % (r.name, r.gas / r.ours, r.ours / r.floor if r.floor else 0,
-                         r.rss_ours / 1024, r.rss_gas / 1024, r.link * 1000))
+                x = r.gas / r.ours
+                parts.append("%.1fx the lines per second of GNU as (target >= 10: %s)"
+                             % (x, verdict(x >= 10)))
+            if r.floor:
+                x = r.ours / r.floor
+                parts.append("%.2fx the I/O floor's time (target <= 3: %s)" % (x, verdict(x <= 3)))
+            if r.rss_gas:
+                parts.append("peak RSS %.1f MiB vs GNU as %.1f MiB (target <=: %s)"
+                             % (r.rss_ours / 1024, r.rss_gas / 1024,
+                                verdict(r.rss_ours <= r.rss_gas)))
+                parts.append("GNU ld + objcopy take another %.1f ms" % (r.link * 1000))
+            print("%s: cpu12asm %s" % (r.name, "; ".join(parts)))
     print()
     for r in results:
         if r.status != 0:
