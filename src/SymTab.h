@@ -81,10 +81,19 @@ uint32_t symtab_value_number(const std::string& text);
 
 // Substitution of equ names and macro calls, applied to every physical line.
 extern int expansion_count;
-// Rewrites buf in place. Returns false when the expansion does not terminate
-// (the caller reports it and hands out nothing for the line).
+// Bounds on the rewriting of one physical line: past them the expansion is
+// taken as endless.
+inline constexpr size_t SUBST_MAX_TEXT = size_t{1} << 20;
+inline constexpr int SUBST_MAX_EXPANSIONS = 1000;
+// Rewrites buf in place: every symbol's rule, newest symbol first. Returns false
+// when the expansion does not terminate (more than SUBST_MAX_EXPANSIONS macro
+// expansions, or a text longer than SUBST_MAX_TEXT); expansion_count is then as
+// before the call and buf is unspecified (the caller reports it and hands out
+// nothing for the line).
 bool symtab_substitute(SymTab* table, std::string& buf);
-void symbol_substitute(const Symbol* symbol, std::string& buf);
+// One symbol's rule over the whole buffer, applied directly (the slow path);
+// expansions counts the macro expansions of the line so far. False past the bounds.
+bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions);
 void text_replace(std::string& text, size_t at, size_t old_length, const std::string& replacement);
 // Called by symtab_add whenever a symbol's kind or value changes, so the
 // substitution index stays in step with the table.

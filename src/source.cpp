@@ -1,9 +1,266 @@
-// Placeholder reader: plain lines, no preprocessing (replaced by the full reader).
+// The source reader and preprocessor: physical lines from a file (read in large
+// blocks) or from a supplied text, line numbering, carriage-return repair,
+// substitution, the $ directives with the conditional stack, macro recording
+// with label suffixing, and nested inclusion through a child Source.
 #include "source.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "SymTab.h"
+
+namespace {
+
+constexpr size_t PHYSICAL_LINE_MAX = 999;  // longer lines are read in pieces of this size
+constexpr size_t READ_BLOCK = size_t{1} << 16;
+constexpr int32_t INCLUDE_DEPTH_MAX = 64;
+
+constexpr std::array<bool, 256> make_word_table() {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; c++) table[c] = true;
+    for (int c = 'A'; c <= 'Z'; c++) table[c] = true;
+    for (int c = '0'; c <= '9'; c++) table[c] = true;
+    table['_'] = true;
+    table['.'] = true;
+    return table;
+}
+constexpr std::array<bool, 256> WORD_CHARS = make_word_table();
+
+inline bool is_word(char c) { return WORD_CHARS[static_cast<unsigned char>(c)]; }
+
+// White space as the C library's isspace sees it in the C locale.
+inline bool is_c_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+inline char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool fill_read_buffer(Source* source) {
+    if (!source->stream || source->read_end) return false;
+    if (source->read_buf.empty()) source->read_buf.resize(READ_BLOCK);
+    errno = 0;
+    size_t got = std::fread(source->read_buf.data(), 1, source->read_buf.size(), source->stream);
+    if (got == 0) {
+        source->read_end = true;
+        if (std::ferror(source->stream)) {
+            // A source that opened but cannot be read (a directory, say) is
+            // reported like one that cannot be opened.
+            report_system_error(source->file, errno ? errno : EIO);
+            source->read_failed = true;
+        }
+        return false;
+    }
+    source->read_pos = 0;
+    source->read_len = got;
+    return true;
+}
+
+// Reads the next physical line into buf: up to and including the next '\n', at
+// most PHYSICAL_LINE_MAX characters. False at the end of the input.
+bool read_physical_line(Source* source) {
+    std::string& buf = source->buf;
+    buf.clear();
+    if (source->text) {
+        const std::string& text = *source->text;
+        if (source->text_pos >= text.size()) return false;
+        const char* start = text.data() + source->text_pos;
+        size_t available = std::min(text.size() - source->text_pos, PHYSICAL_LINE_MAX);
+        const void* newline = std::memchr(start, '\n', available);
+        size_t length = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) + 1 : available;
+        buf.assign(start, length);
+        source->text_pos += length;
+        return true;
+    }
+    for (;;) {
+        if (source->read_pos == source->read_len && !fill_read_buffer(source))
+            return !source->read_failed && !buf.empty();
+        const char* start = source->read_buf.data() + source->read_pos;
+        size_t available = std::min(source->read_len - source->read_pos, PHYSICAL_LINE_MAX - buf.size());
+        const void* newline = std::memchr(start, '\n', available);
+        size_t length = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) + 1 : available;
+        buf.append(start, length);
+        source->read_pos += length;
+        if (newline || buf.size() == PHYSICAL_LINE_MAX) return true;
+    }
+}
+
+void repair_carriage_returns(Source* source) {
+    std::string& buf = source->buf;
+    size_t at = buf.find('\r');
+    while (at != std::string::npos) {
+        if (at + 1 == buf.size()) {
+            buf[at] = '\n';
+            report_warning(source->file, source->line_no, "Warning: Carriage return without newline.");
+            return;
+        }
+        if (at + 2 == buf.size() && buf[at + 1] == '\n') {
+            buf.erase(at, 1);
+            return;
+        }
+        report_warning(source->file, source->line_no, "Warning: Carriage return in strange place.");
+        at = buf.find('\r', at + 1);
+    }
+}
+
+// The directive keyword at `at` (just after the '$'), in any letter case and
+// followed by white space.
+bool keyword_matches(const std::string& buf, size_t at, std::string_view keyword) {
+    if (buf.size() - at <= keyword.size()) return false;
+    for (size_t i = 0; i < keyword.size(); i++)
+        if (upper_ascii(buf[at + i]) != upper_ascii(keyword[i])) return false;
+    return is_c_space(buf[at + keyword.size()]);
+}
+
+// The directive's argument: the second token of the text at `at`, split at runs
+// of the delimiters (the first token is the keyword).
+bool directive_argument(const std::string& buf, size_t at, std::string_view delimiters, std::string& argument) {
+    size_t start = buf.find_first_of(delimiters, at);
+    if (start == std::string::npos) return false;
+    start = buf.find_first_not_of(delimiters, start);
+    if (start == std::string::npos) return false;
+    size_t end = buf.find_first_of(delimiters, start);
+    argument.assign(buf, start, end == std::string::npos ? std::string::npos : end - start);
+    return true;
+}
+
+bool open_in_chain(const Source* source, const std::string& name) {
+    for (; source; source = source->parent)
+        if (source->file == name) return true;
+    return false;
+}
+
+bool directive_include(Source* source, size_t at) {
+    if (!source_active(source) || !keyword_matches(source->buf, at, "include")) return false;
+    std::string name;
+    if (!directive_argument(source->buf, at, " \t\"\n\r", name)) {
+        source_error(source, "Expected file name.");
+        return true;
+    }
+    // Past the depth limit the name is remembered: a file that includes itself
+    // more than once per level would otherwise take 2^64 openings to unwind.
+    if (source->include_depth >= INCLUDE_DEPTH_MAX || (source->too_deep->count(name) && open_in_chain(source, name))) {
+        source->too_deep->insert(name);
+        source_error(source, "Include nested too deeply.");
+        return true;
+    }
+    std::unique_ptr<Source> child = source_open(name, source->symtab, source->provider);
+    if (child) {
+        child->include_depth = source->include_depth + 1;
+        child->parent = source;
+        child->too_deep = source->too_deep;
+        source->include = std::move(child);
+    }
+    return true;
+}
+
+bool directive_flag(Source* source, size_t at, std::string_view keyword, int32_t kind) {
+    if (!source_active(source) || !keyword_matches(source->buf, at, keyword)) return false;
+    std::string name;
+    if (!directive_argument(source->buf, at, " \t\n\r", name)) {
+        source_error(source, "Expected flag name.");
+        return true;
+    }
+    if (symtab_find(source->symtab, name))
+        source_error(source, "Redefinition of symbol");
+    else
+        symtab_add(source->symtab, name, std::nullopt, kind, source->line_no, source->file);
+    return true;
+}
+
+bool directive_if(Source* source, size_t at) {
+    if (!keyword_matches(source->buf, at, "if")) return false;
+    std::string name;
+    bool value = false;
+    if (!directive_argument(source->buf, at, " \t\"\n\r", name)) {
+        source_error(source, "Expected flag name.");
+    } else {
+        const Symbol* flag = symtab_find(source->symtab, name);
+        value = flag && flag->kind == SYM_TRUE;
+    }
+    source_push_level(source, value);
+    return true;
+}
+
+bool directive_elseif(Source* source, size_t at) {
+    if (!keyword_matches(source->buf, at, "elseif")) return false;
+    if (source->depth == 0)
+        source_error(source, "ELSIF with no matching IF");
+    else
+        source_set_level(source, !source_active(source));
+    return true;
+}
+
+bool directive_endif(Source* source, size_t at) {
+    if (!keyword_matches(source->buf, at, "endif")) return false;
+    if (source->depth == 0)
+        source_error(source, "ENDIF with no matching IF");
+    else
+        source_pop_level(source);
+    return true;
+}
+
+bool directive_macroend(Source* source, size_t at) {
+    if (!source_active(source) || !keyword_matches(source->buf, at, "macroend")) return false;
+    if (!source->macro) {
+        source_error(source, "MACROEND without a corresponding MACRO");
+        return true;
+    }
+    if (!source->body) source->body = "\n";
+    if (macro_suffix_labels(source))
+        symtab_add(source->symtab, *source->macro, *source->body, SYM_MACRO, source->line_no, source->file);
+    source->macro.reset();
+    source->body.reset();
+    source->labels.reset();
+    return true;
+}
+
+bool directive_macro(Source* source, size_t at) {
+    if (!source_active(source) || !keyword_matches(source->buf, at, "macro")) return false;
+    if (source->macro) {
+        source_error(source, "MACRO within a MACRO makes no sense");
+        return true;
+    }
+    std::string name;
+    if (!directive_argument(source->buf, at, " \t\n", name)) {
+        source_error(source, "Expected macro name.");
+        return true;
+    }
+    source->macro = std::move(name);
+    source->body.reset();
+    source->labels.reset();
+    return true;
+}
+
+bool recognise_directive(Source* source, size_t at) {
+    return directive_include(source, at) || directive_flag(source, at, "setnot", SYM_FALSE) ||
+           directive_flag(source, at, "set", SYM_TRUE) || directive_if(source, at) ||
+           directive_elseif(source, at) || directive_endif(source, at) || directive_macroend(source, at) ||
+           directive_macro(source, at);
+}
+
+void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file) {
+    const std::string& buf = source->buf;
+    size_t from = *source->cur;
+    size_t newline = buf.find('\n', from);
+    size_t end = newline == std::string::npos ? buf.size() : newline + 1;
+    if (source_active(source))
+        out.assign(buf, from, end - from);
+    else
+        out.assign(1, '\n');
+    source->cur = end;
+    out_line_no = source->line_no;
+    if (out_file != source->file) out_file = source->file;
+}
+
+}  // namespace
+
+Source::~Source() {
+    if (stream) std::fclose(stream);
+}
 
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider) {
     auto source = std::make_unique<Source>();
@@ -11,6 +268,7 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     source->symtab = symtab;
     source->provider = provider;
     source->cond.assign(1, true);
+    source->too_deep = std::make_shared<std::unordered_set<std::string>>();
     if (provider) {
         source->text = provider(name);
         if (!source->text) {
@@ -28,37 +286,191 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
 }
 
 bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file) {
-    out.clear();
-    if (source->ended) return false;
-    if (source->text) {
-        if (source->text_pos >= source->text->size()) { source->ended = true; return false; }
-        size_t nl = source->text->find('\n', source->text_pos);
-        size_t end = nl == std::string::npos ? source->text->size() : nl + 1;
-        out.assign(*source->text, source->text_pos, end - source->text_pos);
-        source->text_pos = end;
-    } else {
-        int c;
-        while ((c = std::fgetc(source->stream)) != EOF) {
-            out.push_back(static_cast<char>(c));
-            if (c == '\n') break;
+    for (;;) {
+        if (source->include) {
+            if (source_read_line(source->include.get(), out, out_line_no, out_file)) return true;
+            source->include.reset();
         }
-        if (out.empty()) { std::fclose(source->stream); source->stream = nullptr; source->ended = true; return false; }
+        if (source->cur && *source->cur < source->buf.size()) {
+            hand_out(source, out, out_line_no, out_file);
+            return true;
+        }
+        source->cur.reset();
+        if (source->ended) return false;
+        if (!read_physical_line(source)) {
+            source_close(source);
+            return false;
+        }
+        source->line_no++;
+        repair_carriage_returns(source);
+        if (source->macro) macro_capture_label(source);
+        if (!symtab_substitute(source->symtab, source->buf)) {
+            source_error(source, "Macro expansion does not terminate.");
+            continue;
+        }
+        size_t first = source->buf.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        char c = source->buf[first];
+        if (c == ';') {
+            source->cur = 0;
+            continue;
+        }
+        if (c == '$' && recognise_directive(source, first + 1)) continue;
+        if (source->macro) {
+            macro_append_line(source);
+            continue;
+        }
+        source->cur = 0;
     }
-    source->line_no++;
-    symtab_substitute(source->symtab, out);
-    out_line_no = source->line_no;
-    out_file = source->file;
+}
+
+void source_close(Source* source) {
+    if (source->ended) return;
+    source->ended = true;
+    if (source->depth != 0) source_error(source, "Unterminated IF at end-of-file.");
+    if (source->stream) {
+        std::fclose(source->stream);
+        source->stream = nullptr;
+    }
+    source->read_buf.clear();
+    source->read_buf.shrink_to_fit();
+}
+
+void source_error(Source* source, const std::string& message) { report(source->file, source->line_no, message); }
+
+bool source_active(const Source* source) { return source->false_levels == 0; }
+
+void source_push_level(Source* source, bool value) {
+    source->depth++;
+    if (source->cond.size() <= static_cast<size_t>(source->depth))
+        source->cond.push_back(value);
+    else
+        source->cond[source->depth] = value;
+    if (!value) source->false_levels++;
+}
+
+void source_set_level(Source* source, bool value) {
+    if (source->cond[source->depth] == value) return;
+    source->cond[source->depth] = value;
+    source->false_levels += value ? -1 : 1;
+}
+
+void source_pop_level(Source* source) {
+    if (!source->cond[source->depth]) source->false_levels--;
+    source->depth--;
+}
+
+void macro_capture_label(Source* source) {
+    const std::string& buf = source->buf;
+    size_t end = 0;
+    while (end < buf.size() && is_word(buf[end])) end++;
+    if (end > 0) macro_add_label(source, buf.substr(0, end));
+}
+
+void macro_append_line(Source* source) {
+    if (!source->body)
+        source->body = source->buf;
+    else
+        source->body->append(source->buf);
+}
+
+void macro_add_label(Source* source, const std::string& label) {
+    if (!source->labels) {
+        source->labels = label;
+    } else {
+        source->labels->push_back(',');
+        source->labels->append(label);
+    }
+}
+
+// Each captured label, in order, appends ".%0" (after its name as captured) to
+// every whole word equal to it in any letter case. A whole word is a maximal
+// word run, so the passes are done in one walk over the body: a word w meets
+// the first pass j (in order) whose label matches it, becomes label j + ".%0",
+// that is the word "label.", a '%' and the word "0", and each of those two meets
+// only the passes after j.
+bool macro_suffix_labels(Source* source) {
+    if (!source->labels) return true;
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::vector<size_t>> passes;  // upper-cased label -> its passes
+    size_t start = 0;
+    const std::string& labels = *source->labels;
+    while (start <= labels.size()) {
+        size_t comma = labels.find(',', start);
+        if (comma == std::string::npos) comma = labels.size();
+        if (comma > start) {
+            names.emplace_back(labels, start, comma - start);
+            std::string key = names.back();
+            std::transform(key.begin(), key.end(), key.begin(), upper_ascii);
+            passes[key].push_back(names.size() - 1);
+        }
+        start = comma + 1;
+    }
+
+    const std::string& body = *source->body;
+    const size_t limit = body.size() * 4 + SUBST_MAX_TEXT;
+    std::string result;
+    result.reserve(body.size() + body.size() / 8);
+    struct Word {
+        std::string text;
+        size_t first_pass;
+        bool percent;
+    };
+    std::vector<Word> pending;
+    std::string key;
+    auto pass_for = [&](const std::string& word, size_t first_pass) -> const size_t* {
+        key = word;
+        std::transform(key.begin(), key.end(), key.begin(), upper_ascii);
+        auto it = passes.find(key);
+        if (it == passes.end()) return nullptr;
+        auto pass = std::lower_bound(it->second.begin(), it->second.end(), first_pass);
+        return pass == it->second.end() ? nullptr : &*pass;
+    };
+
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t end = at;
+        if (!is_word(body[at])) {
+            while (end < body.size() && !is_word(body[end])) end++;
+            result.append(body, at, end - at);
+            at = end;
+            continue;
+        }
+        while (end < body.size() && is_word(body[end])) end++;
+        pending.push_back({body.substr(at, end - at), 0, false});
+        while (!pending.empty()) {
+            Word word = std::move(pending.back());
+            pending.pop_back();
+            if (word.percent) {
+                result.push_back('%');
+                continue;
+            }
+            const size_t* pass = pass_for(word.text, word.first_pass);
+            if (!pass) {
+                result.append(word.text);
+            } else {
+                pending.push_back({"0", *pass + 1, false});
+                pending.push_back({std::string(), 0, true});
+                pending.push_back({names[*pass] + ".", *pass + 1, false});
+            }
+            if (result.size() + pending.size() > limit) {
+                source_error(source, "Macro body too long.");
+                return false;
+            }
+        }
+        at = end;
+    }
+    source->body = std::move(result);
+    source->labels.reset();
     return true;
 }
 
-void source_close(Source*) {}
-void source_error(Source* source, const std::string& message) { report(source->file, source->line_no, message); }
-bool source_active(const Source*) { return true; }
-void source_push_level(Source*, bool) {}
-void source_set_level(Source*, bool) {}
-void source_pop_level(Source*) {}
-void macro_capture_label(Source*) {}
-void macro_append_line(Source*) {}
-void macro_add_label(Source*, const std::string&) {}
-void macro_suffix_labels(Source*) {}
-size_t strcasestr_pos(const std::string&, const std::string&, size_t) { return std::string::npos; }
+size_t strcasestr_pos(const std::string& text, const std::string& pattern, size_t from) {
+    if (pattern.size() > text.size()) return std::string::npos;
+    for (size_t at = from; at + pattern.size() <= text.size(); at++) {
+        size_t i = 0;
+        while (i < pattern.size() && upper_ascii(text[at + i]) == upper_ascii(pattern[i])) i++;
+        if (i == pattern.size()) return at;
+    }
+    return std::string::npos;
+}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "driver.h"
@@ -33,7 +34,22 @@ struct Source {
     std::optional<std::string> labels;
     std::unique_ptr<Source> include;
     int32_t include_depth = 0;  // 0 for a command-line source, parent's + 1 for a child
+    Source* parent = nullptr;   // the including source of a child
+    // Names whose inclusion went too deep, shared by a command-line source and
+    // all its children: such a name is not included again inside itself.
+    std::shared_ptr<std::unordered_set<std::string>> too_deep;
     bool ended = false;
+    // File mode: the stream is read in large blocks, lines are cut from them.
+    std::vector<char> read_buf;
+    size_t read_pos = 0;
+    size_t read_len = 0;
+    bool read_end = false;     // no more blocks: end of file or read error
+    bool read_failed = false;  // a read error (already reported) ended the file
+
+    Source() = default;
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    ~Source();  // closes the stream of a source abandoned before its end
 };
 
 // Returns nullptr (after reporting) when the input cannot be had.
@@ -52,7 +68,8 @@ void source_pop_level(Source* source);
 void macro_capture_label(Source* source);
 void macro_append_line(Source* source);
 void macro_add_label(Source* source, const std::string& label);
-void macro_suffix_labels(Source* source);
+// False (after reporting) when the suffixed body would grow beyond all use.
+bool macro_suffix_labels(Source* source);
 
 // Case-insensitive search; npos when not found.
 size_t strcasestr_pos(const std::string& text, const std::string& pattern, size_t from = 0);

@@ -1,16 +1,422 @@
-// Placeholder substitution: leaves every line unchanged (replaced by the full step).
+// Substitution of equ names and macro calls over one physical line.
+//
+// The rule visits every symbol, newest first, over the whole buffer, which would
+// make a line cost time in the number of symbols. The fast path gets the same
+// text from the line itself:
+// - a word run can only be rewritten by the symbol of exactly that name;
+// - a value text inserted by a symbol is rewritten only by older symbols, so
+//   the buffer is walked as a stack of frames (the line and the value texts
+//   being inserted), each frame carrying the serial of the symbol that inserted
+//   it (its level);
+// - a macro is called only at the first non-blank character, so only the front
+//   of the buffer is followed in time order (from the newest symbol down) to
+//   find which macro, if any, expands; the rest of the line is rewritten at the
+//   end, or, up to the end of the call, at the moment of the call.
+// After an expansion the whole buffer is rewritten only by the macro itself and
+// older symbols, and the walk starts again over the new buffer.
+// Equ names are always word runs; a macro name may hold other characters and is
+// then kept on a small side list checked at the front of the buffer. A name the
+// index cannot follow (an equ or empty name that is no word run) switches the
+// table to the direct rule.
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "SymTab.h"
 
 int expansion_count = 0;
 
-struct SubstIndex {};
+namespace {
 
-bool symtab_substitute(SymTab*, std::string&) { return true; }
-void symbol_substitute(const Symbol*, std::string&) {}
+constexpr int64_t NOT_INSERTED = INT64_MAX;  // level of text that no symbol inserted
+constexpr size_t MARKER_DIGITS = 10;         // %0 to %9
+
+constexpr std::array<bool, 256> make_word_table() {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; c++) table[c] = true;
+    for (int c = 'A'; c <= 'Z'; c++) table[c] = true;
+    for (int c = '0'; c <= '9'; c++) table[c] = true;
+    table['_'] = true;
+    table['.'] = true;
+    return table;
+}
+constexpr std::array<bool, 256> WORD_CHARS = make_word_table();
+
+inline bool is_word(char c) { return WORD_CHARS[static_cast<unsigned char>(c)]; }
+
+bool is_word_run(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), is_word);
+}
+
+const std::string& value_of(const Symbol* symbol) {
+    static const std::string none;
+    return symbol->value ? *symbol->value : none;
+}
+
+int64_t serial_of(const Symbol* symbol) { return static_cast<int64_t>(symbol->serial); }
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
+struct Frame {
+    const char* text;
+    size_t pos;
+    size_t end;
+    int64_t level;  // serial of the symbol that inserted the text: only older symbols rewrite it
+};
+
+}  // namespace
+
+struct SubstIndex {
+    // Equ and macro symbols whose names are word runs.
+    std::unordered_map<std::string, const Symbol*, NameHash, std::equal_to<>> words;
+    // Macros with other names, by their first byte, newest first.
+    std::array<std::map<int64_t, const Symbol*, std::greater<>>, 256> odd_macros;
+    size_t odd_macro_count = 0;
+    // Symbols the index cannot follow; while there is one, the direct rule runs.
+    std::unordered_set<const Symbol*> direct_only;
+
+    // Scratch space reused from line to line.
+    std::vector<Frame> frames;
+    std::vector<Frame> peek_frames;
+    std::string out;
+    std::string work;
+    std::string next;
+    std::string pass;
+    std::string call;
+    std::string peek;
+    std::vector<std::string> tokens;
+
+    const Symbol* find(std::string_view name) const {
+        auto it = words.find(name);
+        return it == words.end() ? nullptr : it->second;
+    }
+};
+
+SymTab::SymTab() : subst(std::make_unique<SubstIndex>()) {}
+SymTab::~SymTab() = default;
+
+void symtab_subst_note(SymTab* table, Symbol* symbol) {
+    if (!table->subst) table->subst = std::make_unique<SubstIndex>();
+    SubstIndex& index = *table->subst;
+    auto word = index.words.find(std::string_view(symbol->name));
+    if (word != index.words.end() && word->second == symbol) index.words.erase(word);
+    if (!symbol->name.empty()) {
+        auto& odd = index.odd_macros[static_cast<unsigned char>(symbol->name[0])];
+        if (odd.erase(serial_of(symbol))) index.odd_macro_count--;
+    }
+    index.direct_only.erase(symbol);
+
+    if (symbol->kind != SYM_EQU && symbol->kind != SYM_MACRO) return;
+    if (is_word_run(symbol->name)) {
+        index.words[symbol->name] = symbol;
+    } else if (symbol->kind == SYM_MACRO && !symbol->name.empty()) {
+        index.odd_macros[static_cast<unsigned char>(symbol->name[0])][serial_of(symbol)] = symbol;
+        index.odd_macro_count++;
+    } else {
+        index.direct_only.insert(symbol);
+    }
+}
+
 void text_replace(std::string& text, size_t at, size_t old_length, const std::string& replacement) {
     text.replace(at, old_length, replacement);
 }
-void symtab_subst_note(SymTab*, Symbol*) {}
 
-SymTab::SymTab() = default;
-SymTab::~SymTab() = default;
+namespace {
+
+// Splits a call text into its tokens at runs of blanks and tabs.
+void split_call(const std::string& call, std::vector<std::string>& tokens) {
+    tokens.clear();
+    size_t at = 0;
+    while ((at = call.find_first_not_of(" \t", at)) != std::string::npos) {
+        size_t end = call.find_first_of(" \t", at);
+        if (end == std::string::npos) end = call.size();
+        tokens.emplace_back(call, at, end - at);
+        at = end;
+    }
+}
+
+// The call text of a macro occurrence: from the occurrence (past any ';' and
+// '\n' right at it) up to the next ';' or '\n'.
+template <typename NextChars>
+bool collect_call(std::string& call, NextChars&& next) {
+    call.clear();
+    bool started = false;
+    std::string_view piece;
+    while (next(piece)) {
+        for (char c : piece) {
+            bool delimiter = c == ';' || c == '\n';
+            if (!started) {
+                if (delimiter) continue;
+                started = true;
+            }
+            if (delimiter) return true;
+            call.push_back(c);
+        }
+        if (call.size() > SUBST_MAX_TEXT) return false;
+    }
+    return true;
+}
+
+// One marker pass over src into dst: every %digit becomes token. The search
+// goes on at the start of the inserted token, so a token that ends in '%' in
+// front of that digit takes it as a marker again; a token that holds the marker
+// itself is passed over, since searching inside it would never end.
+bool replace_marker(const std::string& src, std::string& dst, char digit, const std::string& token) {
+    dst.clear();
+    const char marker_text[2] = {'%', digit};
+    const std::string_view marker(marker_text, 2);
+    const bool token_holds_marker = std::string_view(token).find(marker) != std::string_view::npos;
+    const bool token_ends_in_percent = !token.empty() && token.back() == '%';
+    size_t from = 0;
+    for (;;) {
+        size_t at = std::string_view(src).find(marker, from);
+        if (at == std::string::npos) {
+            dst.append(src, from, std::string::npos);
+            return dst.size() <= SUBST_MAX_TEXT;
+        }
+        dst.append(src, from, at - from);
+        from = at + 2;
+        if (!token_holds_marker && token_ends_in_percent) {
+            while (from < src.size() && src[from] == digit) {
+                dst.append(token, 0, token.size() - 1);
+                from++;
+                if (dst.size() > SUBST_MAX_TEXT) return false;
+            }
+        }
+        dst.append(token);
+        if (dst.size() > SUBST_MAX_TEXT) return false;
+    }
+}
+
+// The body with the call's tokens put in for the markers, into result.
+bool expand_body(SubstIndex& index, const std::string& body, std::string& result) {
+    result = body;
+    if (body.find('%') == std::string::npos) return result.size() <= SUBST_MAX_TEXT;
+    size_t passes = std::min(index.tokens.size(), MARKER_DIGITS);
+    for (size_t j = 0; j < passes; j++) {
+        if (!replace_marker(result, index.pass, static_cast<char>('0' + j), index.tokens[j])) return false;
+        result.swap(index.pass);
+    }
+    return result.size() <= SUBST_MAX_TEXT;
+}
+
+// Hands out, piece by piece, the text of a frame stack as it stands once every
+// symbol newer than `after` has been visited: a run whose symbol is an equ newer
+// than `after` and older than the text around it is replaced by its value.
+// Pieces are word runs left as they are, or runs of other characters.
+struct Cursor {
+    const SubstIndex& index;
+    int64_t after;
+    std::vector<Frame>& stack;                  // top at the back
+    const std::vector<Frame>* below = nullptr;  // further frames, taken from the top down
+    size_t below_left = 0;
+
+    bool next(std::string_view& piece) {
+        for (;;) {
+            if (stack.empty()) {
+                if (below_left == 0) return false;
+                stack.push_back((*below)[--below_left]);
+            }
+            Frame& frame = stack.back();
+            if (frame.pos >= frame.end) {
+                stack.pop_back();
+                continue;
+            }
+            const char* start = frame.text + frame.pos;
+            size_t end = frame.pos;
+            if (is_word(*start)) {
+                while (end < frame.end && is_word(frame.text[end])) end++;
+                piece = std::string_view(start, end - frame.pos);
+                frame.pos = end;
+                const Symbol* symbol = index.find(piece);
+                if (symbol && symbol->kind == SYM_EQU && serial_of(symbol) > after &&
+                    serial_of(symbol) < frame.level) {
+                    const std::string& value = value_of(symbol);
+                    stack.push_back({value.data(), 0, value.size(), serial_of(symbol)});
+                    continue;
+                }
+                return true;
+            }
+            while (end < frame.end && !is_word(frame.text[end])) end++;
+            piece = std::string_view(start, end - frame.pos);
+            frame.pos = end;
+            return true;
+        }
+    }
+};
+
+// The newest macro with another name than a word run, visited after `after` and
+// before `before`, that finds its name at the front of the buffer when visited.
+const Symbol* odd_macro_at_front(SubstIndex& index, char first, int64_t after, int64_t before) {
+    if (index.odd_macro_count == 0) return nullptr;
+    const auto& candidates = index.odd_macros[static_cast<unsigned char>(first)];
+    for (auto it = candidates.upper_bound(before); it != candidates.end() && it->first > after; ++it) {
+        const Symbol* macro = it->second;
+        const std::string& name = macro->name;
+        index.peek_frames.clear();
+        Cursor cursor{index, it->first, index.peek_frames, &index.frames, index.frames.size()};
+        index.peek.clear();
+        const size_t wanted = name.size() + 1;
+        std::string_view piece;
+        while (index.peek.size() < wanted && cursor.next(piece))
+            index.peek.append(piece.substr(0, wanted - index.peek.size()));
+        if (index.peek.size() >= name.size() && index.peek.compare(0, name.size(), name) == 0 &&
+            (index.peek.size() == name.size() || !is_word(index.peek[name.size()])))
+            return macro;
+    }
+    return nullptr;
+}
+
+// Follows the front of the buffer in index.frames from the newest symbol down and
+// returns the macro that expands, or none. The blanks and tabs in front go to
+// blanks; the frames are left at the first other character.
+const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
+    std::vector<Frame>& stack = index.frames;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.pos >= frame.end) {
+            stack.pop_back();
+            continue;
+        }
+        const char first = frame.text[frame.pos];
+        if (first == ' ' || first == '\t') {
+            blanks.push_back(first);
+            frame.pos++;
+            continue;
+        }
+        if (is_word(first)) {
+            size_t end = frame.pos;
+            while (end < frame.end && is_word(frame.text[end])) end++;
+            const Symbol* symbol = index.find(std::string_view(frame.text + frame.pos, end - frame.pos));
+            if (symbol && serial_of(symbol) < frame.level) {
+                const int64_t serial = serial_of(symbol);
+                if (symbol->kind == SYM_EQU) {
+                    // Replaced when the equ is visited; until then the run stays at the front.
+                    if (serial < now) {
+                        if (const Symbol* odd = odd_macro_at_front(index, first, serial, now)) return odd;
+                        now = serial;
+                    }
+                    frame.pos = end;
+                    const std::string& value = value_of(symbol);
+                    stack.push_back({value.data(), 0, value.size(), serial});
+                    continue;
+                }
+                if (serial < now) {
+                    const Symbol* odd = odd_macro_at_front(index, first, serial, now);
+                    return odd ? odd : symbol;
+                }
+            }
+        }
+        // The front character stays as it is for good.
+        return odd_macro_at_front(index, first, -1, now);
+    }
+    return nullptr;
+}
+
+bool substitute_direct(SymTab* table, std::string& buf) {
+    int expansions = 0;
+    for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it)
+        if (!symbol_substitute(it->get(), buf, expansions)) return false;
+    return buf.size() <= SUBST_MAX_TEXT;
+}
+
+bool substitute_indexed(SubstIndex& index, std::string& buf) {
+    int expansions = 0;
+    const std::string* text = &buf;
+    int64_t level = NOT_INSERTED;
+    for (;;) {
+        index.frames.clear();
+        index.frames.push_back({text->data(), 0, text->size(), level});
+        index.out.clear();
+        const Symbol* macro = find_call(index, level, index.out);
+        if (!macro) {
+            Cursor cursor{index, -1, index.frames};
+            std::string_view piece;
+            while (cursor.next(piece)) {
+                index.out.append(piece);
+                if (index.out.size() > SUBST_MAX_TEXT) return false;
+            }
+            buf.swap(index.out);
+            return true;
+        }
+        if (++expansions > SUBST_MAX_EXPANSIONS) return false;
+        Cursor cursor{index, serial_of(macro), index.frames};
+        if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
+        split_call(index.call, index.tokens);
+        expansion_count++;
+        if (!index.tokens.empty()) index.tokens[0] = std::to_string(expansion_count);
+        if (!expand_body(index, value_of(macro), index.next)) return false;
+        index.work.swap(index.next);
+        text = &index.work;
+        // The macro itself looks for its name again, then the older symbols follow.
+        level = serial_of(macro) + 1;
+    }
+}
+
+}  // namespace
+
+bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) {
+    if (symbol->kind != SYM_EQU && symbol->kind != SYM_MACRO) return true;
+    const std::string& name = symbol->name;
+    size_t from = 0;
+    for (;;) {
+        size_t at = buf.find(name, from);
+        if (at == std::string::npos) return true;
+        const size_t after = at + name.size();
+        const bool counts = (at == 0 || !is_word(buf[at - 1])) && (after >= buf.size() || !is_word(buf[after]));
+        if (!counts) {
+            from = at + 1;
+            continue;
+        }
+        if (symbol->kind == SYM_EQU) {
+            const std::string& value = value_of(symbol);
+            text_replace(buf, at, name.size(), value);
+            if (buf.size() > SUBST_MAX_TEXT) return false;
+            from = at + value.size();
+            continue;
+        }
+        if (buf.find_first_not_of(" \t") < at) return true;
+        if (++expansions > SUBST_MAX_EXPANSIONS) return false;
+        std::string call;
+        size_t start = buf.find_first_not_of(";\n", at);
+        if (start != std::string::npos) {
+            size_t end = buf.find_first_of(";\n", start);
+            call.assign(buf, start, end == std::string::npos ? std::string::npos : end - start);
+        }
+        if (call.size() > SUBST_MAX_TEXT) return false;
+        std::vector<std::string> tokens;
+        split_call(call, tokens);
+        expansion_count++;
+        if (!tokens.empty()) tokens[0] = std::to_string(expansion_count);
+        buf = value_of(symbol);
+        for (size_t j = 0; j < std::min(tokens.size(), MARKER_DIGITS); j++) {
+            const char marker[3] = {'%', static_cast<char>('0' + j), '\0'};
+            const bool token_holds_marker = tokens[j].find(marker) != std::string::npos;
+            size_t search = 0;
+            while ((search = buf.find(marker, search)) != std::string::npos) {
+                text_replace(buf, search, 2, tokens[j]);
+                if (buf.size() > SUBST_MAX_TEXT) return false;
+                if (token_holds_marker) search += tokens[j].size();
+            }
+        }
+        from = 0;
+    }
+}
+
+bool symtab_substitute(SymTab* table, std::string& buf) {
+    SubstIndex& index = *table->subst;
+    if (index.words.empty() && index.odd_macro_count == 0 && index.direct_only.empty()) return true;
+    const int count_before = expansion_count;
+    const bool done = index.direct_only.empty() ? substitute_indexed(index, buf) : substitute_direct(table, buf);
+    if (!done) expansion_count = count_before;
+    return done;
+}

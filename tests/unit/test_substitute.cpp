@@ -1,0 +1,344 @@
+// Substitution of equ names and macro calls: fixed cases, and a randomized
+// comparison of symtab_substitute with a direct model of the rule (every
+// symbol, newest first, over the whole buffer).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SymTab.h"
+#include "driver.h"
+
+namespace {
+
+// ---- the direct model ----------------------------------------------------
+
+bool model_word(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
+
+// The tokens strtok would give for text and delimiters.
+std::vector<std::string> model_strtok(const std::string& text, const std::string& delimiters) {
+    std::vector<std::string> tokens;
+    std::string token;
+    for (char c : text) {
+        if (delimiters.find(c) != std::string::npos) {
+            if (!token.empty()) tokens.push_back(token);
+            token.clear();
+        } else {
+            token.push_back(c);
+        }
+    }
+    if (!token.empty()) tokens.push_back(token);
+    return tokens;
+}
+
+bool model_symbol(const Symbol& symbol, std::string& buf, int& expansions, int& counter) {
+    if (symbol.kind != SYM_EQU && symbol.kind != SYM_MACRO) return true;
+    const std::string& name = symbol.name;
+    const std::string value = symbol.value.value_or("");
+    size_t from = 0;
+    for (;;) {
+        size_t at = buf.find(name, from);
+        if (at == std::string::npos) return true;
+        bool starts = at == 0 || !model_word(buf[at - 1]);
+        bool ends = at + name.size() == buf.size() || !model_word(buf[at + name.size()]);
+        if (!starts || !ends) {
+            from = at + 1;
+            continue;
+        }
+        if (symbol.kind == SYM_EQU) {
+            buf.replace(at, name.size(), value);
+            from = at + value.size();
+            continue;
+        }
+        for (size_t i = 0; i < at; i++)
+            if (buf[i] != ' ' && buf[i] != '\t') return true;
+        if (++expansions > SUBST_MAX_EXPANSIONS) return false;
+        std::vector<std::string> cut = model_strtok(buf.substr(at), ";\n");
+        std::string call = cut.empty() ? std::string() : cut[0];
+        // strtok skips only leading delimiters: the call is the first token.
+        if (call.size() > SUBST_MAX_TEXT) return false;
+        std::vector<std::string> tokens = model_strtok(call, " \t");
+        counter++;
+        if (!tokens.empty()) tokens[0] = std::to_string(counter);
+        buf = value;
+        for (size_t j = 0; j < tokens.size() && j < 10; j++) {
+            std::string marker = "%" + std::to_string(j);
+            size_t search = 0;
+            while ((search = buf.find(marker, search)) != std::string::npos) {
+                buf.replace(search, 2, tokens[j]);
+                if (tokens[j].find(marker) != std::string::npos) search += tokens[j].size();
+            }
+            if (buf.size() > SUBST_MAX_TEXT) return false;
+        }
+        from = 0;
+    }
+}
+
+// The whole rule; counter is the expansion counter to advance.
+bool model_substitute(const SymTab& table, std::string& buf, int& counter) {
+    const int before = counter;
+    int expansions = 0;
+    for (auto it = table.symbols.rbegin(); it != table.symbols.rend(); ++it) {
+        if (!model_symbol(**it, buf, expansions, counter)) {
+            counter = before;
+            return false;
+        }
+    }
+    if (buf.size() > SUBST_MAX_TEXT) {
+        counter = before;
+        return false;
+    }
+    return true;
+}
+
+// ---- fixtures --------------------------------------------------------------
+
+struct Def {
+    std::string name;
+    int32_t kind;
+    std::string value;
+};
+
+class Substitute : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver_reset_globals();
+        sink = std::fopen("/dev/null", "w");
+        report_set_stream(sink);
+    }
+    void TearDown() override {
+        report_set_stream(nullptr);
+        std::fclose(sink);
+        driver_reset_globals();
+    }
+    static std::unique_ptr<SymTab> table_of(const std::vector<Def>& defs) {
+        auto table = symtab_new();
+        for (const Def& d : defs) {
+            std::optional<std::string> value;
+            if (d.kind == SYM_EQU || d.kind == SYM_MACRO || d.kind == SYM_LABEL) value = d.value;
+            symtab_add(table.get(), d.name, value, d.kind, 1, std::string("t.asm"));
+        }
+        return table;
+    }
+    std::FILE* sink = nullptr;
+};
+
+struct Case {
+    const char* what;
+    std::vector<Def> defs;  // oldest first
+    std::string line;
+    std::string expected;
+    int expansions;  // how far expansion_count moves
+};
+
+TEST_F(Substitute, FixedCasesMatchTheRuleAndTheModel) {
+    const std::vector<Case> cases = {
+        {"whole words only, also in strings and comments", {{"SIZE", SYM_EQU, "16"}},
+         " ldaa #SIZE+1 ; SIZE2 MY_SIZE a.SIZE size \"SIZE\" SIZE\n",
+         " ldaa #16+1 ; SIZE2 MY_SIZE a.SIZE size \"16\" 16\n", 0},
+        {"label position of a later equ", {{"N", SYM_EQU, "3"}}, "N equ 4\n", "3 equ 4\n", 0},
+        {"value holding its own name is inserted once", {{"S", SYM_EQU, "\"S S\""}}, "fcc S,S\n",
+         "fcc \"S S\",\"S S\"\n", 0},
+        {"value rewritten by older symbols only", {{"A", SYM_EQU, "1"}, {"B", SYM_EQU, "A+C"}, {"C", SYM_EQU, "2"}},
+         "B C\n", "1+C 2\n", 0},
+        {"flags, labels and undefined names leave the text alone",
+         {{"F", SYM_TRUE, ""}, {"L", SYM_LABEL, "4096"}, {"U", SYM_UNDEFINED, ""}}, "F L U\n", "F L U\n", 0},
+        {"arguments split at blanks and tabs", {{"M", SYM_MACRO, "x %1 %2 %3\n"}}, "  M a\tb ; c\nmore\n",
+         "x a b %3\n", 1},
+        {"a,b is one argument", {{"M", SYM_MACRO, "[%0|%1]\n"}},
+         "M a,b\n", "[1|a,b]\n", 1},
+        {"comma straight after the name: that argument is lost", {{"M", SYM_MACRO, "[%0|%1]\n"}}, "M,a b\n",
+         "[1|b]\n", 1},
+        {"label in front, or name as operand: no call", {{"M", SYM_MACRO, "body\n"}}, "start M\n", "start M\n", 0},
+        {"%12 is argument 1 then 2", {{"M", SYM_MACRO, "%12\n"}}, "M x\n", "x2\n", 1},
+        {"argument that is a later marker", {{"M", SYM_MACRO, "%1\n"}}, "M %2 x\n", "x\n", 1},
+        {"argument holding its own marker does not loop", {{"M", SYM_MACRO, "<%1>\n"}}, "M a%1b\n", "<a%1b>\n",
+         1},
+        {"argument ending in % takes the following digits", {{"M", SYM_MACRO, "%111z\n"}}, "M q%\n", "qqq%z\n",
+         1},
+        {"equ older than the macro rewrites the body, newer only the arguments",
+         {{"OLD", SYM_EQU, "1"}, {"M", SYM_MACRO, "OLD NEW %1\n"}, {"NEW", SYM_EQU, "2"}}, "M NEW\n",
+         "1 NEW 2\n", 1},
+        {"older macro starting the body expands, dropping the rest",
+         {{"INNER", SYM_MACRO, "in %1\n"}, {"OUTER", SYM_MACRO, "INNER %1\nsecond\n"}}, "OUTER z\n", "in z\n", 2},
+        {"newer macro inside a body is left alone",
+         {{"OUTER", SYM_MACRO, "INNER %1\n"}, {"INNER", SYM_MACRO, "in\n"}}, "OUTER z\n", "INNER z\n", 1},
+        {"equ value that starts with an older macro calls it",
+         {{"M", SYM_MACRO, "m%0 %1\n"}, {"E", SYM_EQU, "M"}}, "E arg\n", "m1 arg\n", 1},
+        {"empty equ value lets the next word be the call",
+         {{"M", SYM_MACRO, "m %1\n"}, {"E", SYM_EQU, ""}}, "E  M q\n", "m q\n", 1},
+        {"macro name with other characters", {{"m+x", SYM_MACRO, "odd %1\n"}}, " m+x 5\n", "odd 5\n", 1},
+        {"more than ten tokens and tokens over 99 characters",
+         {{"M", SYM_MACRO, "%9 %1\n"}}, "M " + std::string(150, 'a') + " 2 3 4 5 6 7 8 9 10 11\n",
+         "9 " + std::string(150, 'a') + "\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver_reset_globals();
+        auto table = table_of(c.defs);
+        std::string buf = c.line;
+        ASSERT_TRUE(symtab_substitute(table.get(), buf));
+        EXPECT_EQ(buf, c.expected);
+        EXPECT_EQ(expansion_count, c.expansions);
+        std::string model = c.line;
+        int counter = 0;
+        ASSERT_TRUE(model_substitute(*table, model, counter));
+        EXPECT_EQ(model, c.expected);
+    }
+}
+
+TEST_F(Substitute, LongTextsAreNotCut) {
+    auto table = table_of({{"W", SYM_EQU, std::string(600, 'w')}});
+    std::string buf = "W W W\n";
+    ASSERT_TRUE(symtab_substitute(table.get(), buf));
+    EXPECT_EQ(buf, std::string(600, 'w') + " " + std::string(600, 'w') + " " + std::string(600, 'w') + "\n");
+}
+
+TEST_F(Substitute, EndlessExpansionIsStoppedAndLeavesTheCounter) {
+    const std::vector<std::vector<Def>> endless = {
+        {{"M", SYM_MACRO, "M\n"}},                        // starts with its own name
+        {{"M", SYM_MACRO, "M %0\nnop\n"}},                // each round differs
+        {{"M", SYM_MACRO, "%1 %1 %1 %1 %1 %1 %1 %1\n"}},  // grows past the bound
+        {{"E", SYM_EQU, std::string(300000, 'x')}},       // one line past the bound
+    };
+    for (const auto& defs : endless) {
+        expansion_count = 5;
+        auto table = table_of(defs);
+        std::string buf = defs[0].kind == SYM_MACRO ? "M " + std::string(200000, 'y') + "\n" : "E E E E\n";
+        EXPECT_FALSE(symtab_substitute(table.get(), buf)) << defs[0].value.substr(0, 20);
+        EXPECT_EQ(expansion_count, 5);
+    }
+    // A macro that calls an older one a bounded number of times is fine.
+    auto table = table_of({{"A", SYM_MACRO, "a\n"}, {"B", SYM_MACRO, "A\n"}, {"C", SYM_MACRO, "B\n"}});
+    std::string buf = "C\n";
+    EXPECT_TRUE(symtab_substitute(table.get(), buf));
+    EXPECT_EQ(buf, "a\n");
+    EXPECT_EQ(expansion_count, 5 + 3);
+}
+
+TEST_F(Substitute, IndexFollowsRedefinitions) {
+    auto table = table_of({{"X", SYM_EQU, "1"}, {"Y", SYM_MACRO, "y\n"}});
+    symtab_add(table.get(), "X", std::string("100"), SYM_LABEL, 2, std::string("t.asm"));
+    symtab_add(table.get(), "Y", std::string("7"), SYM_EQU, 3, std::string("t.asm"));
+    std::string buf = "Y X\n";
+    ASSERT_TRUE(symtab_substitute(table.get(), buf));
+    EXPECT_EQ(buf, "7 X\n");
+    // A name first only used, defined later by equ, still counts as the older symbol.
+    auto late = symtab_new();
+    symtab_reference(late.get(), "LATE", 0, REF_WORD, 1, "t.asm");
+    symtab_add(late.get(), "USE", std::string("LATE+1"), SYM_EQU, 2, std::string("t.asm"));
+    symtab_add(late.get(), "LATE", std::string("9"), SYM_EQU, 3, std::string("t.asm"));
+    buf = "USE\n";
+    ASSERT_TRUE(symtab_substitute(late.get(), buf));
+    EXPECT_EQ(buf, "9+1\n");
+}
+
+// ---- randomized comparison ---------------------------------------------
+
+#ifndef STATS
+#define STATS(...)
+#endif
+
+struct Generator {
+    std::mt19937 rng;
+    explicit Generator(unsigned seed) : rng(seed) {}
+
+    size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
+    bool chance(int percent) { return static_cast<int>(below(100)) < percent; }
+    template <typename T>
+    const T& pick(const std::vector<T>& v) {
+        return v[below(v.size())];
+    }
+
+    // Names that are prefixes and parts of each other.
+    const std::vector<std::string> words = {"A", "AB", "ABC", "B", "BA", "A.B", "x", "x1", "_x", "M", "MM", "M2",
+                                            "0", "N.", "ab", "C"};
+    const std::vector<std::string> odd = {"m+", "m+x", "A,B", "%1", "a;b", "@", "x-A", "M;", "A+"};
+    const std::vector<std::string> glue = {" ", " ", "\t", "+", ",", "\"", "'", ";", "%", "-", "#", "$", "(", ")",
+                                           "\x01", "\xe9"};
+
+    std::string fragment(bool with_newlines) {
+        std::string text;
+        size_t parts = below(7);
+        for (size_t i = 0; i < parts; i++) {
+            size_t what = below(10);
+            if (what < 4)
+                text += pick(words);
+            else if (what < 5)
+                text += pick(odd);
+            else if (what < 7)
+                text += "%" + std::to_string(below(10));
+            else if (what < 8 && with_newlines)
+                text += "\n";
+            else
+                text += pick(glue);
+        }
+        return text;
+    }
+
+    std::string body() {
+        std::string text;
+        size_t lines = 1 + below(3);
+        for (size_t i = 0; i < lines; i++) {
+            if (chance(50)) text += chance(50) ? pick(words) : pick(odd);
+            text += fragment(false) + "\n";
+        }
+        return text;
+    }
+
+    std::string line() {
+        std::string text(below(3), chance(50) ? ' ' : '\t');
+        if (chance(60)) text += chance(70) ? pick(words) : pick(odd);
+        size_t args = below(4);
+        for (size_t i = 0; i < args; i++) text += (chance(80) ? " " : "\t") + fragment(false);
+        if (chance(20)) text += " ; " + fragment(false);
+        if (chance(20)) text += "\n" + fragment(false);
+        if (chance(90)) text += "\n";
+        return text;
+    }
+};
+
+TEST_F(Substitute, AgreesWithTheDirectRuleOnRandomTables) {
+    for (unsigned seed = 1; seed <= 3000; seed++) {
+        Generator gen(seed);
+        auto table = symtab_new();
+        size_t symbols = 1 + gen.below(12);
+        for (size_t i = 0; i < symbols; i++) {
+            size_t kind = gen.below(10);
+            std::string name;
+            if (kind < 4) {
+                symtab_add(table.get(), gen.pick(gen.words), gen.fragment(false), SYM_EQU, 1, std::string("t"));
+            } else if (kind < 8) {
+                name = gen.chance(70) ? gen.pick(gen.words) : gen.pick(gen.odd);
+                symtab_add(table.get(), name, gen.body(), SYM_MACRO, 1, std::string("t"));
+            } else if (kind < 9) {
+                symtab_add(table.get(), gen.pick(gen.words), std::string("4096"), SYM_LABEL, 1, std::string("t"));
+            } else {
+                symtab_reference(table.get(), gen.pick(gen.words), 0, REF_BYTE, 1, "t");
+            }
+        }
+        // Now and then a name the index cannot follow sends the table down the direct path.
+        if (gen.chance(10)) symtab_add(table.get(), "@equ", std::string("q"), SYM_EQU, 1, std::string("t"));
+        for (int n = 0; n < 12; n++) {
+            std::string line = gen.line();
+            std::string fast = line;
+            std::string model = line;
+            expansion_count = 10;
+            int counter = 10;
+            bool fast_done = symtab_substitute(table.get(), fast);
+            bool model_done = model_substitute(*table, model, counter);
+            ASSERT_EQ(fast_done, model_done) << "seed " << seed << " line [" << line << "]";
+            ASSERT_EQ(expansion_count, counter) << "seed " << seed << " line [" << line << "]";
+            if (fast_done) {
+                ASSERT_EQ(fast, model) << "seed " << seed << " line [" << line << "]";
+            }
+            STATS(line, fast, fast_done, counter - 10);
+        }
+    }
+}
+
+}  // namespace
