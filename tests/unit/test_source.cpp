@@ -1,0 +1,191 @@
+// The source reader: physical lines, numbering, carriage returns, files,
+// inclusion and the end of the input.
+#include <dirent.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "test_source_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SourceReader : public SourceTest {
+protected:
+    void SetUp() override {
+        SourceTest::SetUp();
+        dir = fs::temp_directory_path() / ("cpu12asm_source_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        SourceTest::TearDown();
+    }
+    std::string put(const std::string& name, const std::string& text) {
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // Reads the same text once supplied and once from a file.
+    void expect_both_modes(const std::string& text, const std::vector<std::string>& expected_texts,
+                           const std::vector<int>& expected_numbers, const std::string& expected_diag) {
+        Files files{{"main.asm", text}};
+        std::vector<Line> supplied = read(files);
+        EXPECT_EQ(texts(supplied), expected_texts);
+        EXPECT_EQ(diagnostics, expected_diag);
+        std::string path = put("main.asm", text);
+        std::vector<Line> from_file = read_with(nullptr, path);
+        EXPECT_EQ(texts(from_file), expected_texts);
+        std::string file_diag;
+        for (size_t at = 0; at < expected_diag.size();) {
+            size_t end = expected_diag.find('\n', at) + 1;
+            file_diag += path + expected_diag.substr(at + 8, end - at - 8);
+            at = end;
+        }
+        EXPECT_EQ(diagnostics, file_diag);
+        std::vector<int> numbers;
+        for (const Line& l : from_file) numbers.push_back(l.line);
+        EXPECT_EQ(numbers, expected_numbers);
+    }
+    fs::path dir;
+};
+
+TEST_F(SourceReader, CarriageReturnsAreRepairedWithWarningsThatAreNoErrors) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+        std::string diag;
+    };
+    const std::vector<Case> cases = {
+        {"ab\r\ncd\r\n", {"ab\n", "cd\n"}, ""},
+        {"one\nabc\r", {"one\n", "abc\n"}, "main.asm:2: Warning: Carriage return without newline.\n"},
+        {"a\rb\n", {"a\rb\n"}, "main.asm:1: Warning: Carriage return in strange place.\n"},
+        {"x\r\r\n", {"x\r\n"}, "main.asm:1: Warning: Carriage return in strange place.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        report_reset();
+        std::vector<int> numbers;
+        for (size_t i = 0; i < c.lines.size(); i++) numbers.push_back(static_cast<int>(i) + 1);
+        expect_both_modes(c.text, c.lines, numbers, c.diag);
+        EXPECT_FALSE(report_error_seen());
+    }
+}
+
+TEST_F(SourceReader, LineEndsAndLongLinesInBothModes) {
+    const std::string long_line(1500, 'x');
+    const std::string full(999, 'y');
+    expect_both_modes("nop\nlast", {"nop\n", "last"}, {1, 2}, "");
+    expect_both_modes("\n  \n \t", {"\n", "  \n"}, {1, 2}, "");
+    expect_both_modes(long_line + "\nz\n", {std::string(999, 'x'), std::string(501, 'x') + "\n", "z\n"},
+                      {1, 2, 3}, "");
+    expect_both_modes(full + "\n", {full, "\n"}, {1, 2}, "");
+    // NUL and bytes above 127 are ordinary text.
+    const std::string odd("a\0b\xff\x80 c\n", 8);
+    expect_both_modes(odd + odd, {odd, odd}, {1, 2}, "");
+}
+
+TEST_F(SourceReader, LongFileAcrossReadBlocks) {
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 30000; i++) {
+        std::string line = "\tfcb " + std::to_string(i) + std::string(i % 37, ' ') + "\n";
+        text += line;
+        expected.push_back(line);
+    }
+    std::vector<Line> lines = read_with(nullptr, put("big.asm", text));
+    EXPECT_EQ(texts(lines), expected);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(lines.back().line, 30000);
+}
+
+TEST_F(SourceReader, OpenAndReadFailuresAreReportedAndEndTheFile) {
+    EXPECT_TRUE(read_with(nullptr, (dir / "none.asm").string()).empty());
+    EXPECT_EQ(diagnostics, (dir / "none.asm").string() + ": No such file or directory\n");
+
+    EXPECT_TRUE(read({}, "none.asm").empty());
+    EXPECT_EQ(diagnostics, "none.asm: No such file or directory\n");
+
+    // A directory opens but cannot be read.
+    EXPECT_TRUE(read_with(nullptr, dir.string()).empty());
+    EXPECT_EQ(diagnostics, dir.string() + ": Is a directory\n");
+    EXPECT_TRUE(report_error_seen());
+}
+
+size_t open_descriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) count++;
+    return count;
+}
+
+TEST_F(SourceReader, AbandonedSourceClosesItsFile) {
+    std::string path = put("main.asm", "one\n$include " + put("inc.asm", "i\nj\n") + "\ntwo\n");
+    size_t before = open_descriptors();
+    {
+        std::unique_ptr<Source> source = source_open(path, table.get(), nullptr);
+        ASSERT_TRUE(source);
+        std::string out, file;
+        int32_t line_no;
+        ASSERT_TRUE(source_read_line(source.get(), out, line_no, file));
+        ASSERT_TRUE(source_read_line(source.get(), out, line_no, file));
+        EXPECT_EQ(out, "i\n");  // inside the include: two files open
+        EXPECT_EQ(open_descriptors(), before + 2);
+    }
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+TEST_F(SourceReader, IncludedFilesHaveTheirOwnNamesAndNumbers) {
+    Files files{{"main.asm", "one\n$include inc.asm\ntwo\n$include \"inc.asm\"\n$include missing.asm\nend\n"},
+                {"inc.asm", "i1\n$include deep.asm\ni3\n"},
+                {"deep.asm", "d1"}};
+    std::vector<Line> expected = {
+        {"main.asm", 1, "one\n"}, {"inc.asm", 1, "i1\n"},    {"deep.asm", 1, "d1"},   {"inc.asm", 3, "i3\n"},
+        {"main.asm", 3, "two\n"}, {"inc.asm", 1, "i1\n"},    {"deep.asm", 1, "d1"},   {"inc.asm", 3, "i3\n"},
+        {"main.asm", 6, "end\n"},
+    };
+    EXPECT_EQ(read(files), expected);
+    EXPECT_EQ(diagnostics, "missing.asm: No such file or directory\n");
+}
+
+TEST_F(SourceReader, UnterminatedIfIsReportedPerFile) {
+    Files files{{"main.asm", "$include inc.asm\nlive\n$if NONE\nskipped\n"}, {"inc.asm", "$if NONE\nx\ny\n"}};
+    std::vector<Line> lines = read(files);
+    EXPECT_EQ(live(lines), "live\n");
+    EXPECT_EQ(diagnostics,
+              "inc.asm:3: Unterminated IF at end-of-file.\n"
+              "main.asm:4: Unterminated IF at end-of-file.\n");
+}
+
+TEST_F(SourceReader, InactiveLinesAreHandedOutEmptyWithTheirNumbers) {
+    Files files{{"main.asm", "$if OFF\n nop\n; comment\n$set F\n$include x.asm\n$macro M\n$endif\nlast\n"}};
+    std::vector<Line> expected = {{"main.asm", 2, "\n"}, {"main.asm", 3, "\n"}, {"main.asm", 4, "\n"},
+                                  {"main.asm", 5, "\n"}, {"main.asm", 6, "\n"}, {"main.asm", 8, "last\n"}};
+    EXPECT_EQ(read(files), expected);
+    EXPECT_EQ(diagnostics, "");
+    EXPECT_EQ(symtab_find(table.get(), "F"), nullptr);
+}
+
+TEST_F(SourceReader, IncludeNestingIsBounded) {
+    // Unguarded self-inclusion stops at the limit, once per include line.
+    Files self{{"self.asm", "a\n$include self.asm\nb\n"}};
+    std::vector<Line> lines = read(self, "self.asm");
+    EXPECT_EQ(diagnostics, "self.asm:2: Include nested too deeply.\n");
+    ASSERT_EQ(lines.size(), 2u * 65);
+    EXPECT_EQ(lines[64].text, "a\n");
+    EXPECT_EQ(lines[65].text, "b\n");
+
+    // Two includes per level end too, without retrying each level.
+    Files twice{{"twice.asm", "$include twice.asm\n$include twice.asm\nx\n"}};
+    lines = read(twice, "twice.asm");
+    EXPECT_EQ(lines.size(), 65u);
+    EXPECT_LE(diagnostics.size(), 66 * std::string("twice.asm:2: Include nested too deeply.\n").size());
+
+    // Guarded re-inclusion, also of a file inside itself, is legal.
+    Files guarded{{"main.asm", "$include g.inc\n$include g.inc\nmain\n"},
+                  {"g.inc", "$if G_INC\n$elseif\n$set G_INC\nbody\n$include g.inc\n$endif\n"}};
+    EXPECT_EQ(live(read(guarded)), "body\nmain\n");
+    EXPECT_EQ(diagnostics, "");
+}
+
+}  // namespace

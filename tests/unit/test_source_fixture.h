@@ -1,0 +1,99 @@
+// Reads sources through the Source API from a map of supplied texts and
+// collects every handed-out line and every diagnostic.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SymTab.h"
+#include "driver.h"
+#include "source.h"
+
+struct Line {
+    std::string file;
+    int line;
+    std::string text;
+    bool operator==(const Line& other) const {
+        return file == other.file && line == other.line && text == other.text;
+    }
+};
+
+inline void PrintTo(const Line& line, std::ostream* os) {
+    *os << line.file << ":" << line.line << " \"";
+    for (char c : line.text) {
+        if (c == '\n') *os << "\\n";
+        else if (c == '\r') *os << "\\r";
+        else if (c == '\t') *os << "\\t";
+        else *os << c;
+    }
+    *os << "\"";
+}
+
+using Files = std::map<std::string, std::string>;
+
+class SourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver_reset_globals();
+        table = symtab_new();
+    }
+    void TearDown() override {
+        report_set_stream(nullptr);
+        driver_reset_globals();
+    }
+
+    // Reads `main` to its end; diagnostics go to `diagnostics`.
+    std::vector<Line> read(const Files& files, const std::string& main = "main.asm") {
+        SourceProvider provider = [&files](const std::string& name) -> const std::string* {
+            auto it = files.find(name);
+            return it == files.end() ? nullptr : &it->second;
+        };
+        return read_with(provider, main);
+    }
+
+    std::vector<Line> read_with(const SourceProvider& provider, const std::string& main) {
+        char* data = nullptr;
+        size_t size = 0;
+        std::FILE* diag = open_memstream(&data, &size);
+        report_set_stream(diag);
+        std::vector<Line> lines;
+        std::unique_ptr<Source> source = source_open(main, table.get(), provider);
+        if (source) {
+            std::string out;
+            std::string file;
+            int32_t line_no = 0;
+            while (lines.size() < 100000 && source_read_line(source.get(), out, line_no, file))
+                lines.push_back({file, line_no, out});
+        }
+        source.reset();
+        report_set_stream(nullptr);
+        std::fclose(diag);
+        diagnostics.assign(data, size);
+        std::free(data);
+        return lines;
+    }
+
+    // The texts of the lines only.
+    static std::vector<std::string> texts(const std::vector<Line>& lines) {
+        std::vector<std::string> result;
+        for (const Line& l : lines) result.push_back(l.text);
+        return result;
+    }
+
+    // The texts of the lines that are not "\n".
+    static std::string live(const std::vector<Line>& lines) {
+        std::string result;
+        for (const Line& l : lines)
+            if (l.text != "\n") result += l.text;
+        return result;
+    }
+
+    std::unique_ptr<SymTab> table;
+    std::string diagnostics;
+};
