@@ -451,7 +451,7 @@ class Gen:
     def numeric(self, text):
         """True when the text reads as a number once equ names are replaced."""
         word = text.split(",")[0]
-        return word[0] in "$-0123456789" or word in self.equ_val
+        return word[0] in "$!-0123456789" or word in self.equ_val
 
     def negative(self, text):
         word = text.split(",")[0]
