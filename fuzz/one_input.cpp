@@ -63,9 +63,16 @@ FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir) {
     report_set_stream(diag);
     {
         Assembly assembly;
+        // Like a file system, the provider accepts other spellings of a name:
+        // ./b.inc and .//b.inc are b.inc.
         SourceProvider provider = [&input](const std::string& name) -> const std::string* {
+            size_t from = 0;
+            while (name.compare(from, 2, "./") == 0) {
+                from += 2;
+                while (from < name.size() && name[from] == '/') from++;
+            }
             for (const FuzzFile& file : input.files)
-                if (file.name == name) return &file.text;
+                if (name.compare(from, std::string::npos, file.name) == 0) return &file.text;
             return nullptr;
         };
         driver_assemble(assembly, input.command_line, provider);

@@ -304,6 +304,15 @@ TEST_F(Hostile, FileThatIncludesItselfTwice) {
     EXPECT_NE(r.err.find("self_twice.asm:2: Include nested too deeply."), std::string::npos) << r.err.substr(0, 2000);
 }
 
+TEST_F(Hostile, FileThatIncludesItselfUnderManyNames) {
+    // ./x, ././x, ... name the same file: ten spellings would take 10! openings
+    // per level if each name were only refused once it had itself gone too deep.
+    put_fixture("self_alias.asm");
+    RunResult r = run({"self_alias.asm"});
+    expect_ended(r, 1, "self_alias.asm");
+    EXPECT_NE(r.err.find("Include nested too deeply."), std::string::npos) << r.err.substr(0, 2000);
+}
+
 TEST_F(Hostile, MacroThatCallsItselfThroughItsFirstWord) {
     put_fixture("macro_self.asm");
     RunResult r = run({"macro_self.asm"});

@@ -1,0 +1,11 @@
+$include self_alias.asm
+$include ./self_alias.asm
+$include ././self_alias.asm
+$include ./././self_alias.asm
+$include ././././self_alias.asm
+$include ./././././self_alias.asm
+$include ././././././self_alias.asm
+$include ./././././././self_alias.asm
+$include ././././././././self_alias.asm
+$include ./././././././././self_alias.asm
+	nop
