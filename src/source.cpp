@@ -4,6 +4,8 @@
 // with label suffixing, and nested inclusion through a child Source.
 #include "source.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -127,9 +129,9 @@ bool directive_argument(const std::string& buf, size_t at, std::string_view deli
     return true;
 }
 
-bool open_in_chain(const Source* source, const std::string& name) {
+bool open_in_chain(const Source* source, const std::pair<uint64_t, uint64_t>& identity) {
     for (; source; source = source->parent)
-        if (source->file == name) return true;
+        if (source->identity == identity) return true;
     return false;
 }
 
@@ -140,20 +142,24 @@ bool directive_include(Source* source, size_t at) {
         source_error(source, "Expected file name.");
         return true;
     }
-    // Past the depth limit the name is remembered: a file that includes itself
-    // more than once per level would otherwise take 2^64 openings to unwind.
-    if (source->include_depth >= INCLUDE_DEPTH_MAX || (source->too_deep->count(name) && open_in_chain(source, name))) {
-        source->too_deep->insert(name);
+    if (source->include_depth >= INCLUDE_DEPTH_MAX) {
+        // Every file of the chain is remembered: a file that includes itself
+        // more than once per level, or under several names, would otherwise
+        // take exponential time to unwind.
+        for (const Source* open = source; open; open = open->parent) source->too_deep->insert(open->identity);
         source_error(source, "Include nested too deeply.");
         return true;
     }
     std::unique_ptr<Source> child = source_open(name, source->symtab, source->provider);
-    if (child) {
-        child->include_depth = source->include_depth + 1;
-        child->parent = source;
-        child->too_deep = source->too_deep;
-        source->include = std::move(child);
+    if (!child) return true;
+    if (source->too_deep->count(child->identity) && open_in_chain(source, child->identity)) {
+        source_error(source, "Include nested too deeply.");
+        return true;
     }
+    child->include_depth = source->include_depth + 1;
+    child->parent = source;
+    child->too_deep = source->too_deep;
+    source->include = std::move(child);
     return true;
 }
 
@@ -268,19 +274,25 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     source->symtab = symtab;
     source->provider = provider;
     source->cond.assign(1, true);
-    source->too_deep = std::make_shared<std::unordered_set<std::string>>();
+    source->too_deep = std::make_shared<std::set<std::pair<uint64_t, uint64_t>>>();
     if (provider) {
         source->text = provider(name);
         if (!source->text) {
             report_system_error(name, ENOENT);
             return nullptr;
         }
+        source->identity = {UINT64_MAX, reinterpret_cast<uintptr_t>(source->text)};
     } else {
         source->stream = std::fopen(name.c_str(), "r");
         if (!source->stream) {
             report_system_error(name, errno);
             return nullptr;
         }
+        struct stat status;
+        if (fstat(fileno(source->stream), &status) == 0)
+            source->identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+        else
+            source->identity = {UINT64_MAX - 1, reinterpret_cast<uintptr_t>(source.get())};
     }
     return source;
 }

@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "driver.h"
@@ -35,9 +36,13 @@ struct Source {
     std::unique_ptr<Source> include;
     int32_t include_depth = 0;  // 0 for a command-line source, parent's + 1 for a child
     Source* parent = nullptr;   // the including source of a child
-    // Names whose inclusion went too deep, shared by a command-line source and
-    // all its children: such a name is not included again inside itself.
-    std::shared_ptr<std::unordered_set<std::string>> too_deep;
+    // Which file this is, whatever name it was opened by: device and inode in
+    // file mode, the address of the supplied text otherwise.
+    std::pair<uint64_t, uint64_t> identity{0, 0};
+    // Files that were open in a chain of inclusions that went too deep, shared
+    // by a command-line source and all its children: such a file is not
+    // included again inside itself.
+    std::shared_ptr<std::set<std::pair<uint64_t, uint64_t>>> too_deep;
     bool ended = false;
     // File mode: the stream is read in large blocks, lines are cut from them.
     std::vector<char> read_buf;

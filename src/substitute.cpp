@@ -24,7 +24,6 @@
 #include <functional>
 #include <map>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -61,9 +60,107 @@ const std::string& value_of(const Symbol* symbol) {
 
 int64_t serial_of(const Symbol* symbol) { return static_cast<int64_t>(symbol->serial); }
 
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+// FNV-1a, computed while a word run is scanned.
+constexpr uint64_t HASH_START = 14695981039346656037ull;
+inline uint64_t hash_step(uint64_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull; }
+
+inline uint64_t hash_of(const char* text, size_t length) {
+    uint64_t hash = HASH_START;
+    for (size_t i = 0; i < length; i++) hash = hash_step(hash, text[i]);
+    return hash;
+}
+
+// The end of the word run at pos.
+inline size_t scan_run(const char* text, size_t pos, size_t end) {
+    while (pos < end && is_word(text[pos])) pos++;
+    return pos;
+}
+
+// A cheap class of a name (first and last character, length) for the filter.
+inline size_t name_class(const char* text, size_t length) {
+    const size_t first = static_cast<unsigned char>(text[0]);
+    const size_t last = static_cast<unsigned char>(text[length - 1]);
+    return (first * 131 + last * 17 + length * 7919) & 0xFFFF;
+}
+
+// Open-addressing table of symbols by name.
+class NameTable {
+public:
+    size_t size() const { return live_; }
+
+    const Symbol* find(const char* text, size_t length) const {
+        const size_t cls = name_class(text, length);
+        if (!(filter_[cls >> 6] >> (cls & 63) & 1)) return nullptr;
+        return probe(std::string_view(text, length), hash_of(text, length));
+    }
+
+    void insert(const Symbol* symbol) {
+        if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(64, (live_ + 1) * 2));
+        place(symbol, hash_of(symbol->name.data(), symbol->name.size()));
+        const size_t cls = name_class(symbol->name.data(), symbol->name.size());
+        filter_[cls >> 6] |= uint64_t{1} << (cls & 63);
+        used_++;
+        live_++;
+    }
+
+    void erase(const Symbol* symbol) {
+        if (slots_.empty()) return;
+        const uint64_t hash = hash_of(symbol->name.data(), symbol->name.size());
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask; slots_[i].symbol; i = (i + 1) & mask) {
+            if (slots_[i].symbol == symbol) {
+                slots_[i].symbol = tombstone();
+                live_--;
+                return;
+            }
+        }
+    }
+
+private:
+    const Symbol* probe(std::string_view name, uint64_t hash) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.symbol) return nullptr;
+            if (slot.hash == hash && slot.symbol != tombstone() && slot.symbol->name == name) return slot.symbol;
+        }
+    }
+
+    // A bit per name class, set for every name ever inserted: most runs that
+    // name no symbol are turned away without hashing them.
+    static constexpr size_t FILTER_WORDS = 1024;
+    struct Slot {
+        uint64_t hash = 0;
+        const Symbol* symbol = nullptr;  // none: empty slot
+    };
+    static const Symbol* tombstone() {
+        static const Symbol removed;
+        return &removed;
+    }
+    void place(const Symbol* symbol, uint64_t hash) {
+        const size_t mask = slots_.size() - 1;
+        size_t i = hash & mask;
+        while (slots_[i].symbol) i = (i + 1) & mask;
+        slots_[i] = {hash, symbol};
+    }
+    void rehash(size_t wanted) {
+        size_t capacity = 64;
+        while (capacity < wanted) capacity *= 2;
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(capacity, Slot{});
+        used_ = 0;
+        for (const Slot& slot : old)
+            if (slot.symbol && slot.symbol != tombstone()) {
+                place(slot.symbol, slot.hash);
+                used_++;
+            }
+    }
+
+    std::vector<Slot> slots_;
+    std::array<uint64_t, FILTER_WORDS> filter_{};
+    size_t used_ = 0;  // live entries and tombstones
+    size_t live_ = 0;
 };
 
 struct Frame {
@@ -77,7 +174,7 @@ struct Frame {
 
 struct SubstIndex {
     // Equ and macro symbols whose names are word runs.
-    std::unordered_map<std::string, const Symbol*, NameHash, std::equal_to<>> words;
+    NameTable words;
     // Macros with other names, by their first byte, newest first.
     std::array<std::map<int64_t, const Symbol*, std::greater<>>, 256> odd_macros;
     size_t odd_macro_count = 0;
@@ -95,10 +192,8 @@ struct SubstIndex {
     std::string peek;
     std::vector<std::string> tokens;
 
-    const Symbol* find(std::string_view name) const {
-        auto it = words.find(name);
-        return it == words.end() ? nullptr : it->second;
-    }
+    const Symbol* find(const char* run, size_t length) const { return words.find(run, length); }
+    bool front_replaced = false;  // find_call replaced text at the front
 };
 
 SymTab::SymTab() : subst(std::make_unique<SubstIndex>()) {}
@@ -107,8 +202,7 @@ SymTab::~SymTab() = default;
 void symtab_subst_note(SymTab* table, Symbol* symbol) {
     if (!table->subst) table->subst = std::make_unique<SubstIndex>();
     SubstIndex& index = *table->subst;
-    auto word = index.words.find(std::string_view(symbol->name));
-    if (word != index.words.end() && word->second == symbol) index.words.erase(word);
+    index.words.erase(symbol);
     if (!symbol->name.empty()) {
         auto& odd = index.odd_macros[static_cast<unsigned char>(symbol->name[0])];
         if (odd.erase(serial_of(symbol))) index.odd_macro_count--;
@@ -117,7 +211,7 @@ void symtab_subst_note(SymTab* table, Symbol* symbol) {
 
     if (symbol->kind != SYM_EQU && symbol->kind != SYM_MACRO) return;
     if (is_word_run(symbol->name)) {
-        index.words[symbol->name] = symbol;
+        index.words.insert(symbol);
     } else if (symbol->kind == SYM_MACRO && !symbol->name.empty()) {
         index.odd_macros[static_cast<unsigned char>(symbol->name[0])][serial_of(symbol)] = symbol;
         index.odd_macro_count++;
@@ -234,10 +328,10 @@ struct Cursor {
             const char* start = frame.text + frame.pos;
             size_t end = frame.pos;
             if (is_word(*start)) {
-                while (end < frame.end && is_word(frame.text[end])) end++;
+                end = scan_run(frame.text, frame.pos, frame.end);
                 piece = std::string_view(start, end - frame.pos);
                 frame.pos = end;
-                const Symbol* symbol = index.find(piece);
+                const Symbol* symbol = index.find(start, piece.size());
                 if (symbol && symbol->kind == SYM_EQU && serial_of(symbol) > after &&
                     serial_of(symbol) < frame.level) {
                     const std::string& value = value_of(symbol);
@@ -294,9 +388,8 @@ const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
             continue;
         }
         if (is_word(first)) {
-            size_t end = frame.pos;
-            while (end < frame.end && is_word(frame.text[end])) end++;
-            const Symbol* symbol = index.find(std::string_view(frame.text + frame.pos, end - frame.pos));
+            const size_t end = scan_run(frame.text, frame.pos, frame.end);
+            const Symbol* symbol = index.find(frame.text + frame.pos, end - frame.pos);
             if (symbol && serial_of(symbol) < frame.level) {
                 const int64_t serial = serial_of(symbol);
                 if (symbol->kind == SYM_EQU) {
@@ -308,6 +401,7 @@ const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
                     frame.pos = end;
                     const std::string& value = value_of(symbol);
                     stack.push_back({value.data(), 0, value.size(), serial});
+                    index.front_replaced = true;
                     continue;
                 }
                 if (serial < now) {
@@ -320,6 +414,53 @@ const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
         return odd_macro_at_front(index, first, -1, now);
     }
     return nullptr;
+}
+
+enum class Finish { TOO_LONG, DONE, UNCHANGED };
+
+// Appends the text of the frames once every symbol has been visited. Does
+// what a Cursor does, with the text between replacements copied in one go.
+// UNCHANGED: nothing was replaced in `original`, the only frame; out is not
+// completed then.
+Finish finish(SubstIndex& index, std::string& out, const std::string& original) {
+    std::vector<Frame>& stack = index.frames;
+    bool unchanged = !index.front_replaced && stack.size() == 1 && stack[0].text == original.data();
+    while (!stack.empty()) {
+        const size_t top = stack.size() - 1;
+        const char* text = stack[top].text;
+        const size_t end = stack[top].end;
+        const int64_t level = stack[top].level;
+        size_t at = stack[top].pos;
+        const size_t copied = at;
+        const Symbol* equ = nullptr;
+        size_t run_start = 0;
+        while (at < end) {
+            if (!is_word(text[at])) {
+                at++;
+                continue;
+            }
+            run_start = at;
+            at = scan_run(text, at, end);
+            const Symbol* symbol = index.find(text + run_start, at - run_start);
+            if (symbol && symbol->kind == SYM_EQU && serial_of(symbol) < level) {
+                equ = symbol;
+                break;
+            }
+        }
+        if (!equ) {
+            if (unchanged) return Finish::UNCHANGED;
+            out.append(text + copied, end - copied);
+            stack.pop_back();
+        } else {
+            unchanged = false;
+            out.append(text + copied, run_start - copied);
+            stack[top].pos = at;
+            const std::string& value = value_of(equ);
+            stack.push_back({value.data(), 0, value.size(), serial_of(equ)});
+        }
+        if (out.size() > SUBST_MAX_TEXT) return Finish::TOO_LONG;
+    }
+    return Finish::DONE;
 }
 
 bool substitute_direct(SymTab* table, std::string& buf) {
@@ -337,13 +478,13 @@ bool substitute_indexed(SubstIndex& index, std::string& buf) {
         index.frames.clear();
         index.frames.push_back({text->data(), 0, text->size(), level});
         index.out.clear();
+        index.front_replaced = false;
         const Symbol* macro = find_call(index, level, index.out);
         if (!macro) {
-            Cursor cursor{index, -1, index.frames};
-            std::string_view piece;
-            while (cursor.next(piece)) {
-                index.out.append(piece);
-                if (index.out.size() > SUBST_MAX_TEXT) return false;
+            switch (finish(index, index.out, buf)) {
+            case Finish::TOO_LONG: return false;
+            case Finish::UNCHANGED: return buf.size() <= SUBST_MAX_TEXT;
+            case Finish::DONE: break;
             }
             buf.swap(index.out);
             return true;
@@ -414,7 +555,7 @@ bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) 
 
 bool symtab_substitute(SymTab* table, std::string& buf) {
     SubstIndex& index = *table->subst;
-    if (index.words.empty() && index.odd_macro_count == 0 && index.direct_only.empty()) return true;
+    if (index.words.size() == 0 && index.odd_macro_count == 0 && index.direct_only.empty()) return true;
     const int count_before = expansion_count;
     const bool done = index.direct_only.empty() ? substitute_indexed(index, buf) : substitute_direct(table, buf);
     if (!done) expansion_count = count_before;

@@ -181,6 +181,16 @@ TEST_F(SourceReader, IncludeNestingIsBounded) {
     EXPECT_EQ(lines.size(), 65u);
     EXPECT_LE(diagnostics.size(), 66 * std::string("twice.asm:2: Include nested too deeply.\n").size());
 
+    // The same text under other names is the same file.
+    const std::string alias_text = "$include a.asm\n$include ./a.asm\n$include ././a.asm\n$include ./././a.asm\nx\n";
+    SourceProvider aliases = [&alias_text](const std::string& name) -> const std::string* {
+        size_t from = 0;
+        while (name.compare(from, 2, "./") == 0) from += 2;
+        return name.compare(from, std::string::npos, "a.asm") == 0 ? &alias_text : nullptr;
+    };
+    lines = read_with(aliases, "a.asm");
+    EXPECT_EQ(lines.size(), 65u);
+
     // Guarded re-inclusion, also of a file inside itself, is legal.
     Files guarded{{"main.asm", "$include g.inc\n$include g.inc\nmain\n"},
                   {"g.inc", "$if G_INC\n$elseif\n$set G_INC\nbody\n$include g.inc\n$endif\n"}};
