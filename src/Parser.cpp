@@ -97,14 +97,20 @@ void skip_space(Parser* parser) {
 }
 
 std::optional<std::string> split_comment(Parser* parser) {
-    size_t semicolon = parser->buf.find(';', parser->ptr);
-    if (semicolon != std::string::npos) {
-        std::string comment = parser->buf.substr(semicolon + 1);
-        parser->buf.resize(semicolon);
+    std::string& buf = parser->buf;
+    size_t i = parser->ptr;
+    while (i < buf.size() && buf[i] != ';' && buf[i] != '\n') i++;
+    size_t newline = std::string::npos;
+    if (i < buf.size() && buf[i] == '\n') {
+        newline = i;
+        i = buf.find(';', i);  // a ';' after the newline still counts
+    }
+    if (i != std::string::npos && i < buf.size()) {
+        std::string comment = buf.substr(i + 1);
+        buf.resize(i);
         return comment;
     }
-    size_t newline = parser->buf.find('\n', parser->ptr);
-    if (newline != std::string::npos) parser->buf.resize(newline);
+    if (newline != std::string::npos) buf.resize(newline);
     return std::nullopt;
 }
 
@@ -562,8 +568,15 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         }
     }
 
+    // The directive keywords are all three letters: look at the word once.
+    skip_space(parser);
+    size_t word_start = parser->ptr;
+    size_t word_length = word_end(parser, word_start) - word_start;
+    auto directive_is = [&](const char* keyword) {
+        return word_length == 3 && word_equals(parser, word_start, word_start + 3, keyword);
+    };
     int32_t number = 0;
-    if (eat_keyword(parser, "org")) {
+    if (directive_is("org") && eat_keyword(parser, "org")) {
         if (!eat_number(parser, number)) {
             parser_error(parser, "Expected integer");
             return LineResult::Next;
@@ -572,7 +585,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         if (!at_end_of_line(parser)) parser_error(parser, "Expected end-of-line");
         return LineResult::Next;
     }
-    if (eat_keyword(parser, "rmb")) {
+    if (directive_is("rmb") && eat_keyword(parser, "rmb")) {
         if (!eat_number(parser, number)) {
             parser_error(parser, "Expected integer");
             return LineResult::Next;
@@ -585,15 +598,15 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         program_advance_pc(image, number);
         return LineResult::CheckEnd;
     }
-    if (eat_keyword(parser, "fcb")) {
+    if (directive_is("fcb") && eat_keyword(parser, "fcb")) {
         assemble_fcb(parser, state);
         return LineResult::CheckEnd;
     }
-    if (eat_keyword(parser, "fdb")) {
+    if (directive_is("fdb") && eat_keyword(parser, "fdb")) {
         assemble_fdb(parser, state);
         return LineResult::CheckEnd;
     }
-    if (eat_keyword(parser, "end")) return LineResult::EndSource;
+    if (directive_is("end") && eat_keyword(parser, "end")) return LineResult::EndSource;
 
     const MnemonicEntry* entry = nullptr;
     if (!eat_mnemonic(parser, entry)) return LineResult::CheckEnd;

@@ -253,20 +253,25 @@ bool all_letters(const char* name, size_t length) {
 const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
     // Names are 3 to 5 letters; any other word (digits, '_' or '.' included) matches none.
     if (length <= 2 || length > 5 || !all_letters(name, length)) return nullptr;
-    static const std::vector<uint64_t> keys = [] {
-        std::vector<uint64_t> table(MNEMONIC_COUNT);
-        for (int i = 0; i < MNEMONIC_COUNT; i++)
-            table[i] = mnemonic_key(mnemonic_table[i].name, std::strlen(mnemonic_table[i].name));
+    // An open-addressing table over the packed keys: one probe for most words.
+    static constexpr size_t SLOTS = 1024;
+    struct Slot {
+        uint64_t key;
+        const MnemonicEntry* entry;
+    };
+    static const std::vector<Slot> slots = [] {
+        std::vector<Slot> table(SLOTS, Slot{0, nullptr});
+        for (const MnemonicEntry& entry : mnemonic_table) {
+            uint64_t key = mnemonic_key(entry.name, std::strlen(entry.name));
+            size_t i = (key * 0x9E3779B97F4A7C15ull) >> 54;
+            while (table[i].entry) i = (i + 1) % SLOTS;
+            table[i] = Slot{key, &entry};
+        }
         return table;
     }();
     uint64_t key = mnemonic_key(name, length);
-    size_t lo = 0, hi = MNEMONIC_COUNT;
-    while (lo != hi) {
-        size_t mid = (lo + hi) / 2;
-        if (key == keys[mid]) return &mnemonic_table[mid];
-        if (key < keys[mid]) hi = mid;
-        else lo = mid + 1;
-    }
+    for (size_t i = (key * 0x9E3779B97F4A7C15ull) >> 54; slots[i].entry; i = (i + 1) % SLOTS)
+        if (slots[i].key == key) return slots[i].entry;
     return nullptr;
 }
 
@@ -298,9 +303,29 @@ const std::vector<OpcodeRow>& rows_of(const MnemonicEntry* entry) {
     return index[entry - mnemonic_table];
 }
 
-bool is_named(const MnemonicEntry* entry, const char* name) { return std::strcmp(entry->name, name) == 0; }
+inline bool is_named(const MnemonicEntry* entry, const char* name) {
+    return entry->name[0] == name[0] && std::strcmp(entry->name, name) == 0;
+}
 
 const MnemonicEntry* entry_named(const char* name) { return mnemonic_lookup(name, std::strlen(name)); }
+
+// The table-driven mnemonics that need a rule of their own, looked up once.
+struct SpecialEntries {
+    const MnemonicEntry* mode = entry_named("MODE");
+    const MnemonicEntry* trap = entry_named("TRAP");
+    const MnemonicEntry* lsl = entry_named("LSL");
+    const MnemonicEntry* asl = entry_named("ASL");
+    const MnemonicEntry* tbl = entry_named("TBL");
+    const MnemonicEntry* etbl = entry_named("ETBL");
+    const MnemonicEntry* leas = entry_named("LEAS");
+    const MnemonicEntry* leax = entry_named("LEAX");
+    const MnemonicEntry* leay = entry_named("LEAY");
+};
+
+const SpecialEntries& special() {
+    static const SpecialEntries entries;
+    return entries;
+}
 
 Program* image_of(Parser* parser) { return parser->program; }
 
@@ -308,8 +333,9 @@ Program* image_of(Parser* parser) { return parser->program; }
 // LEA instructions without the indirect forms; other postbytes would assemble
 // into instructions the CPU does not execute.
 bool indexed_form_defined(const MnemonicEntry* entry, const Operand& op) {
-    if (is_named(entry, "TBL") || is_named(entry, "ETBL")) return fits_oprx0_xysp(op);
-    if (is_named(entry, "LEAS") || is_named(entry, "LEAX") || is_named(entry, "LEAY"))
+    const SpecialEntries& e = special();
+    if (entry == e.tbl || entry == e.etbl) return fits_oprx0_xysp(op);
+    if (entry == e.leas || entry == e.leax || entry == e.leay)
         return !fits_ind_d_xysp(op) && !fits_ind_oprx16_xysp(op);
     return true;
 }
@@ -337,15 +363,16 @@ bool numeric_displacement_fits(const Operand& op, uint32_t field_address, int64_
 void assemble_general(Parser* parser, const MnemonicEntry* entry, Operand* operands) {
     Program* image = image_of(parser);
     const Operand& op = operands[0];
-    if (is_named(entry, "MODE")) {
+    const SpecialEntries& e = special();
+    if (entry == e.mode) {
         parser_error(parser, "Unsupported instruction.");
         return;
     }
-    if (is_named(entry, "TRAP")) {
+    if (entry == e.trap) {
         assemble_trap(parser, op);
         return;
     }
-    const MnemonicEntry* source = is_named(entry, "LSL") ? entry_named("ASL") : entry;
+    const MnemonicEntry* source = entry == e.lsl ? e.asl : entry;
     const std::vector<OpcodeRow>& rows = rows_of(source);
     for (const OpcodeRow& row : rows) {
         int mode = row.mode;
