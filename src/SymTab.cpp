@@ -9,15 +9,47 @@
 
 std::unique_ptr<SymTab> symtab_new() { return std::make_unique<SymTab>(); }
 
-Symbol* symtab_find(SymTab* table, const std::string& name) {
-    auto it = table->by_name.find(name);
-    return it == table->by_name.end() ? nullptr : it->second;
+namespace {
+uint64_t name_hash(std::string_view name) {
+    uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001b3ull;
+    return hash ^ (hash >> 29);
 }
+
+void index_insert(SymbolIndex& index, uint64_t hash, Symbol* symbol) {
+    size_t mask = index.slots.size() - 1;
+    size_t i = hash & mask;
+    while (index.slots[i].symbol) i = (i + 1) & mask;
+    index.slots[i] = SymbolIndex::Slot{hash, symbol};
+}
+
+void index_add(SymbolIndex& index, uint64_t hash, Symbol* symbol) {
+    if ((index.count + 1) * 2 > index.slots.size()) {
+        std::vector<SymbolIndex::Slot> old = std::move(index.slots);
+        index.slots.assign(old.empty() ? 1024 : old.size() * 2, SymbolIndex::Slot{});
+        for (const SymbolIndex::Slot& slot : old)
+            if (slot.symbol) index_insert(index, slot.hash, slot.symbol);
+    }
+    index_insert(index, hash, symbol);
+    index.count++;
+}
+
+Symbol* index_find(const SymbolIndex& index, uint64_t hash, std::string_view name) {
+    if (index.slots.empty()) return nullptr;
+    size_t mask = index.slots.size() - 1;
+    for (size_t i = hash & mask; index.slots[i].symbol; i = (i + 1) & mask)
+        if (index.slots[i].hash == hash && index.slots[i].symbol->name == name) return index.slots[i].symbol;
+    return nullptr;
+}
+}  // namespace
+
+Symbol* symtab_find(SymTab* table, std::string_view name) { return index_find(table->by_name, name_hash(name), name); }
 
 Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<std::string>& value, int32_t kind,
                    int32_t line, const std::optional<std::string>& file) {
     if (!table) fatal("SymTab", "symtab != 0 && name != 0");
-    Symbol* symbol = symtab_find(table, name);
+    uint64_t hash = name_hash(name);
+    Symbol* symbol = index_find(table->by_name, hash, name);
     if (symbol) {
         if (symbol->kind != SYM_UNDEFINED)
             symbol_error(symbol, "Redefinition of symbol", line, file ? *file : std::string());
@@ -35,7 +67,7 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
         created->serial = table->symbols.size();
         symbol = created.get();
         table->symbols.push_back(std::move(created));
-        table->by_name.emplace(name, symbol);
+        index_add(table->by_name, hash, symbol);
     }
     symtab_subst_note(table, symbol);
     return symbol;
@@ -66,34 +98,67 @@ uint32_t symtab_value_number(const std::string& text) {
 }
 
 namespace {
-void write_text(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
-
-void write_padded(std::FILE* stream, const std::string& text, bool left) {
+void append_padded(std::string& out, const std::string& text, bool left) {
     size_t pad = text.size() < 20 ? 20 - text.size() : 0;
-    if (!left) for (size_t i = 0; i < pad; i++) std::fputc(' ', stream);
-    write_text(stream, text);
-    if (left) for (size_t i = 0; i < pad; i++) std::fputc(' ', stream);
+    if (!left) out.append(pad, ' ');
+    out += text;
+    if (left) out.append(pad, ' ');
+}
+
+// "%04d" and "%d" without the formatting machinery.
+void append_number(std::string& out, int32_t value, int min_digits) {
+    char digits[16];
+    int n = 0;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        out.push_back('-');
+        min_digits--;
+    }
+    for (int i = n; i < min_digits; i++) out.push_back('0');
+    while (n > 0) out.push_back(digits[--n]);
+}
+
+void append_hex4(std::string& out, uint16_t value) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(hex[(value >> shift) & 0xF]);
 }
 }  // namespace
 
 void symtab_print(SymTab* table, std::FILE* stream) {
     static const std::string undefined = "<<undefined>>";
+    std::string out;
+    out.reserve(1 << 16);
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         Symbol* symbol = it->get();
         if (symbol->kind == SYM_TRUE) symbol->value = "TRUE";
         else if (symbol->kind == SYM_FALSE) symbol->value = "FALSE";
-        write_padded(stream, symbol->name, true);
-        std::fputs(" (", stream);
-        write_padded(stream, symbol->file ? *symbol->file : undefined, false);
-        std::fprintf(stream, ":%04d) = ", symbol->line);
-        write_text(stream, symbol->value ? *symbol->value : undefined);
-        std::fputc('\n', stream);
+        append_padded(out, symbol->name, true);
+        out += " (";
+        append_padded(out, symbol->file ? *symbol->file : undefined, false);
+        out.push_back(':');
+        append_number(out, symbol->line, 4);
+        out += ") = ";
+        out += symbol->value ? *symbol->value : undefined;
+        out.push_back('\n');
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) {
-            std::fputs("\t\tReferenced at ", stream);
-            write_text(stream, *ref->file);
-            std::fprintf(stream, ":%d (0x%04X)\n", ref->line, ref->address);
+            out += "\t\tReferenced at ";
+            out += *ref->file;
+            out.push_back(':');
+            append_number(out, ref->line, 1);
+            out += " (0x";
+            append_hex4(out, ref->address);
+            out += ")\n";
+        }
+        if (out.size() >= (1 << 16)) {
+            std::fwrite(out.data(), 1, out.size(), stream);
+            out.clear();
         }
     }
+    std::fwrite(out.data(), 1, out.size(), stream);
 }
 
 bool program_write_sym(Program* image, const std::string& first_name) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -53,10 +54,21 @@ struct Symbol {
 
 struct SubstIndex;  // the substitution index, owned by the table (substitute.cpp)
 
+// The index of symbols by name: open addressing over (hash, symbol) slots,
+// so a lookup costs one hash of the name and usually one probe.
+struct SymbolIndex {
+    struct Slot {
+        uint64_t hash = 0;
+        Symbol* symbol = nullptr;
+    };
+    std::vector<Slot> slots;  // size is a power of two, at most half full
+    size_t count = 0;
+};
+
 struct SymTab {
     // Stored oldest first; the visible order (newest first) is the reverse.
     std::vector<std::unique_ptr<Symbol>> symbols;
-    std::unordered_map<std::string, Symbol*> by_name;
+    SymbolIndex by_name;
     std::unordered_set<std::string> file_names;  // interned file names of references
     const std::string* last_file = nullptr;
     std::unique_ptr<SubstIndex> subst;
@@ -65,7 +77,7 @@ struct SymTab {
 };
 
 std::unique_ptr<SymTab> symtab_new();
-Symbol* symtab_find(SymTab* table, const std::string& name);
+Symbol* symtab_find(SymTab* table, std::string_view name);
 Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<std::string>& value, int32_t kind,
                    int32_t line, const std::optional<std::string>& file);
 void symtab_reference(SymTab* table, const std::string& name, uint32_t address, int32_t type, int32_t line,

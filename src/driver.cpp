@@ -103,5 +103,10 @@ int driver_main(int argc, char** argv) {
     std::vector<std::string> files(argv + 1, argv + argc);
     driver_assemble(assembly, files, nullptr);
     driver_write_outputs(assembly, files.front());
-    return report_error_seen() ? 1 : 0;
+    int status = report_error_seen() ? 1 : 0;
+    // The run is over: end the process here rather than free every symbol and
+    // reference one by one (a large program spends a tenth of its time on that).
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
