@@ -39,6 +39,15 @@ std::vector<fs::path> corpus_files(const fs::path& dir) {
     return files;
 }
 
+// Resident memory of a process in KiB (0 when it cannot be read).
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
 std::string make_temp_dir() {
     std::string pattern = (fs::temp_directory_path() / "cpu12asm-regress-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
@@ -49,6 +58,7 @@ std::string make_temp_dir() {
 // bound instead of stopping the suite, and a crash names its input.
 void replay(const fs::path& dir) {
     const double limit_seconds = REPLAY_SANITIZED ? 60.0 : 20.0;
+    const long limit_kib = (REPLAY_SANITIZED ? 3072L : 1024L) * 1024;
     const std::string out_dir = make_temp_dir();
     for (const fs::path& file : corpus_files(dir)) {
         std::ifstream in(file, std::ios::binary);
@@ -65,10 +75,11 @@ void replay(const fs::path& dir) {
         }
         auto start = std::chrono::steady_clock::now();
         int wstatus = 0;
-        bool timed_out = false;
+        bool timed_out = false, too_big = false;
         while (waitpid(pid, &wstatus, WNOHANG) != pid) {
-            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit_seconds) {
-                timed_out = true;
+            timed_out = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit_seconds;
+            too_big = resident_kib(pid) > limit_kib;
+            if (timed_out || too_big) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &wstatus, 0);
                 break;
@@ -76,7 +87,8 @@ void replay(const fs::path& dir) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         EXPECT_FALSE(timed_out) << file << ": still running after " << limit_seconds << " s";
-        if (!timed_out) {
+        EXPECT_FALSE(too_big) << file << ": more than " << limit_kib / 1024 << " MiB resident";
+        if (!timed_out && !too_big) {
             EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0)
                 << file << ": "
                 << (WIFSIGNALED(wstatus) ? "signal " + std::to_string(WTERMSIG(wstatus))

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,14 @@ struct RunResult {
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 void write_file(const fs::path& path, const std::string& text) {
@@ -113,10 +122,13 @@ protected:
             pid_t done = wait4(pid, &wstatus, WNOHANG, &usage);
             if (done == pid) break;
             double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (elapsed > TIME_LIMIT_SECONDS) {
-                result.timed_out = true;
+            // Stopped early when far over the bound, so that a runaway cannot exhaust the machine.
+            bool too_big = resident_kib(pid) > 2 * MEMORY_LIMIT_KIB;
+            if (elapsed > TIME_LIMIT_SECONDS || too_big) {
+                result.timed_out = !too_big;
                 kill(pid, SIGKILL);
                 wait4(pid, &wstatus, 0, &usage);
+                if (too_big) usage.ru_maxrss = std::max(usage.ru_maxrss, 2 * MEMORY_LIMIT_KIB);
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -321,6 +333,31 @@ TEST_F(Hostile, MacroThatCallsItselfThroughItsFirstWord) {
               "macro_self.asm:8: Macro expansion does not terminate.\n"
               "macro_self.asm:10: Macro expansion does not terminate.\n");
     EXPECT_EQ(image("macro_self.asm"), (std::map<unsigned, unsigned>{{0, 1}, {1, 2}, {2, 3}}));
+}
+
+TEST_F(Hostile, MacroBodiesBuiltFromExpansions) {
+    // Each level's body holds ten calls of the level below, expanded while it is
+    // recorded: e is 10^5 lines. A small source then asks for hundreds of megabytes of body
+    // text or 10^8 lines, far more than any program for a 64 KiB target holds.
+    std::string levels = "$macro a\n";
+    for (int i = 0; i < 10; i++) levels += " nop\n";
+    levels += "$macroend\n";
+    for (const char* pair : {"ab", "bc", "cd", "de"}) {
+        levels += std::string("$macro ") + pair[1] + "\n";
+        for (int i = 0; i < 10; i++) levels += std::string(" ") + pair[0] + "\n";
+        levels += "$macroend\n";
+    }
+    std::string huge_body = "$macro g\n", many_calls;
+    for (int i = 0; i < 400; i++) huge_body += " e\n";
+    huge_body += "$macroend\n";
+    for (int i = 0; i < 1000; i++) many_calls += " e\n";
+    for (const std::string& tail : {huge_body, many_calls}) {
+        SCOPED_TRACE(tail == huge_body ? "a body of 400 expansions of e" : "1000 calls of e");
+        put("grow.asm", levels + tail + "\torg $F000\n\tfcb $5A\n");
+        RunResult r = run({"grow.asm"});
+        expect_ended(r, r.status == 0 ? 0 : 1, "grow.asm");
+        EXPECT_EQ(image("grow.asm")[0xF000], 0x5Au);
+    }
 }
 
 TEST_F(Hostile, MacroArgumentThatIsItsOwnMarker) {
