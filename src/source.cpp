@@ -216,11 +216,12 @@ bool directive_macroend(Source* source, size_t at) {
         return true;
     }
     if (!source->body) source->body = "\n";
-    if (macro_suffix_labels(source))
+    if (!source->body_too_long && macro_suffix_labels(source))
         symtab_add(source->symtab, *source->macro, *source->body, SYM_MACRO, source->line_no, source->file);
     source->macro.reset();
     source->body.reset();
     source->labels.reset();
+    source->body_too_long = false;
     return true;
 }
 
@@ -238,6 +239,7 @@ bool directive_macro(Source* source, size_t at) {
     source->macro = std::move(name);
     source->body.reset();
     source->labels.reset();
+    source->body_too_long = false;
     return true;
 }
 
@@ -320,8 +322,9 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             source_error(source, "Macro expansion does not terminate.");
             continue;
         }
-        size_t first = source->buf.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
+        size_t first = 0;
+        while (first < source->buf.size() && (source->buf[first] == ' ' || source->buf[first] == '\t')) first++;
+        if (first == source->buf.size()) continue;
         char c = source->buf[first];
         if (c == ';') {
             source->cur = 0;
@@ -380,6 +383,14 @@ void macro_capture_label(Source* source) {
 }
 
 void macro_append_line(Source* source) {
+    if (source->body_too_long) return;
+    // Each marker gives way to at least one character, so an expansion of a
+    // body this long would always pass the bound on one line's text.
+    if ((source->body ? source->body->size() : 0) + source->buf.size() > 2 * SUBST_MAX_TEXT) {
+        source_error(source, "Macro body too long.");
+        source->body_too_long = true;
+        return;
+    }
     if (!source->body)
         source->body = source->buf;
     else
@@ -420,7 +431,7 @@ bool macro_suffix_labels(Source* source) {
     }
 
     const std::string& body = *source->body;
-    const size_t limit = body.size() * 4 + SUBST_MAX_TEXT;
+    const size_t limit = 2 * SUBST_MAX_TEXT;  // as for the recording itself
     std::string result;
     result.reserve(body.size() + body.size() / 8);
     struct Word {

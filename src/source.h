@@ -33,6 +33,7 @@ struct Source {
     std::optional<std::string> macro;
     std::optional<std::string> body;
     std::optional<std::string> labels;
+    bool body_too_long = false;  // the recording outgrew any use; the macro is not defined
     std::unique_ptr<Source> include;
     int32_t include_depth = 0;  // 0 for a command-line source, parent's + 1 for a child
     Source* parent = nullptr;   // the including source of a child

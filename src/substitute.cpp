@@ -88,9 +88,14 @@ class NameTable {
 public:
     size_t size() const { return live_; }
 
-    const Symbol* find(const char* text, size_t length) const {
+    // False when no name of that text can be in the table.
+    bool may_hold(const char* text, size_t length) const {
         const size_t cls = name_class(text, length);
-        if (!(filter_[cls >> 6] >> (cls & 63) & 1)) return nullptr;
+        return filter_[cls >> 6] >> (cls & 63) & 1;
+    }
+
+    const Symbol* find(const char* text, size_t length) const {
+        if (!may_hold(text, length)) return nullptr;
         return probe(std::string_view(text, length), hash_of(text, length));
     }
 
@@ -117,7 +122,7 @@ public:
     }
 
 private:
-    const Symbol* probe(std::string_view name, uint64_t hash) const {
+    [[gnu::noinline]] const Symbol* probe(std::string_view name, uint64_t hash) const {
         const size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = slots_[i];
@@ -434,13 +439,12 @@ Finish finish(SubstIndex& index, std::string& out, const std::string& original) 
         const size_t copied = at;
         const Symbol* equ = nullptr;
         size_t run_start = 0;
-        while (at < end) {
-            if (!is_word(text[at])) {
-                at++;
-                continue;
-            }
+        for (;;) {
+            while (at < end && !is_word(text[at])) at++;
+            if (at == end) break;
             run_start = at;
-            at = scan_run(text, at, end);
+            while (is_word(text[at])) at++;  // every frame text ends in a terminator
+            if (!index.words.may_hold(text + run_start, at - run_start)) continue;
             const Symbol* symbol = index.find(text + run_start, at - run_start);
             if (symbol && symbol->kind == SYM_EQU && serial_of(symbol) < level) {
                 equ = symbol;
@@ -470,7 +474,24 @@ bool substitute_direct(SymTab* table, std::string& buf) {
     return buf.size() <= SUBST_MAX_TEXT;
 }
 
+// The common case: a line in which nothing can be rewritten, found in one scan.
+bool line_stays(const SubstIndex& index, const std::string& buf) {
+    const char* at = buf.data();
+    const char* end = at + buf.size();
+    while (at < end && (*at == ' ' || *at == '\t')) at++;
+    if (at == end) return true;
+    if (index.odd_macro_count && !index.odd_macros[static_cast<unsigned char>(*at)].empty()) return false;
+    for (;;) {
+        while (at < end && !is_word(*at)) at++;
+        if (at == end) return true;
+        const char* run = at;
+        while (is_word(*at)) at++;  // the terminator is no word character
+        if (index.words.may_hold(run, at - run) && index.find(run, at - run)) return false;
+    }
+}
+
 bool substitute_indexed(SubstIndex& index, std::string& buf) {
+    if (line_stays(index, buf)) return buf.size() <= SUBST_MAX_TEXT;
     int expansions = 0;
     const std::string* text = &buf;
     int64_t level = NOT_INSERTED;

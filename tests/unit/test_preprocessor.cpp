@@ -191,7 +191,7 @@ TEST_F(Preprocessor, EndlessExpansionIsReportedAndTheLineDropped) {
     EXPECT_EQ(expansion_count, 1);
 }
 
-TEST_F(Preprocessor, RunawayLabelSuffixingIsStopped) {
+TEST_F(Preprocessor, BodiesTooLongForAnyUseAreReportedAndNotDefined) {
     // Labels "0" and "0." feed each other's suffixes; the body would double per pair.
     std::string text = "$macro R\n";
     for (int i = 0; i < 60; i++) text += i % 2 ? "0.\n" : "0\n";
@@ -199,6 +199,14 @@ TEST_F(Preprocessor, RunawayLabelSuffixingIsStopped) {
     EXPECT_EQ(live_of(text), "after\n");
     EXPECT_EQ(diagnostics, "main.asm:62: Macro body too long.\n");
     EXPECT_EQ(symtab_find(table.get(), "R"), nullptr);
+
+    // Five calls of a 500 kB macro recorded into another: reported once, at the fifth.
+    text = "$macro A\n";
+    for (int i = 0; i < 1000; i++) text += " " + std::string(498, 'x') + "\n";
+    text += "$macroend\n$macro B\n A\n A\n A\n A\n A\n A\n$macroend\n B\nafter\n";
+    EXPECT_EQ(live_of(text), " B\nafter\n");
+    EXPECT_EQ(diagnostics, "main.asm:1008: Macro body too long.\n");
+    EXPECT_EQ(symtab_find(table.get(), "B"), nullptr);
 }
 
 }  // namespace
