@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "SymTab.h"
 #include "driver.h"
+#include "source.h"
 
 FuzzCase fuzz_split_input(const uint8_t* data, size_t size) {
     static const char* const extra_names[] = {"b.inc", "c.inc", "d.inc"};
@@ -60,6 +61,10 @@ FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir) {
     if (!diag) std::abort();
 
     driver_reset_globals();
+    // A few lines of nested macro calls can stand for millions of lines, which
+    // cost time in proportion and find nothing new: each run reads at most
+    // 256 KiB of text, sixteen times the largest input.
+    source_text_limit = FUZZ_TEXT_LIMIT;
     report_set_stream(diag);
     {
         Assembly assembly;

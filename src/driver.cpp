@@ -77,6 +77,7 @@ Assembly::~Assembly() = default;
 void driver_reset_globals() {
     program_reset_globals();
     expansion_count = 0;
+    source_reset_globals();
     report_reset();
 }
 

@@ -250,11 +250,24 @@ bool recognise_directive(Source* source, size_t at) {
            directive_macro(source, at);
 }
 
+bool text_limit_reached = false;
+
+// True when the run's text bound is used up (reported the first time).
+bool over_text_limit(Source* source) {
+    if (source_text_used < source_text_limit) return false;
+    if (!text_limit_reached) {
+        text_limit_reached = true;
+        source_error(source, "Text limit of this run reached.");
+    }
+    return true;
+}
+
 void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file) {
     const std::string& buf = source->buf;
     size_t from = *source->cur;
     size_t newline = buf.find('\n', from);
     size_t end = newline == std::string::npos ? buf.size() : newline + 1;
+    source_text_used += end - from;
     if (source_active(source))
         out.assign(buf, from, end - from);
     else
@@ -265,6 +278,14 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
 }
 
 }  // namespace
+
+uint64_t source_text_limit = UINT64_MAX;
+uint64_t source_text_used = 0;
+
+void source_reset_globals() {
+    source_text_used = 0;
+    text_limit_reached = false;
+}
 
 Source::~Source() {
     if (stream) std::fclose(stream);
@@ -305,6 +326,7 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             if (source_read_line(source->include.get(), out, out_line_no, out_file)) return true;
             source->include.reset();
         }
+        if (over_text_limit(source)) return false;
         if (source->cur && *source->cur < source->buf.size()) {
             hand_out(source, out, out_line_no, out_file);
             return true;
@@ -322,6 +344,7 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             source_error(source, "Macro expansion does not terminate.");
             continue;
         }
+        source_text_used += source->buf.size();
         size_t first = 0;
         while (first < source->buf.size() && (source->buf[first] == ' ' || source->buf[first] == '\t')) first++;
         if (first == source->buf.size()) continue;

@@ -58,6 +58,16 @@ struct Source {
     ~Source();  // closes the stream of a source abandoned before its end
 };
 
+// Bound on the text one run passes through the readers: every physical line as
+// substituted and every line handed out count their length. Unlimited in the
+// program; the fuzz target lowers it so that each input stays short, since a
+// few nested macro calls can stand for millions of lines. When the bound is
+// reached, it is reported once and every source ends. source_text_used is
+// cleared with the other process-wide state.
+extern uint64_t source_text_limit;
+extern uint64_t source_text_used;
+void source_reset_globals();
+
 // Returns nullptr (after reporting) when the input cannot be had.
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider);
 // Hands out one line into out (terminated by '\n' unless it is a last line

@@ -199,3 +199,15 @@ TEST_F(SourceReader, IncludeNestingIsBounded) {
 }
 
 }  // namespace
+
+TEST_F(SourceReader, TextLimitEndsEverySourceOnce) {
+    // A line counts its length when read and again when handed out: 6 for each
+    // "ab\n", 17 for the $include line, so the bound of 36 falls in inc.asm:2.
+    source_text_limit = 36;
+    Files files{{"main.asm", "ab\nab\n$include inc.asm\nab\nab\n"}, {"inc.asm", "cd\ncd\n"}};
+    std::vector<Line> lines = read(files);
+    source_text_limit = UINT64_MAX;
+    std::vector<Line> expected = {{"main.asm", 1, "ab\n"}, {"main.asm", 2, "ab\n"}, {"inc.asm", 1, "cd\n"}};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(diagnostics, "inc.asm:2: Text limit of this run reached.\n");
+}
