@@ -96,22 +96,41 @@ void skip_space(Parser* parser) {
     while (parser->ptr < buf.size() && (buf[parser->ptr] == ' ' || buf[parser->ptr] == '\t')) parser->ptr++;
 }
 
+namespace {
+// Where split_comment cuts the line: at the first ';' at or after `from`, or
+// else at its first newline, unless a ';' follows that newline. `comment` tells
+// whether the cut is at a ';'; npos when there is nothing to cut.
+size_t comment_cut(const std::string& buf, size_t from, bool& comment) {
+    const char* text = buf.data();
+    const size_t size = buf.size();
+    size_t i = from;
+    while (i < size && text[i] != ';' && text[i] != '\n') i++;
+    comment = i < size && text[i] == ';';
+    if (comment || i == size) return comment ? i : std::string::npos;
+    const size_t newline = i;
+    if (newline + 1 == size) return newline;
+    i = buf.find(';', i);  // a ';' after the newline still counts
+    comment = i != std::string::npos;
+    return comment ? i : newline;
+}
+
+// split_comment without handing out the comment.
+void cut_comment(Parser* parser) {
+    bool comment = false;
+    size_t cut = comment_cut(parser->buf, parser->ptr, comment);
+    if (cut != std::string::npos) parser->buf.resize(cut);
+}
+}  // namespace
+
 std::optional<std::string> split_comment(Parser* parser) {
     std::string& buf = parser->buf;
-    size_t i = parser->ptr;
-    while (i < buf.size() && buf[i] != ';' && buf[i] != '\n') i++;
-    size_t newline = std::string::npos;
-    if (i < buf.size() && buf[i] == '\n') {
-        newline = i;
-        i = buf.find(';', i);  // a ';' after the newline still counts
-    }
-    if (i != std::string::npos && i < buf.size()) {
-        std::string comment = buf.substr(i + 1);
-        buf.resize(i);
-        return comment;
-    }
-    if (newline != std::string::npos) buf.resize(newline);
-    return std::nullopt;
+    bool comment = false;
+    size_t cut = comment_cut(buf, parser->ptr, comment);
+    if (cut == std::string::npos) return std::nullopt;
+    std::optional<std::string> text;
+    if (comment) text = buf.substr(cut + 1);
+    buf.resize(cut);
+    return text;
 }
 
 bool is_ident_char(int c) {
@@ -471,6 +490,8 @@ bool read_register(Parser* parser, Operand& op, bool (*reader)(Parser*, int&)) {
 LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, LineState& state) {
     program_note_source(parser->program, parser->line_no, parser->file, SRC_CODE);
     Operand* ops = state.operands;
+    // The three operands always name the same file: compared once per statement.
+    const bool new_file = ops[0].file != parser->file;
     for (Operand& op : state.operands) {
         op.kind = OPND_NONE;
         op.value = 0;
@@ -478,7 +499,7 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
         op.reg2 = REG_NONE;
         op.expr.clear();
         op.line = parser->line_no;
-        op.file = parser->file;
+        if (new_file) op.file = parser->file;
     }
     switch (entry->mnemonic_class) {
     case CLS_GENERAL:
@@ -556,7 +577,7 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
 LineResult assemble_line(Parser* parser, LineState& state) {
     Program* image = parser->program;
     parser->ptr = 0;
-    split_comment(parser);
+    cut_comment(parser);
 
     if (eat_label(parser, state.label)) {
         eat_char(parser, ':');

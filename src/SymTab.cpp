@@ -50,7 +50,12 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
     if (!table) fatal("SymTab", "symtab != 0 && name != 0");
     uint64_t hash = name_hash(name);
     Symbol* symbol = index_find(table->by_name, hash, name);
+    // The substitution index follows equ and macro symbols only: a symbol that
+    // neither was nor becomes one leaves it as it is.
+    auto substituted = [](int32_t k) { return k == SYM_EQU || k == SYM_MACRO; };
+    bool note = substituted(kind);
     if (symbol) {
+        note = note || substituted(symbol->kind);
         if (symbol->kind != SYM_UNDEFINED)
             symbol_error(symbol, "Redefinition of symbol", line, file ? *file : std::string());
         symbol->value = value;
@@ -69,7 +74,7 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
         table->symbols.push_back(std::move(created));
         index_add(table->by_name, hash, symbol);
     }
-    symtab_subst_note(table, symbol);
+    if (note) symtab_subst_note(table, symbol);
     return symbol;
 }
 
