@@ -58,7 +58,19 @@ bool fill_read_buffer(Source* source) {
     }
     source->read_pos = 0;
     source->read_len = got;
+    source->next_cr_known = false;
     return true;
+}
+
+// Whether [from, to) of base (size characters) holds a carriage return. The
+// search runs ahead to the next one, so every character is looked at once.
+bool span_has_cr(Source* source, const char* base, size_t from, size_t to, size_t size) {
+    if (!source->next_cr_known || source->next_cr < from) {
+        const void* cr = std::memchr(base + from, '\r', size - from);
+        source->next_cr = cr ? static_cast<size_t>(static_cast<const char*>(cr) - base) : size;
+        source->next_cr_known = true;
+    }
+    return source->next_cr < to;
 }
 
 // Reads the next physical line into buf: up to and including the next '\n', at
@@ -66,6 +78,7 @@ bool fill_read_buffer(Source* source) {
 bool read_physical_line(Source* source) {
     std::string& buf = source->buf;
     buf.clear();
+    source->buf_has_cr = false;
     if (source->text) {
         const std::string& text = *source->text;
         if (source->text_pos >= text.size()) return false;
@@ -74,6 +87,8 @@ bool read_physical_line(Source* source) {
         const void* newline = std::memchr(start, '\n', available);
         size_t length = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) + 1 : available;
         buf.assign(start, length);
+        source->buf_has_cr =
+            span_has_cr(source, text.data(), source->text_pos, source->text_pos + length, text.size());
         source->text_pos += length;
         return true;
     }
@@ -85,6 +100,9 @@ bool read_physical_line(Source* source) {
         const void* newline = std::memchr(start, '\n', available);
         size_t length = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) + 1 : available;
         buf.append(start, length);
+        if (span_has_cr(source, source->read_buf.data(), source->read_pos, source->read_pos + length,
+                        source->read_len))
+            source->buf_has_cr = true;
         source->read_pos += length;
         if (newline || buf.size() == PHYSICAL_LINE_MAX) return true;
     }
@@ -268,10 +286,15 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
     size_t newline = buf.find('\n', from);
     size_t end = newline == std::string::npos ? buf.size() : newline + 1;
     source_text_used += end - from;
-    if (source_active(source))
-        out.assign(buf, from, end - from);
-    else
+    if (!source_active(source)) {
         out.assign(1, '\n');
+    } else if (from == 0 && end == buf.size()) {
+        // The whole buffer is the line: handed over, not copied.
+        out.swap(source->buf);
+        source->buf.clear();
+    } else {
+        out.assign(buf, from, end - from);
+    }
     source->cur = end;
     out_line_no = source->line_no;
     if (out_file != source->file) out_file = source->file;
@@ -338,7 +361,7 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             return false;
         }
         source->line_no++;
-        repair_carriage_returns(source);
+        if (source->buf_has_cr) repair_carriage_returns(source);
         if (source->macro) macro_capture_label(source);
         if (!symtab_substitute(source->symtab, source->buf)) {
             source_error(source, "Macro expansion does not terminate.");

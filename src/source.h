@@ -51,6 +51,11 @@ struct Source {
     size_t read_len = 0;
     bool read_end = false;     // no more blocks: end of file or read error
     bool read_failed = false;  // a read error (already reported) ended the file
+    // The first carriage return at or after the part of the block (file mode)
+    // or text already searched, or its size: lines before it need no repair.
+    size_t next_cr = 0;
+    bool next_cr_known = false;
+    bool buf_has_cr = false;  // the physical line in buf holds a carriage return
 
     Source() = default;
     Source(const Source&) = delete;
