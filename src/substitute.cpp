@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -28,6 +30,10 @@
 #include <vector>
 
 #include "SymTab.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 int expansion_count = 0;
 
@@ -48,6 +54,35 @@ constexpr std::array<bool, 256> make_word_table() {
 constexpr std::array<bool, 256> WORD_CHARS = make_word_table();
 
 inline bool is_word(char c) { return WORD_CHARS[static_cast<unsigned char>(c)]; }
+
+// 0xFF for a word character, 0 otherwise.
+constexpr std::array<unsigned char, 256> make_word_mask() {
+    std::array<unsigned char, 256> mask{};
+    for (int c = 0; c < 256; c++) mask[c] = WORD_CHARS[c] ? 0xFF : 0;
+    return mask;
+}
+constexpr std::array<unsigned char, 256> WORD_MASK = make_word_mask();
+
+#if defined(__SSE2__)
+// Bit i set when p[i] is a word character, for the 16 characters at p.
+inline unsigned word_bits(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Unsigned ranges as signed comparisons: x - low - 128 < count - 128.
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_cmplt_epi8(_mm_sub_epi8(folded, _mm_set1_epi8(static_cast<char>('a' + 128))),
+                                          _mm_set1_epi8(static_cast<char>(26 - 128)));
+    const __m128i digit = _mm_cmplt_epi8(_mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>('0' + 128))),
+                                         _mm_set1_epi8(static_cast<char>(10 - 128)));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+}
+#endif
+
+// The key of a run's front for the pair filter: its first character and the
+// second one, or 0 for a run of one character.
+inline unsigned pair_key(unsigned char first, unsigned char second) {
+    return static_cast<unsigned>(first) << 8 | (second & WORD_MASK[second]);
+}
 
 bool is_word_run(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), is_word);
@@ -88,6 +123,43 @@ class NameTable {
 public:
     size_t size() const { return live_; }
 
+    // The first position in [at, end) where a word run starts whose first two
+    // characters begin some name in the table, or end. A position starts a run
+    // when its character is a word character and the one before it is not;
+    // the one at `at` always does. text[end] must be readable.
+    size_t next_candidate(const char* text, size_t at, size_t end) const {
+#if defined(__SSE2__)
+        unsigned carry = 0;  // 1 when the character before the block is a word character
+        for (; at < end; at += 16) {
+            const size_t left = end - at;
+            unsigned bits = 0;
+            if (left >= 16) {
+                bits = word_bits(text + at);
+            } else {
+                char tail[16] = {};
+                std::memcpy(tail, text + at, left);
+                bits = word_bits(tail) & ((1u << left) - 1);
+            }
+            for (unsigned starts = bits & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
+                const size_t start = at + static_cast<size_t>(std::countr_zero(starts));
+                if (pair_present(static_cast<unsigned char>(text[start]), static_cast<unsigned char>(text[start + 1])))
+                    return start;
+            }
+            carry = bits >> 15 & 1;
+        }
+        return end;
+#else
+        unsigned before = 0;  // WORD_MASK of the previous character
+        for (; at < end; at++) {
+            const unsigned char c = static_cast<unsigned char>(text[at]);
+            const unsigned here = WORD_MASK[c];
+            if (here & ~before && pair_present(c, static_cast<unsigned char>(text[at + 1]))) return at;
+            before = here;
+        }
+        return end;
+#endif
+    }
+
     // False when no name of that text can be in the table.
     bool may_hold(const char* text, size_t length) const {
         const size_t cls = name_class(text, length);
@@ -104,6 +176,10 @@ public:
         place(symbol, hash_of(symbol->name.data(), symbol->name.size()));
         const size_t cls = name_class(symbol->name.data(), symbol->name.size());
         filter_[cls >> 6] |= uint64_t{1} << (cls & 63);
+        const std::string& name = symbol->name;
+        const unsigned key = pair_key(static_cast<unsigned char>(name[0]),
+                                      name.size() > 1 ? static_cast<unsigned char>(name[1]) : 0);
+        pairs_[key >> 6] |= uint64_t{1} << (key & 63);
         used_++;
         live_++;
     }
@@ -134,6 +210,10 @@ private:
     // A bit per name class, set for every name ever inserted: most runs that
     // name no symbol are turned away without hashing them.
     static constexpr size_t FILTER_WORDS = 1024;
+    bool pair_present(unsigned char first, unsigned char second) const {
+        const unsigned key = pair_key(first, second);
+        return pairs_[key >> 6] >> (key & 63) & 1;
+    }
     struct Slot {
         uint64_t hash = 0;
         const Symbol* symbol = nullptr;  // none: empty slot
@@ -164,6 +244,9 @@ private:
 
     std::vector<Slot> slots_;
     std::array<uint64_t, FILTER_WORDS> filter_{};
+    // A bit per pair_key of every name ever inserted, so that a scan looks up
+    // only the runs that begin like some name.
+    std::array<uint64_t, 1024> pairs_{};
     size_t used_ = 0;  // live entries and tombstones
     size_t live_ = 0;
 };
@@ -440,10 +523,10 @@ Finish finish(SubstIndex& index, std::string& out, const std::string& original) 
         const Symbol* equ = nullptr;
         size_t run_start = 0;
         for (;;) {
-            while (at < end && !is_word(text[at])) at++;
+            at = index.words.next_candidate(text, at, end);  // every frame text ends in a terminator
             if (at == end) break;
             run_start = at;
-            while (is_word(text[at])) at++;  // every frame text ends in a terminator
+            while (is_word(text[at])) at++;
             if (!index.words.may_hold(text + run_start, at - run_start)) continue;
             const Symbol* symbol = index.find(text + run_start, at - run_start);
             if (symbol && symbol->kind == SYM_EQU && serial_of(symbol) < level) {
@@ -474,24 +557,50 @@ bool substitute_direct(SymTab* table, std::string& buf) {
     return buf.size() <= SUBST_MAX_TEXT;
 }
 
-// The common case: a line in which nothing can be rewritten, found in one scan.
-bool line_stays(const SubstIndex& index, const std::string& buf) {
-    const char* at = buf.data();
-    const char* end = at + buf.size();
-    while (at < end && (*at == ' ' || *at == '\t')) at++;
-    if (at == end) return true;
-    if (index.odd_macro_count && !index.odd_macros[static_cast<unsigned char>(*at)].empty()) return false;
+enum class Scan { STAYS, FROM, FULL };
+
+// The common cases found in one scan: STAYS, a line in which nothing can be
+// rewritten; FROM, a line whose front stays as it is (so no macro expands) and
+// in which nothing before `from` is rewritten; FULL otherwise.
+Scan scan_line(const SubstIndex& index, const std::string& buf, size_t& from) {
+    const char* text = buf.data();
+    const size_t end = buf.size();
+    size_t at = 0;
+    while (at < end && (text[at] == ' ' || text[at] == '\t')) at++;
+    if (at == end) return Scan::STAYS;
+    if (index.odd_macro_count && !index.odd_macros[static_cast<unsigned char>(text[at])].empty()) return Scan::FULL;
+    const size_t front = at;
     for (;;) {
-        while (at < end && !is_word(*at)) at++;
-        if (at == end) return true;
-        const char* run = at;
-        while (is_word(*at)) at++;  // the terminator is no word character
-        if (index.words.may_hold(run, at - run) && index.find(run, at - run)) return false;
+        at = index.words.next_candidate(text, at, end);  // buf ends in a terminator
+        if (at == end) return Scan::STAYS;
+        const size_t run = at;
+        while (is_word(text[at])) at++;
+        if (index.find(text + run, at - run)) {
+            if (run == front) return Scan::FULL;
+            from = run;
+            return Scan::FROM;
+        }
     }
 }
 
 bool substitute_indexed(SubstIndex& index, std::string& buf) {
-    if (line_stays(index, buf)) return buf.size() <= SUBST_MAX_TEXT;
+    size_t from = 0;
+    const Scan scan = scan_line(index, buf, from);
+    if (scan == Scan::STAYS) return buf.size() <= SUBST_MAX_TEXT;
+    if (scan == Scan::FROM) {
+        // What find_call leaves for such a line: the text before `from` as it is.
+        index.frames.clear();
+        index.frames.push_back({buf.data(), from, buf.size(), NOT_INSERTED});
+        index.out.assign(buf, 0, from);
+        index.front_replaced = false;
+        switch (finish(index, index.out, buf)) {
+        case Finish::TOO_LONG: return false;
+        case Finish::UNCHANGED: return buf.size() <= SUBST_MAX_TEXT;
+        case Finish::DONE: break;
+        }
+        buf.swap(index.out);
+        return true;
+    }
     int expansions = 0;
     const std::string* text = &buf;
     int64_t level = NOT_INSERTED;
