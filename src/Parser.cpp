@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -12,6 +13,18 @@
 #include "source.h"
 
 namespace {
+constexpr std::array<bool, 256> make_ident_table() {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; c++) table[c] = true;
+    for (int c = 'A'; c <= 'Z'; c++) table[c] = true;
+    for (int c = '0'; c <= '9'; c++) table[c] = true;
+    table['_'] = true;
+    table['.'] = true;
+    return table;
+}
+constexpr std::array<bool, 256> IDENT_CHARS = make_ident_table();
+inline bool ident(char c) { return IDENT_CHARS[static_cast<unsigned char>(c)]; }
+
 // The character at i, or 0 past the end of the line.
 inline char char_at(const Parser* parser, size_t i) { return i < parser->buf.size() ? parser->buf[i] : '\0'; }
 inline bool at_text_end(const Parser* parser, size_t i) { return i >= parser->buf.size(); }
@@ -21,8 +34,10 @@ inline bool is_hex_letter(char c) { return (c >= 'a' && c <= 'f') || (c >= 'A' &
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 size_t word_end(const Parser* parser, size_t from) {
+    const char* text = parser->buf.data();
+    const size_t size = parser->buf.size();
     size_t i = from;
-    while (i < parser->buf.size() && is_ident_char(static_cast<unsigned char>(parser->buf[i]))) i++;
+    while (i < size && ident(text[i])) i++;
     return i;
 }
 
@@ -92,8 +107,11 @@ void parser_error(Parser* parser, const std::string& message) {
 
 void skip_space(Parser* parser) {
     if (!parser) fatal("Parser", "parser");
-    const std::string& buf = parser->buf;
-    while (parser->ptr < buf.size() && (buf[parser->ptr] == ' ' || buf[parser->ptr] == '\t')) parser->ptr++;
+    const char* text = parser->buf.data();
+    const size_t size = parser->buf.size();
+    size_t i = parser->ptr;
+    while (i < size && (text[i] == ' ' || text[i] == '\t')) i++;
+    parser->ptr = i;
 }
 
 namespace {
@@ -101,17 +119,13 @@ namespace {
 // else at its first newline, unless a ';' follows that newline. `comment` tells
 // whether the cut is at a ';'; npos when there is nothing to cut.
 size_t comment_cut(const std::string& buf, size_t from, bool& comment) {
-    const char* text = buf.data();
-    const size_t size = buf.size();
-    size_t i = from;
-    while (i < size && text[i] != ';' && text[i] != '\n') i++;
-    comment = i < size && text[i] == ';';
-    if (comment || i == size) return comment ? i : std::string::npos;
-    const size_t newline = i;
-    if (newline + 1 == size) return newline;
-    i = buf.find(';', i);  // a ';' after the newline still counts
-    comment = i != std::string::npos;
-    return comment ? i : newline;
+    // A ';' after the newline still counts, so the first ';' is the cut
+    // wherever the newline is.
+    comment = true;
+    size_t cut = buf.find(';', from);
+    if (cut != std::string::npos) return cut;
+    comment = false;
+    return buf.find('\n', from);
 }
 
 // split_comment without handing out the comment.
@@ -133,9 +147,7 @@ std::optional<std::string> split_comment(Parser* parser) {
     return text;
 }
 
-bool is_ident_char(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-}
+bool is_ident_char(int c) { return c >= 0 && c < 256 && IDENT_CHARS[c]; }
 
 bool eat_label(Parser* parser, std::string& out) {
     size_t end = word_end(parser, parser->ptr);
@@ -151,7 +163,7 @@ bool eat_keyword(Parser* parser, const char* word) {
     if (parser->buf.size() - parser->ptr < length) return false;
     for (size_t i = 0; i < length; i++)
         if (lower(parser->buf[parser->ptr + i]) != lower(word[i])) return false;
-    if (is_ident_char(static_cast<unsigned char>(char_at(parser, parser->ptr + length)))) return false;
+    if (ident(char_at(parser, parser->ptr + length))) return false;
     parser->ptr += length;
     return true;
 }
@@ -268,7 +280,7 @@ bool eat_number(Parser* parser, int32_t& out) {
                 continue;
             }
             if (is_digit(d)) continue;
-            if (is_ident_char(static_cast<unsigned char>(d))) return false;
+            if (ident(d)) return false;
             break;
         }
     }
