@@ -98,6 +98,15 @@ void symbol_error(const Symbol* symbol, const std::string& message, int32_t line
 }
 
 uint32_t symtab_value_number(const std::string& text) {
+    // Plain decimal numbers of up to nine digits, as every label's value is,
+    // read directly (strtoul gives the same).
+    const size_t length = text.size();
+    if (length >= 1 && length <= 9 && text[0] >= '1' && text[0] <= '9') {
+        uint32_t value = 0;
+        size_t i = 0;
+        while (i < length && text[i] >= '0' && text[i] <= '9') value = value * 10 + static_cast<uint32_t>(text[i++] - '0');
+        if (i == length) return value;
+    }
     // strtoul stops at an embedded NUL, as it would on the C text.
     return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 0));
 }
@@ -127,16 +136,15 @@ void append_number(std::string& out, int32_t value, int min_digits) {
     while (n > 0) out.push_back(digits[--n]);
 }
 
-void append_hex4(std::string& out, uint16_t value) {
-    static const char hex[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(hex[(value >> shift) & 0xF]);
-}
 }  // namespace
 
 void symtab_print(SymTab* table, std::FILE* stream) {
     static const std::string undefined = "<<undefined>>";
     std::string out;
-    out.reserve(1 << 16);
+    out.reserve(1 << 17);
+    // "\t\tReferenced at FILE:" for the file of the reference line last written.
+    std::string ref_prefix;
+    const std::string* prefix_file = nullptr;
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         Symbol* symbol = it->get();
         if (symbol->kind == SYM_TRUE) symbol->value = "TRUE";
@@ -150,13 +158,33 @@ void symtab_print(SymTab* table, std::FILE* stream) {
         out += symbol->value ? *symbol->value : undefined;
         out.push_back('\n');
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) {
-            out += "\t\tReferenced at ";
-            out += *ref->file;
-            out.push_back(':');
-            append_number(out, ref->line, 1);
-            out += " (0x";
-            append_hex4(out, ref->address);
-            out += ")\n";
+            if (ref->file != prefix_file) {
+                prefix_file = ref->file;
+                ref_prefix = "\t\tReferenced at ";
+                ref_prefix += *ref->file;
+                ref_prefix.push_back(':');
+            }
+            // The line number, " (0x", four hex digits and ")\n" in one piece.
+            static const char hex[] = "0123456789ABCDEF";
+            char tail[32];
+            char* end = tail + sizeof tail;
+            char* at = end;
+            *--at = '\n';
+            *--at = ')';
+            for (int shift = 0; shift <= 12; shift += 4) *--at = hex[(ref->address >> shift) & 0xF];
+            *--at = 'x';
+            *--at = '0';
+            *--at = '(';
+            *--at = ' ';
+            const int32_t line = ref->line;
+            uint32_t magnitude = line < 0 ? 0u - static_cast<uint32_t>(line) : static_cast<uint32_t>(line);
+            do {
+                *--at = static_cast<char>('0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude != 0);
+            if (line < 0) *--at = '-';
+            out += ref_prefix;
+            out.append(at, static_cast<size_t>(end - at));
         }
         if (out.size() >= (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stream);

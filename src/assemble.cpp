@@ -241,18 +241,23 @@ uint64_t mnemonic_key(const char* name, size_t length) {
     return key;
 }
 
-bool all_letters(const char* name, size_t length) {
+// mnemonic_key of a name of 1 to 5 letters in one pass; 0 when some character
+// is no letter.
+uint64_t letters_key(const char* name, size_t length) {
+    uint64_t key = 0;
     for (size_t i = 0; i < length; i++) {
-        char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+        // Clearing bit 5 upper-cases a letter and leaves every other character outside A-Z.
+        const unsigned upper = static_cast<unsigned char>(name[i]) & ~0x20u;
+        if (upper - 'A' > 'Z' - 'A') return 0;
+        key = key << 8 | upper;
     }
-    return true;
+    return key << 8 * (5 - length);
 }
 }  // namespace
 
 const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
     // Names are 3 to 5 letters; any other word (digits, '_' or '.' included) matches none.
-    if (length <= 2 || length > 5 || !all_letters(name, length)) return nullptr;
+    if (length <= 2 || length > 5) return nullptr;
     // An open-addressing table over the packed keys: one probe for most words.
     static constexpr size_t SLOTS = 1024;
     struct Slot {
@@ -269,7 +274,8 @@ const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
         }
         return table;
     }();
-    uint64_t key = mnemonic_key(name, length);
+    uint64_t key = letters_key(name, length);
+    if (key == 0) return nullptr;
     for (size_t i = (key * 0x9E3779B97F4A7C15ull) >> 54; slots[i].entry; i = (i + 1) % SLOTS)
         if (slots[i].key == key) return slots[i].entry;
     return nullptr;

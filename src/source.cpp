@@ -368,10 +368,12 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             continue;
         }
         source_text_used += source->buf.size();
+        const char* text = source->buf.data();
+        const size_t size = source->buf.size();
         size_t first = 0;
-        while (first < source->buf.size() && (source->buf[first] == ' ' || source->buf[first] == '\t')) first++;
-        if (first == source->buf.size()) continue;
-        char c = source->buf[first];
+        while (first < size && (text[first] == ' ' || text[first] == '\t')) first++;
+        if (first == size) continue;
+        char c = text[first];
         if (c == ';') {
             source->cur = 0;
             continue;

@@ -565,18 +565,22 @@ enum class Scan { STAYS, FROM, FULL };
 Scan scan_line(const SubstIndex& index, const std::string& buf, size_t& from) {
     const char* text = buf.data();
     const size_t end = buf.size();
+    auto blanks_up_to = [&](size_t at) {
+        while (at < end && (text[at] == ' ' || text[at] == '\t')) at++;
+        return at;
+    };
+    if (index.odd_macro_count) {
+        const size_t front = blanks_up_to(0);
+        if (front < end && !index.odd_macros[static_cast<unsigned char>(text[front])].empty()) return Scan::FULL;
+    }
     size_t at = 0;
-    while (at < end && (text[at] == ' ' || text[at] == '\t')) at++;
-    if (at == end) return Scan::STAYS;
-    if (index.odd_macro_count && !index.odd_macros[static_cast<unsigned char>(text[at])].empty()) return Scan::FULL;
-    const size_t front = at;
     for (;;) {
         at = index.words.next_candidate(text, at, end);  // buf ends in a terminator
         if (at == end) return Scan::STAYS;
         const size_t run = at;
         while (is_word(text[at])) at++;
         if (index.find(text + run, at - run)) {
-            if (run == front) return Scan::FULL;
+            if (blanks_up_to(0) == run) return Scan::FULL;  // the run is the front
             from = run;
             return Scan::FROM;
         }
