@@ -151,8 +151,11 @@ bool is_ident_char(int c) { return c >= 0 && c < 256 && IDENT_CHARS[c]; }
 
 bool eat_label(Parser* parser, std::string& out) {
     size_t end = word_end(parser, parser->ptr);
+    if (end == parser->ptr) {
+        out.clear();
+        return false;
+    }
     out.assign(parser->buf, parser->ptr, end - parser->ptr);
-    if (end == parser->ptr) return false;
     parser->ptr = end;
     return true;
 }

@@ -24,6 +24,7 @@ void index_insert(SymbolIndex& index, uint64_t hash, Symbol* symbol) {
 }
 
 void index_add(SymbolIndex& index, uint64_t hash, Symbol* symbol) {
+    if (index.recent.empty()) index.recent.assign(SymbolIndex::RECENT, SymbolIndex::Slot{});
     if ((index.count + 1) * 2 > index.slots.size()) {
         std::vector<SymbolIndex::Slot> old = std::move(index.slots);
         index.slots.assign(old.empty() ? 1024 : old.size() * 2, SymbolIndex::Slot{});
@@ -31,14 +32,21 @@ void index_add(SymbolIndex& index, uint64_t hash, Symbol* symbol) {
             if (slot.symbol) index_insert(index, slot.hash, slot.symbol);
     }
     index_insert(index, hash, symbol);
+    index.recent[hash & (SymbolIndex::RECENT - 1)] = SymbolIndex::Slot{hash, symbol};
     index.count++;
 }
 
-Symbol* index_find(const SymbolIndex& index, uint64_t hash, std::string_view name) {
+Symbol* index_find(SymbolIndex& index, uint64_t hash, std::string_view name) {
     if (index.slots.empty()) return nullptr;
+    SymbolIndex::Slot& recent = index.recent[hash & (SymbolIndex::RECENT - 1)];
+    if (recent.hash == hash && recent.symbol && recent.symbol->name == name) return recent.symbol;
     size_t mask = index.slots.size() - 1;
-    for (size_t i = hash & mask; index.slots[i].symbol; i = (i + 1) & mask)
-        if (index.slots[i].hash == hash && index.slots[i].symbol->name == name) return index.slots[i].symbol;
+    for (size_t i = hash & mask; index.slots[i].symbol; i = (i + 1) & mask) {
+        if (index.slots[i].hash == hash && index.slots[i].symbol->name == name) {
+            recent = index.slots[i];
+            return recent.symbol;
+        }
+    }
     return nullptr;
 }
 }  // namespace

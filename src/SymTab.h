@@ -63,6 +63,11 @@ struct SymbolIndex {
     };
     std::vector<Slot> slots;  // size is a power of two, at most half full
     size_t count = 0;
+    // The symbol found or added last for each of the RECENT lowest hash values:
+    // most names come back within a few lines, and this table stays in cache
+    // where the slots do not.
+    static constexpr size_t RECENT = 4096;
+    std::vector<Slot> recent;  // RECENT entries once there are slots
 };
 
 struct SymTab {
