@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -126,7 +125,7 @@ public:
     // The first position in [at, end) where a word run starts whose first two
     // characters begin some name in the table, or end. A position starts a run
     // when its character is a word character and the one before it is not;
-    // the one at `at` always does. text[end] must be readable.
+    // the one at `at` always does. text[0] to text[end] must be readable.
     size_t next_candidate(const char* text, size_t at, size_t end) const {
 #if defined(__SSE2__)
         unsigned carry = 0;  // 1 when the character before the block is a word character
@@ -135,10 +134,12 @@ public:
             unsigned bits = 0;
             if (left >= 16) {
                 bits = word_bits(text + at);
+            } else if (end >= 16) {
+                // The last 16 characters, shifted down to the ones left.
+                bits = word_bits(text + end - 16) >> (16 - left);
             } else {
-                char tail[16] = {};
-                std::memcpy(tail, text + at, left);
-                bits = word_bits(tail) & ((1u << left) - 1);
+                for (size_t i = 0; i < left; i++)
+                    bits |= static_cast<unsigned>(WORD_CHARS[static_cast<unsigned char>(text[at + i])]) << i;
             }
             for (unsigned starts = bits & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
                 const size_t start = at + static_cast<size_t>(std::countr_zero(starts));
