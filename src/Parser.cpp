@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -54,13 +55,28 @@ struct RegisterName {
     int code;
 };
 
+// The word of `length` characters at text equals name, in any letter case.
+bool word_is(const char* text, size_t length, const char* name) {
+    size_t i = 0;
+    for (; i < length; i++)
+        if (name[i] == '\0' || lower(text[i]) != lower(name[i])) return false;
+    return name[i] == '\0';
+}
+
+constexpr size_t REGISTER_NAME_MAX = 3;
+
 template <size_t N>
 bool eat_register(Parser* parser, int& out, const RegisterName (&set)[N]) {
     skip_space(parser);
-    size_t end = word_end(parser, parser->ptr);
-    if (end == parser->ptr) return false;
+    // Only as far as a register name could reach: a longer word names none.
+    const char* text = parser->buf.data();
+    const size_t limit = std::min(parser->buf.size(), parser->ptr + REGISTER_NAME_MAX + 1);
+    size_t end = parser->ptr;
+    while (end < limit && ident(text[end])) end++;
+    const size_t length = end - parser->ptr;
+    if (length == 0 || length > REGISTER_NAME_MAX) return false;
     for (const RegisterName& reg : set) {
-        if (word_equals(parser, parser->ptr, end, reg.name)) {
+        if (word_is(text + parser->ptr, length, reg.name)) {
             out = reg.code;
             parser->ptr = end;
             return true;
@@ -644,8 +660,10 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     }
     if (directive_is("end") && eat_keyword(parser, "end")) return LineResult::EndSource;
 
-    const MnemonicEntry* entry = nullptr;
-    if (!eat_mnemonic(parser, entry)) return LineResult::CheckEnd;
+    // eat_mnemonic on the word already measured.
+    const MnemonicEntry* entry = mnemonic_lookup(parser->buf.data() + word_start, word_length);
+    if (!entry) return LineResult::CheckEnd;
+    parser->ptr = word_start + word_length;
     return assemble_instruction(parser, entry, state);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SymTab.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -120,13 +121,6 @@ uint32_t symtab_value_number(const std::string& text) {
 }
 
 namespace {
-void append_padded(std::string& out, const std::string& text, bool left) {
-    size_t pad = text.size() < 20 ? 20 - text.size() : 0;
-    if (!left) out.append(pad, ' ');
-    out += text;
-    if (left) out.append(pad, ' ');
-}
-
 // "%04d" and "%d" without the formatting machinery.
 void append_number(std::string& out, int32_t value, int min_digits) {
     char digits[16];
@@ -153,18 +147,36 @@ void symtab_print(SymTab* table, std::FILE* stream) {
     // "\t\tReferenced at FILE:" for the file of the reference line last written.
     std::string ref_prefix;
     const std::string* prefix_file = nullptr;
+    std::string number;
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         Symbol* symbol = it->get();
         if (symbol->kind == SYM_TRUE) symbol->value = "TRUE";
         else if (symbol->kind == SYM_FALSE) symbol->value = "FALSE";
-        append_padded(out, symbol->name, true);
-        out += " (";
-        append_padded(out, symbol->file ? *symbol->file : undefined, false);
-        out.push_back(':');
-        append_number(out, symbol->line, 4);
-        out += ") = ";
-        out += symbol->value ? *symbol->value : undefined;
-        out.push_back('\n');
+        // "NAME (FILE:LINE) = VALUE", the name padded to 20 on the right and
+        // the file on the left, written in one piece.
+        const std::string& name = symbol->name;
+        const std::string& file = symbol->file ? *symbol->file : undefined;
+        const std::string& value = symbol->value ? *symbol->value : undefined;
+        number.clear();
+        append_number(number, symbol->line, 4);
+        const size_t name_pad = name.size() < 20 ? 20 - name.size() : 0;
+        const size_t file_pad = file.size() < 20 ? 20 - file.size() : 0;
+        const size_t start = out.size();
+        out.resize(start + name.size() + name_pad + 2 + file_pad + file.size() + 1 + number.size() + 4 +
+                   value.size() + 1);
+        char* at = out.data() + start;
+        auto put = [&at](const std::string& text) { at = std::copy(text.begin(), text.end(), at); };
+        put(name);
+        at = std::fill_n(at, name_pad, ' ');
+        *at++ = ' ';
+        *at++ = '(';
+        at = std::fill_n(at, file_pad, ' ');
+        put(file);
+        *at++ = ':';
+        put(number);
+        for (char c : {')', ' ', '=', ' '}) *at++ = c;
+        put(value);
+        *at = '\n';
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) {
             if (ref->file != prefix_file) {
                 prefix_file = ref->file;
