@@ -63,8 +63,10 @@ FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir) {
     driver_reset_globals();
     // A few lines of nested macro calls can stand for millions of lines, which
     // cost time in proportion and find nothing new: each run reads at most
-    // 256 KiB of text, sixteen times the largest input.
+    // 128 KiB of text, eight times the largest input, and its expansions
+    // produce at most as much.
     source_text_limit = FUZZ_TEXT_LIMIT;
+    expansion_text_limit = FUZZ_TEXT_LIMIT;
     report_set_stream(diag);
     {
         Assembly assembly;

@@ -36,7 +36,7 @@ struct FuzzOutcome {
 };
 
 inline constexpr const char* FUZZ_FILE_MARKER = "\n@@@@";
-inline constexpr uint64_t FUZZ_TEXT_LIMIT = uint64_t{256} << 10;
+inline constexpr uint64_t FUZZ_TEXT_LIMIT = uint64_t{128} << 10;
 
 FuzzCase fuzz_split_input(const uint8_t* data, size_t size);
 

@@ -10,14 +10,16 @@ cd "$(dirname "$0")/.."
 build=build-valgrind
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 >/dev/null
+# The suppressions cover what the tests do on purpose (starting the program
+# with an empty argument vector).
 vg=(valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect
-    --track-origins=yes)
+    --track-origins=yes --suppressions="$PWD/fuzz/valgrind.supp")
 log="$build/valgrind.log"
 : >"$log"
 
 status=0
 echo "== unit suite under memcheck (children traced)"
-CPU12ASM_TEST_SLOWDOWN=30 "${vg[@]}" --trace-children=yes --log-file="$build/vg-unit.%p.log" "$build/tests/unit_tests" \
+CPU12ASM_TEST_SLOWDOWN=30 "${vg[@]}" --trace-children=yes --log-file="$PWD/$build/vg-unit.%p.log" "$build/tests/unit_tests" \
     >"$build/unit.out" 2>&1 || status=$?
 cat "$build"/vg-unit.*.log >>"$log" 2>/dev/null || true
 rm -f "$build"/vg-unit.*.log

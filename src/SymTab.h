@@ -98,6 +98,12 @@ uint32_t symtab_value_number(const std::string& text);
 
 // Substitution of equ names and macro calls, applied to every physical line.
 extern int expansion_count;
+// Bytes of text that the macro expansions of this run have produced. Once it
+// passes expansion_text_limit, a further expansion is taken as endless. The
+// limit is unlimited in the program; the fuzz target lowers it, since a chain
+// of expansions of one line may produce far more text than it keeps.
+extern uint64_t expansion_text_produced;
+extern uint64_t expansion_text_limit;
 // Bounds on the rewriting of one physical line: past them the expansion is
 // taken as endless.
 inline constexpr size_t SUBST_MAX_TEXT = size_t{1} << 20;

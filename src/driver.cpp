@@ -63,6 +63,7 @@ std::string output_file_name(const std::string& first_name, const std::string& e
 
 void fatal(const char* module, const char* message) {
     std::fprintf(stderr, "%s: %s\n", module, message);
+    std::fflush(stderr);
     std::abort();
 }
 
@@ -77,6 +78,7 @@ Assembly::~Assembly() = default;
 void driver_reset_globals() {
     program_reset_globals();
     expansion_count = 0;
+    expansion_text_produced = 0;
     source_reset_globals();
     report_reset();
 }
@@ -96,6 +98,10 @@ void driver_write_outputs(Assembly& assembly, const std::string& first_name) {
 }
 
 int driver_main(int argc, char** argv) {
+    // Diagnostics are collected in a large buffer and written in blocks: a
+    // source with millions of errors would otherwise spend its time in one
+    // write per line. Everything is flushed before the process ends.
+    std::setvbuf(stderr, nullptr, _IOFBF, size_t{1} << 16);
     Assembly assembly;
     if (argc <= 1) {
         std::fprintf(stderr, "Syntax: %s file.asm ...\n", argc > 0 && argv[0] ? argv[0] : "cpu12asm");

@@ -35,6 +35,8 @@
 #endif
 
 int expansion_count = 0;
+uint64_t expansion_text_produced = 0;
+uint64_t expansion_text_limit = UINT64_MAX;
 
 namespace {
 
@@ -624,13 +626,15 @@ bool substitute_indexed(SubstIndex& index, std::string& buf) {
             buf.swap(index.out);
             return true;
         }
-        if (++expansions > SUBST_MAX_EXPANSIONS) return false;
+        if (++expansions > SUBST_MAX_EXPANSIONS || expansion_text_produced >= expansion_text_limit) return false;
         Cursor cursor{index, serial_of(macro), index.frames};
         if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
         split_call(index.call, index.tokens);
         expansion_count++;
         if (!index.tokens.empty()) index.tokens[0] = std::to_string(expansion_count);
         if (!expand_body(index, value_of(macro), index.next)) return false;
+        expansion_text_produced += index.next.size();
+        if (expansion_text_produced > expansion_text_limit) return false;
         index.work.swap(index.next);
         text = &index.work;
         // The macro itself looks for its name again, then the older symbols follow.
@@ -661,7 +665,7 @@ bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) 
             continue;
         }
         if (buf.find_first_not_of(" \t") < at) return true;
-        if (++expansions > SUBST_MAX_EXPANSIONS) return false;
+        if (++expansions > SUBST_MAX_EXPANSIONS || expansion_text_produced >= expansion_text_limit) return false;
         std::string call;
         size_t start = buf.find_first_not_of(";\n", at);
         if (start != std::string::npos) {
@@ -684,6 +688,8 @@ bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) 
                 if (token_holds_marker) search += tokens[j].size();
             }
         }
+        expansion_text_produced += buf.size();
+        if (expansion_text_produced > expansion_text_limit) return false;
         from = 0;
     }
 }

@@ -211,3 +211,15 @@ TEST_F(SourceReader, TextLimitEndsEverySourceOnce) {
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(diagnostics, "inc.asm:2: Text limit of this run reached.\n");
 }
+
+TEST_F(SourceReader, ExpansionTextLimitStopsFurtherExpansions) {
+    // Each expansion of M produces its 10-byte body; the third passes the bound.
+    expansion_text_limit = 25;
+    Files files{{"main.asm", "$macro M\n nop\n nop\n$macroend\n M\n M\n M\n M\n"}};
+    std::string lines = live(read(files));
+    expansion_text_limit = UINT64_MAX;
+    EXPECT_EQ(lines, " nop\n nop\n nop\n nop\n");
+    EXPECT_EQ(diagnostics,
+              "main.asm:7: Macro expansion does not terminate.\n"
+              "main.asm:8: Macro expansion does not terminate.\n");
+}
