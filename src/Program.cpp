@@ -145,9 +145,12 @@ int32_t program_addr_to_kind(const Program* image, uint32_t address) {
     return image->source_info[static_cast<uint16_t>(address)].kind;
 }
 
-std::string program_s19_text(const Program* image) {
+namespace {
+// Builds the S-record text in out; whenever it reaches `piece` characters (after
+// a whole record), hands it to flush and starts again.
+template <typename Flush>
+void s19_text(const Program* image, std::string& out, size_t piece, Flush&& flush) {
     static const char hex[] = "0123456789ABCDEF";
-    std::string out;
     auto put_byte = [&](unsigned b) {
         out.push_back(hex[(b >> 4) & 0xF]);
         out.push_back(hex[b & 0xF]);
@@ -173,8 +176,18 @@ std::string program_s19_text(const Program* image) {
         put_byte(~sum & 0xFF);
         out.push_back('\n');
         a += n;
+        if (out.size() >= piece) {
+            flush(out);
+            out.clear();
+        }
     }
     out += "S9030000FC\n";
+}
+}  // namespace
+
+std::string program_s19_text(const Program* image) {
+    std::string out;
+    s19_text(image, out, std::string::npos, [](const std::string&) {});
     return out;
 }
 
@@ -185,8 +198,11 @@ bool program_write_s19(Program* image, const std::string& first_name) {
         report_system_error(name, errno);
         return false;
     }
-    std::string text = program_s19_text(image);
-    std::fwrite(text.data(), 1, text.size(), stream);
+    // Written in pieces, so that the whole text is never held at once.
+    std::string text;
+    auto write = [stream](const std::string& piece) { std::fwrite(piece.data(), 1, piece.size(), stream); };
+    s19_text(image, text, size_t{1} << 14, write);
+    write(text);
     return report_close_output(stream, name);
 }
 

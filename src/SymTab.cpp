@@ -143,7 +143,10 @@ void append_number(std::string& out, int32_t value, int min_digits) {
 void symtab_print(SymTab* table, std::FILE* stream) {
     static const std::string undefined = "<<undefined>>";
     std::string out;
-    out.reserve(1 << 17);
+    // Written out in pieces of about 16 KiB: a larger buffer only adds to the
+    // peak memory, which is reached here.
+    constexpr size_t PIECE = size_t{1} << 14;
+    out.reserve(2 * PIECE);
     // "\t\tReferenced at FILE:" for the file of the reference line last written.
     std::string ref_prefix;
     const std::string* prefix_file = nullptr;
@@ -206,7 +209,7 @@ void symtab_print(SymTab* table, std::FILE* stream) {
             out += ref_prefix;
             out.append(at, static_cast<size_t>(end - at));
         }
-        if (out.size() >= (1 << 16)) {
+        if (out.size() >= PIECE) {
             std::fwrite(out.data(), 1, out.size(), stream);
             out.clear();
         }
