@@ -42,14 +42,6 @@ size_t word_end(const Parser* parser, size_t from) {
     return i;
 }
 
-bool word_equals(const Parser* parser, size_t from, size_t to, const char* name) {
-    size_t length = std::strlen(name);
-    if (to - from != length) return false;
-    for (size_t i = 0; i < length; i++)
-        if (lower(parser->buf[from + i]) != lower(name[i])) return false;
-    return true;
-}
-
 struct RegisterName {
     const char* name;
     int code;
@@ -282,14 +274,13 @@ bool eat_number(Parser* parser, int32_t& out) {
             if (at_text_end(parser, j)) break;
             char d = parser->buf[j];
             if (d == ' ' || d == '\t') break;
-            bool next_is_word = is_ident_char(static_cast<unsigned char>(char_at(parser, j + 1)));
             if (d == 't' || d == 'T') {
-                if (hex_letter_seen || next_is_word) return false;
+                if (hex_letter_seen || ident(char_at(parser, j + 1))) return false;
                 base = 10;
                 break;
             }
             if (d == 'h' || d == 'H') {
-                if (next_is_word) return false;
+                if (ident(char_at(parser, j + 1))) return false;
                 base = 16;
                 break;
             }
@@ -540,7 +531,8 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
         }
         if (entry->operand_count != 1) break;
         // TRAP and MODE written without an operand get their own message from the encoder.
-        if ((std::strcmp(entry->name, "TRAP") == 0 || std::strcmp(entry->name, "MODE") == 0) &&
+        if (((entry->name[0] == 'T' && std::strcmp(entry->name, "TRAP") == 0) ||
+             (entry->name[0] == 'M' && std::strcmp(entry->name, "MODE") == 0)) &&
             at_end_of_line(parser)) {
             assemble_general(parser, entry, ops);
             return LineResult::CheckEnd;
@@ -625,7 +617,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     size_t word_start = parser->ptr;
     size_t word_length = word_end(parser, word_start) - word_start;
     auto directive_is = [&](const char* keyword) {
-        return word_length == 3 && word_equals(parser, word_start, word_start + 3, keyword);
+        return word_length == 3 && word_is(parser->buf.data() + word_start, 3, keyword);
     };
     int32_t number = 0;
     if (directive_is("org") && eat_keyword(parser, "org")) {

@@ -310,7 +310,11 @@ const std::vector<OpcodeRow>& rows_of(const MnemonicEntry* entry) {
 }
 
 inline bool is_named(const MnemonicEntry* entry, const char* name) {
-    return entry->name[0] == name[0] && std::strcmp(entry->name, name) == 0;
+    // strcmp written out: the names are short and most differ at once.
+    const char* own = entry->name;
+    for (; *own == *name; own++, name++)
+        if (*own == '\0') return true;
+    return false;
 }
 
 const MnemonicEntry* entry_named(const char* name) { return mnemonic_lookup(name, std::strlen(name)); }
