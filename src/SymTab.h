@@ -114,6 +114,9 @@ inline constexpr int SUBST_MAX_EXPANSIONS = 1000;
 // before the call and buf is unspecified (the caller reports it and hands out
 // nothing for the line).
 bool symtab_substitute(SymTab* table, std::string& buf);
+// True while no equ value holds a newline: a line then gains a newline from
+// substitution only through a macro expansion (which counts in expansion_count).
+bool symtab_values_one_line(const SymTab* table);
 // One symbol's rule over the whole buffer, applied directly (the slow path);
 // expansions counts the macro expansions of the line so far. False past the bounds.
 bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions);

@@ -283,8 +283,11 @@ bool over_text_limit(Source* source) {
 void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file) {
     const std::string& buf = source->buf;
     size_t from = *source->cur;
-    size_t newline = buf.find('\n', from);
-    size_t end = newline == std::string::npos ? buf.size() : newline + 1;
+    size_t end = buf.size();
+    if (!(from == 0 && source->buf_one_line)) {
+        size_t newline = buf.find('\n', from);
+        if (newline != std::string::npos) end = newline + 1;
+    }
     source_text_used += end - from;
     if (!source_active(source)) {
         out.assign(1, '\n');
@@ -363,10 +366,14 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         source->line_no++;
         if (source->buf_has_cr) repair_carriage_returns(source);
         if (source->macro) macro_capture_label(source);
+        // A physical line has a newline at most at its end, and keeps it so
+        // unless a macro expands or an equ value brings one.
+        const int expansions_before = expansion_count;
         if (!symtab_substitute(source->symtab, source->buf)) {
             source_error(source, "Macro expansion does not terminate.");
             continue;
         }
+        source->buf_one_line = expansion_count == expansions_before && symtab_values_one_line(source->symtab);
         source_text_used += source->buf.size();
         const char* text = source->buf.data();
         const size_t size = source->buf.size();

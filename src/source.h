@@ -56,6 +56,8 @@ struct Source {
     size_t next_cr = 0;
     bool next_cr_known = false;
     bool buf_has_cr = false;  // the physical line in buf holds a carriage return
+    // buf holds one line: a newline, if any, only as its last character.
+    bool buf_one_line = false;
 
     Source() = default;
     Source(const Source&) = delete;

@@ -266,6 +266,8 @@ struct Frame {
 struct SubstIndex {
     // Equ and macro symbols whose names are word runs.
     NameTable words;
+    // Some equ value ever noted holds a newline.
+    bool newline_in_values = false;
     // Macros with other names, by their first byte, newest first.
     std::array<std::map<int64_t, const Symbol*, std::greater<>>, 256> odd_macros;
     size_t odd_macro_count = 0;
@@ -301,6 +303,7 @@ void symtab_subst_note(SymTab* table, Symbol* symbol) {
     index.direct_only.erase(symbol);
 
     if (symbol->kind != SYM_EQU && symbol->kind != SYM_MACRO) return;
+    if (symbol->kind == SYM_EQU && value_of(symbol).find('\n') != std::string::npos) index.newline_in_values = true;
     if (is_word_run(symbol->name)) {
         index.words.insert(symbol);
     } else if (symbol->kind == SYM_MACRO && !symbol->name.empty()) {
@@ -693,6 +696,8 @@ bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) 
         from = 0;
     }
 }
+
+bool symtab_values_one_line(const SymTab* table) { return !table->subst || !table->subst->newline_in_values; }
 
 bool symtab_substitute(SymTab* table, std::string& buf) {
     SubstIndex& index = *table->subst;

@@ -223,3 +223,14 @@ TEST_F(SourceReader, ExpansionTextLimitStopsFurtherExpansions) {
               "main.asm:7: Macro expansion does not terminate.\n"
               "main.asm:8: Macro expansion does not terminate.\n");
 }
+
+TEST_F(SourceReader, SubstitutedLinesAreCutAtEveryNewline) {
+    // Without a macro expansion a line is handed out whole; an equ value with
+    // a newline (only the table's own interface makes one) still cuts it.
+    symtab_add(table.get(), "NL", std::string("1\n2"), SYM_EQU, 1, std::string("t.asm"));
+    Files files{{"main.asm", " lda NL ; x\n nop\n$macro M\n a\n b\n$macroend\n M\n"}};
+    std::vector<Line> expected = {{"main.asm", 1, " lda 1\n"}, {"main.asm", 1, "2 ; x\n"}, {"main.asm", 2, " nop\n"},
+                                  {"main.asm", 7, " a\n"},     {"main.asm", 7, " b\n"}};
+    EXPECT_EQ(read(files), expected);
+    EXPECT_EQ(diagnostics, "");
+}
