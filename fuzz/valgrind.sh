@@ -20,7 +20,7 @@ log="$build/valgrind.log"
 status=0
 echo "== unit suite under memcheck (children traced)"
 # Two tests are left out: valgrind starts a traced child under its own path,
-# whatever argv[0] the test gave; and 10^8 lines of macro expansion take hours
+# whatever argv[0] the test gave; and 10^7 lines of macro expansion take hours
 # under memcheck (the sanitizer build runs both).
 skip="-Driver.NoArgumentsPrintsUsage:Hostile.MacroBodiesBuiltFromExpansions"
 CPU12ASM_TEST_SLOWDOWN=30 "${vg[@]}" --trace-children=yes --log-file="$PWD/$build/vg-unit.%p.log" "$build/tests/unit_tests" \

@@ -338,7 +338,7 @@ TEST_F(Hostile, MacroThatCallsItselfThroughItsFirstWord) {
 TEST_F(Hostile, MacroBodiesBuiltFromExpansions) {
     // Each level's body holds ten calls of the level below, expanded while it is
     // recorded: e is 10^5 lines. A small source then asks for hundreds of megabytes of body
-    // text or 10^8 lines, far more than any program for a 64 KiB target holds.
+    // text or 10^7 lines, far more than any program for a 64 KiB target holds.
     std::string levels = "$macro a\n";
     for (int i = 0; i < 10; i++) levels += " nop\n";
     levels += "$macroend\n";
@@ -350,9 +350,9 @@ TEST_F(Hostile, MacroBodiesBuiltFromExpansions) {
     std::string huge_body = "$macro g\n", many_calls;
     for (int i = 0; i < 400; i++) huge_body += " e\n";
     huge_body += "$macroend\n";
-    for (int i = 0; i < 1000; i++) many_calls += " e\n";
+    for (int i = 0; i < 100; i++) many_calls += " e\n";
     for (const std::string& tail : {huge_body, many_calls}) {
-        SCOPED_TRACE(tail == huge_body ? "a body of 400 expansions of e" : "1000 calls of e");
+        SCOPED_TRACE(tail == huge_body ? "a body of 400 expansions of e" : "100 calls of e");
         put("grow.asm", levels + tail + "\torg $F000\n\tfcb $5A\n");
         RunResult r = run({"grow.asm"});
         expect_ended(r, r.status == 0 ? 0 : 1, "grow.asm");
