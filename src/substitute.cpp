@@ -245,13 +245,15 @@ private:
             }
     }
 
+    // The counts and the slot vector first, in the cache line every line's
+    // scan reads, not after the bit arrays.
     std::vector<Slot> slots_;
+    size_t used_ = 0;  // live entries and tombstones
+    size_t live_ = 0;
     std::array<uint64_t, FILTER_WORDS> filter_{};
     // A bit per pair_key of every name ever inserted, so that a scan looks up
     // only the runs that begin like some name.
     std::array<uint64_t, 1024> pairs_{};
-    size_t used_ = 0;  // live entries and tombstones
-    size_t live_ = 0;
 };
 
 struct Frame {
@@ -264,15 +266,16 @@ struct Frame {
 }  // namespace
 
 struct SubstIndex {
-    // Equ and macro symbols whose names are word runs.
-    NameTable words;
+    // The members every line reads come first, next to each other.
+    size_t odd_macro_count = 0;
     // Some equ value ever noted holds a newline.
     bool newline_in_values = false;
-    // Macros with other names, by their first byte, newest first.
-    std::array<std::map<int64_t, const Symbol*, std::greater<>>, 256> odd_macros;
-    size_t odd_macro_count = 0;
     // Symbols the index cannot follow; while there is one, the direct rule runs.
     std::unordered_set<const Symbol*> direct_only;
+    // Equ and macro symbols whose names are word runs.
+    NameTable words;
+    // Macros with other names, by their first byte, newest first.
+    std::array<std::map<int64_t, const Symbol*, std::greater<>>, 256> odd_macros;
 
     // Scratch space reused from line to line.
     std::vector<Frame> frames;
