@@ -41,15 +41,17 @@ struct Reference {
     const std::string* file = nullptr;  // interned in the table, never null once recorded
 };
 
+// The two 32-bit fields sit together at the end: 152 bytes, not 160 with
+// padding, which makes each symbol's heap block 16 bytes smaller.
 struct Symbol {
     std::string name;
     std::optional<std::string> value;
-    int32_t kind = SYM_UNDEFINED;
     // Stored oldest first; the visible order (newest first) is the reverse.
     std::vector<Reference> refs;
-    int32_t line = 0;
     std::optional<std::string> file;
     uint64_t serial = 0;  // creation order: a greater serial is a newer symbol
+    int32_t kind = SYM_UNDEFINED;
+    int32_t line = 0;
 };
 
 struct SubstIndex;  // the substitution index, owned by the table (substitute.cpp)
