@@ -14,17 +14,7 @@
 #include "source.h"
 
 namespace {
-constexpr std::array<bool, 256> make_ident_table() {
-    std::array<bool, 256> table{};
-    for (int c = 'a'; c <= 'z'; c++) table[c] = true;
-    for (int c = 'A'; c <= 'Z'; c++) table[c] = true;
-    for (int c = '0'; c <= '9'; c++) table[c] = true;
-    table['_'] = true;
-    table['.'] = true;
-    return table;
-}
-constexpr std::array<bool, 256> IDENT_CHARS = make_ident_table();
-inline bool ident(char c) { return IDENT_CHARS[static_cast<unsigned char>(c)]; }
+inline bool ident(char c) { return ident_byte(c); }
 
 // The character at i, or 0 past the end of the line.
 inline char char_at(const Parser* parser, size_t i) { return i < parser->buf.size() ? parser->buf[i] : '\0'; }
@@ -155,7 +145,7 @@ std::optional<std::string> split_comment(Parser* parser) {
     return text;
 }
 
-bool is_ident_char(int c) { return c >= 0 && c < 256 && IDENT_CHARS[c]; }
+bool is_ident_char(int c) { return c >= 0 && c < 256 && IDENT_CHAR_TABLE[c]; }
 
 bool eat_label(Parser* parser, std::string& out) {
     size_t end = word_end(parser, parser->ptr);

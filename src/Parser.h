@@ -3,6 +3,7 @@
 // directives and dispatches each instruction to its class's encoder.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +31,18 @@ void skip_space(Parser* parser);
 // returns the comment text after the ';', if any.
 std::optional<std::string> split_comment(Parser* parser);
 bool is_ident_char(int c);
+// Word characters (ASCII letters, digits, '_' and '.') as a table, for the inner
+// loops of the scanner, the reader and substitution.
+inline constexpr std::array<bool, 256> IDENT_CHAR_TABLE = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; c++) table[c] = true;
+    for (int c = 'A'; c <= 'Z'; c++) table[c] = true;
+    for (int c = '0'; c <= '9'; c++) table[c] = true;
+    table['_'] = true;
+    table['.'] = true;
+    return table;
+}();
+inline bool ident_byte(char c) { return IDENT_CHAR_TABLE[static_cast<unsigned char>(c)]; }
 bool eat_label(Parser* parser, std::string& out);
 bool eat_keyword(Parser* parser, const char* word);
 bool eat_char(Parser* parser, char c);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "Parser.h"
 #include "SymTab.h"
 
 namespace {
@@ -21,18 +22,7 @@ constexpr size_t PHYSICAL_LINE_MAX = 999;  // longer lines are read in pieces of
 constexpr size_t READ_BLOCK = size_t{1} << 16;
 constexpr int32_t INCLUDE_DEPTH_MAX = 64;
 
-constexpr std::array<bool, 256> make_word_table() {
-    std::array<bool, 256> table{};
-    for (int c = 'a'; c <= 'z'; c++) table[c] = true;
-    for (int c = 'A'; c <= 'Z'; c++) table[c] = true;
-    for (int c = '0'; c <= '9'; c++) table[c] = true;
-    table['_'] = true;
-    table['.'] = true;
-    return table;
-}
-constexpr std::array<bool, 256> WORD_CHARS = make_word_table();
-
-inline bool is_word(char c) { return WORD_CHARS[static_cast<unsigned char>(c)]; }
+inline bool is_word(char c) { return ident_byte(c); }
 
 // White space as the C library's isspace sees it in the C locale.
 inline bool is_c_space(char c) {

@@ -28,6 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Parser.h"
 #include "SymTab.h"
 
 #if defined(__SSE2__)
@@ -43,23 +44,12 @@ namespace {
 constexpr int64_t NOT_INSERTED = INT64_MAX;  // level of text that no symbol inserted
 constexpr size_t MARKER_DIGITS = 10;         // %0 to %9
 
-constexpr std::array<bool, 256> make_word_table() {
-    std::array<bool, 256> table{};
-    for (int c = 'a'; c <= 'z'; c++) table[c] = true;
-    for (int c = 'A'; c <= 'Z'; c++) table[c] = true;
-    for (int c = '0'; c <= '9'; c++) table[c] = true;
-    table['_'] = true;
-    table['.'] = true;
-    return table;
-}
-constexpr std::array<bool, 256> WORD_CHARS = make_word_table();
-
-inline bool is_word(char c) { return WORD_CHARS[static_cast<unsigned char>(c)]; }
+inline bool is_word(char c) { return ident_byte(c); }
 
 // 0xFF for a word character, 0 otherwise.
 constexpr std::array<unsigned char, 256> make_word_mask() {
     std::array<unsigned char, 256> mask{};
-    for (int c = 0; c < 256; c++) mask[c] = WORD_CHARS[c] ? 0xFF : 0;
+    for (int c = 0; c < 256; c++) mask[c] = IDENT_CHAR_TABLE[c] ? 0xFF : 0;
     return mask;
 }
 constexpr std::array<unsigned char, 256> WORD_MASK = make_word_mask();
@@ -141,7 +131,7 @@ public:
                 bits = word_bits(text + end - 16) >> (16 - left);
             } else {
                 for (size_t i = 0; i < left; i++)
-                    bits |= static_cast<unsigned>(WORD_CHARS[static_cast<unsigned char>(text[at + i])]) << i;
+                    bits |= static_cast<unsigned>(IDENT_CHAR_TABLE[static_cast<unsigned char>(text[at + i])]) << i;
             }
             for (unsigned starts = bits & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
                 const size_t start = at + static_cast<size_t>(std::countr_zero(starts));
