@@ -24,6 +24,7 @@
 #endif
 
 #include "../../fuzz/one_input.cpp"
+#include "test_util.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -37,15 +38,6 @@ std::vector<fs::path> corpus_files(const fs::path& dir) {
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-// Resident memory of a process in KiB (0 when it cannot be read).
-long resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
 }
 
 std::string make_temp_dir() {

@@ -37,6 +37,7 @@
 
 #include "Program.h"
 #include "driver.h"
+#include "test_util.h"
 
 namespace {
 
@@ -139,15 +140,6 @@ std::string hex_bytes(const std::vector<int>& bytes) {
         out += buf;
     }
     return out;
-}
-
-std::string read_stream(std::FILE* stream) {
-    std::string text;
-    std::rewind(stream);
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, stream)) > 0) text.append(buf, n);
-    return text;
 }
 
 // The "file:line: message" lines of the captured diagnostics, by line number.

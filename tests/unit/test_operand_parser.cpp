@@ -9,18 +9,9 @@
 #include "Operand.h"
 #include "Parser.h"
 #include "driver.h"
+#include "test_util.h"
 
 namespace {
-
-std::string read_stream(std::FILE* f) {
-    std::fflush(f);
-    long end = std::ftell(f);
-    std::rewind(f);
-    std::string text(static_cast<size_t>(end), '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), f));
-    std::fseek(f, 0, SEEK_END);
-    return text;
-}
 
 class OperandParser : public ::testing::Test {
 protected:

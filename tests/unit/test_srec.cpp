@@ -17,25 +17,9 @@
 #include "Program.h"
 #include "SymTab.h"
 #include "driver.h"
+#include "test_util.h"
 
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string read_stream(std::FILE* f) {
-    std::fflush(f);
-    long end = std::ftell(f);
-    std::rewind(f);
-    std::string text(static_cast<size_t>(end), '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), f));
-    std::fseek(f, 0, SEEK_END);
-    return text;
-}
 
 class SRecords : public ::testing::Test {
 protected:
