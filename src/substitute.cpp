@@ -586,6 +586,17 @@ Scan scan_line(const SubstIndex& index, const std::string& buf, size_t& from) {
     }
 }
 
+// Completes the line from the frames set up in index and puts the result in buf.
+bool finish_into(SubstIndex& index, std::string& buf) {
+    switch (finish(index, index.out, buf)) {
+    case Finish::TOO_LONG: return false;
+    case Finish::UNCHANGED: return buf.size() <= SUBST_MAX_TEXT;
+    case Finish::DONE: break;
+    }
+    buf.swap(index.out);
+    return true;
+}
+
 bool substitute_indexed(SubstIndex& index, std::string& buf) {
     size_t from = 0;
     const Scan scan = scan_line(index, buf, from);
@@ -596,13 +607,7 @@ bool substitute_indexed(SubstIndex& index, std::string& buf) {
         index.frames.push_back({buf.data(), from, buf.size(), NOT_INSERTED});
         index.out.assign(buf, 0, from);
         index.front_replaced = false;
-        switch (finish(index, index.out, buf)) {
-        case Finish::TOO_LONG: return false;
-        case Finish::UNCHANGED: return buf.size() <= SUBST_MAX_TEXT;
-        case Finish::DONE: break;
-        }
-        buf.swap(index.out);
-        return true;
+        return finish_into(index, buf);
     }
     int expansions = 0;
     const std::string* text = &buf;
@@ -613,15 +618,7 @@ bool substitute_indexed(SubstIndex& index, std::string& buf) {
         index.out.clear();
         index.front_replaced = false;
         const Symbol* macro = find_call(index, level, index.out);
-        if (!macro) {
-            switch (finish(index, index.out, buf)) {
-            case Finish::TOO_LONG: return false;
-            case Finish::UNCHANGED: return buf.size() <= SUBST_MAX_TEXT;
-            case Finish::DONE: break;
-            }
-            buf.swap(index.out);
-            return true;
-        }
+        if (!macro) return finish_into(index, buf);
         if (++expansions > SUBST_MAX_EXPANSIONS || expansion_text_produced >= expansion_text_limit) return false;
         Cursor cursor{index, serial_of(macro), index.frames};
         if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
