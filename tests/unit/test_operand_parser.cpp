@@ -9,23 +9,16 @@
 #include "Operand.h"
 #include "Parser.h"
 #include "driver.h"
+#include "test_diag_fixture.h"
 #include "test_util.h"
 
 namespace {
 
-class OperandParser : public ::testing::Test {
+class OperandParser : public CapturedDiagnostics {
 protected:
     void SetUp() override {
-        driver_reset_globals();
-        diag = std::tmpfile();
-        ASSERT_NE(diag, nullptr);
-        report_set_stream(diag);
+        CapturedDiagnostics::SetUp();
         parser = parser_new(nullptr);
-    }
-    void TearDown() override {
-        report_set_stream(nullptr);
-        std::fclose(diag);
-        driver_reset_globals();
     }
     // Parses text as one operand into a record pre-filled with junk.
     bool parse(const std::string& text, Operand& op) {
@@ -45,7 +38,6 @@ protected:
     std::string rest() const { return parser->buf.substr(parser->ptr); }
     std::string diagnostics() { return read_stream(diag).substr(taken); }
 
-    std::FILE* diag = nullptr;
     size_t taken = 0;
     std::unique_ptr<Parser> parser;
 };

@@ -9,23 +9,16 @@
 #include "Operand.h"
 #include "Parser.h"
 #include "driver.h"
+#include "test_diag_fixture.h"
 #include "test_util.h"
 
 namespace {
 
-class Scanner : public ::testing::Test {
+class Scanner : public CapturedDiagnostics {
 protected:
     void SetUp() override {
-        driver_reset_globals();
-        diag = std::tmpfile();
-        ASSERT_NE(diag, nullptr);
-        report_set_stream(diag);
+        CapturedDiagnostics::SetUp();
         parser = parser_new(nullptr);
-    }
-    void TearDown() override {
-        report_set_stream(nullptr);
-        std::fclose(diag);
-        driver_reset_globals();
     }
     // Starts scanning a new line; diagnostics so far are discarded.
     Parser* line(const std::string& text, size_t ptr = 0) {
@@ -44,7 +37,6 @@ protected:
         return "t.asm:7: " + message + "\n" + parser->buf + "\n" + std::string(column, '-') + "^\n";
     }
 
-    std::FILE* diag = nullptr;
     size_t taken = 0;
     std::unique_ptr<Parser> parser;
 };

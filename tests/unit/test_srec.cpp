@@ -17,17 +17,15 @@
 #include "Program.h"
 #include "SymTab.h"
 #include "driver.h"
+#include "test_diag_fixture.h"
 #include "test_util.h"
 
 namespace {
 
-class SRecords : public ::testing::Test {
+class SRecords : public CapturedDiagnostics {
 protected:
     void SetUp() override {
-        driver_reset_globals();
-        diag = std::tmpfile();
-        ASSERT_NE(diag, nullptr);
-        report_set_stream(diag);
+        CapturedDiagnostics::SetUp();
         table = symtab_new();
         image = program_new(table.get());
         char pattern[] = "/tmp/srec_test_XXXXXX";
@@ -35,9 +33,7 @@ protected:
         dir = pattern;
     }
     void TearDown() override {
-        report_set_stream(nullptr);
-        std::fclose(diag);
-        driver_reset_globals();
+        CapturedDiagnostics::TearDown();
         std::filesystem::remove_all(dir);
     }
     void emit_at(uint32_t address, const std::vector<int>& bytes) {
@@ -57,7 +53,6 @@ protected:
     }
     std::string text() { return program_s19_text(image.get()); }
 
-    std::FILE* diag = nullptr;
     std::unique_ptr<SymTab> table;
     std::unique_ptr<Program> image;
     std::filesystem::path dir;

@@ -14,23 +14,16 @@
 #include "Program.h"
 #include "SymTab.h"
 #include "driver.h"
+#include "test_diag_fixture.h"
 #include "test_util.h"
 
 namespace {
 
-class SymbolTable : public ::testing::Test {
+class SymbolTable : public CapturedDiagnostics {
 protected:
     void SetUp() override {
-        driver_reset_globals();
-        diag = std::tmpfile();
-        ASSERT_NE(diag, nullptr);
-        report_set_stream(diag);
+        CapturedDiagnostics::SetUp();
         table = symtab_new();
-    }
-    void TearDown() override {
-        report_set_stream(nullptr);
-        std::fclose(diag);
-        driver_reset_globals();
     }
     std::string diagnostics() { return read_stream(diag); }
     std::string listing() {
@@ -40,7 +33,6 @@ protected:
         std::fclose(f);
         return text;
     }
-    std::FILE* diag = nullptr;
     std::unique_ptr<SymTab> table;
 };
 
