@@ -60,16 +60,14 @@ FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir) {
     std::FILE* diag = open_memstream(&diag_data, &diag_size);
     if (!diag) std::abort();
 
-    driver_reset_globals();
-    // A few lines of nested macro calls can stand for millions of lines, which
-    // cost time in proportion and find nothing new: each run reads at most
-    // 128 KiB of text, eight times the largest input, and its expansions
-    // produce at most as much.
-    source_text_limit = FUZZ_TEXT_LIMIT;
-    expansion_text_limit = FUZZ_TEXT_LIMIT;
-    report_set_stream(diag);
     {
-        Assembly assembly;
+        Assembly assembly(diag);
+        // A few lines of nested macro calls can stand for millions of lines, which
+        // cost time in proportion and find nothing new: each run reads at most
+        // 128 KiB of text, eight times the largest input, and its expansions
+        // produce at most as much.
+        assembly.text_budget->limit = FUZZ_TEXT_LIMIT;
+        assembly.symtab->expansion_text_limit = FUZZ_TEXT_LIMIT;
         // Like a file system, the provider accepts other spellings of a name:
         // ./b.inc and .//b.inc are b.inc.
         SourceProvider provider = [&input](const std::string& name) -> const std::string* {
@@ -84,9 +82,8 @@ FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir) {
         };
         driver_assemble(assembly, input.command_line, provider);
         driver_write_outputs(assembly, base);
-        outcome.error_seen = report_error_seen();
+        outcome.error_seen = assembly.diag.error_seen;
     }
-    report_set_stream(nullptr);
     std::fclose(diag);
     outcome.diagnostics.assign(diag_data, diag_size);
     std::free(diag_data);
@@ -97,23 +94,11 @@ FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir) {
 }
 
 void fuzz_one_input(const uint8_t* data, size_t size, const std::string& out_dir) {
-    const FuzzCase input = fuzz_split_input(data, size);
-    const FuzzOutcome first = fuzz_run_case(input, out_dir);
-    const FuzzOutcome second = fuzz_run_case(input, out_dir);
+    const FuzzOutcome outcome = fuzz_run_case(fuzz_split_input(data, size), out_dir);
     // The S-record file is written on every run and always ends with the terminator.
-    static const std::string terminator = "S9030000FC\n";
-    if (first.s19.size() < terminator.size() ||
-        first.s19.compare(first.s19.size() - terminator.size(), terminator.size(), terminator) != 0) {
+    static constexpr std::string_view terminator = "S9030000FC\n";
+    if (!outcome.s19.ends_with(terminator)) {
         std::fprintf(stderr, "the .s19 output is missing or lacks its terminator\n");
-        std::abort();
-    }
-    const char* differs = nullptr;
-    if (first.s19 != second.s19) differs = ".s19 output";
-    else if (first.sym != second.sym) differs = ".sym output";
-    else if (first.diagnostics != second.diagnostics) differs = "diagnostics";
-    else if (first.error_seen != second.error_seen) differs = "error flag";
-    if (differs) {
-        std::fprintf(stderr, "two runs of the same input differ in the %s\n", differs);
         std::abort();
     }
 }

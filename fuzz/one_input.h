@@ -40,10 +40,9 @@ inline constexpr uint64_t FUZZ_TEXT_LIMIT = uint64_t{128} << 10;
 
 FuzzCase fuzz_split_input(const uint8_t* data, size_t size);
 
-// Assembles the case with fresh process-wide state, writes both outputs into
-// out_dir and returns what they hold together with the diagnostics.
+// Assembles the case in a run of its own, writes both outputs into out_dir and
+// returns what they hold together with the diagnostics.
 FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir);
 
-// Runs the input twice and aborts when the two runs differ in any output, in
-// the diagnostics or in the error flag (a sign of state that survived a run).
+// Runs the input once and aborts when the .s19 output lacks its terminator.
 void fuzz_one_input(const uint8_t* data, size_t size, const std::string& out_dir);

@@ -2,7 +2,7 @@
 
 #include "Program.h"
 #include "SymTab.h"
-#include "driver.h"
+#include "diag.h"
 #include "opcode_tables.h"
 
 namespace {
@@ -18,7 +18,7 @@ int xysp_code(int reg, const char* message) {
     }
 }
 
-void record(const Operand& op, Program* image, int32_t type) {
+void record(const Operand& op, Program* image, ReferenceType type) {
     symtab_reference(image->symtab, op.expr, program_pc(image), type, op.line, op.file);
 }
 
@@ -35,13 +35,16 @@ bool relative_target(const Operand& op, Program* image, int64_t& target) {
     return true;
 }
 
+// The pre-check: from the location counter as it stands (the statement's first byte).
 bool fits_relative(const Operand& op, Program* image, int64_t low, int64_t high) {
     if (op.kind != OPND_ADDR) return false;
     int64_t target = 0;
     if (!relative_target(op, image, target)) return true;
-    int64_t d = target - program_pc(image);
+    int64_t d = displacement(target, program_pc(image), 0);
     return d >= low && d <= high;
 }
+
+int64_t numeric_target(const Operand& op) { return static_cast<int64_t>(static_cast<uint16_t>(op.value)); }
 
 bool is_xys(int reg) { return reg == REG_X || reg == REG_Y || reg == REG_SP; }
 }  // namespace
@@ -151,9 +154,8 @@ bool encode_rel8(const Operand& op, Program* image) {
         program_emit_byte(image, PLACEHOLDER_BYTE);
         return true;
     }
-    int64_t pc = program_pc(image);
-    int64_t d = static_cast<int64_t>(static_cast<uint16_t>(op.value)) - (pc + 1);
-    if (d < -128 || d > 127) return false;
+    if (!numeric_displacement_fits(op, program_pc(image), -128, 127)) return false;
+    int64_t d = displacement(numeric_target(op), program_pc(image), 1);
     program_emit_byte(image, static_cast<int32_t>(d & 0xFF));
     return true;
 }
@@ -164,9 +166,9 @@ bool encode_rel9(const Operand& op, Program* image) {
         program_emit_byte(image, PLACEHOLDER_BYTE);
         return true;
     }
+    if (!numeric_displacement_fits(op, program_pc(image), -256, 255)) return false;
     int64_t pc = program_pc(image);
-    int64_t d = static_cast<int64_t>(static_cast<uint16_t>(op.value)) - (pc + 1);
-    if (d < -256 || d > 255) return false;
+    int64_t d = displacement(numeric_target(op), program_pc(image), 1);
     program_emit_byte(image, static_cast<int32_t>(d & 0xFF));
     if (d < 0) {
         uint32_t postbyte_at = static_cast<uint32_t>(pc - 1);
@@ -182,8 +184,7 @@ void encode_rel16(const Operand& op, Program* image) {
         program_emit_byte(image, PLACEHOLDER_BYTE);
         return;
     }
-    int64_t pc = program_pc(image);
-    int64_t d = static_cast<int64_t>(static_cast<uint16_t>(op.value)) - (pc + 2);
+    int64_t d = displacement(numeric_target(op), program_pc(image), 2);
     program_emit_word(image, static_cast<int32_t>(d & 0xFFFF));
 }
 
@@ -197,7 +198,12 @@ void encode_oprx0_xysp(const Operand& op, Program* image) {
     case OPND_POSTDEC: postbyte = op_xysp(op) * 64 + 0x30 + ((-n) & 0x0F); break;
     case OPND_POSTINC: postbyte = op_xysp(op) * 64 + 0x30 + (n - 1); break;
     case OPND_ACCIDX: postbyte = 0xE4 + op_xysp(op) * 8 + op_abd(op); break;
-    default: fatal("Operand", "Unable to handle operand type");
+    case OPND_NONE:
+    case OPND_IMM:
+    case OPND_ADDR:
+    case OPND_IND_D:
+    case OPND_IND16:
+    case OPND_REG: fatal("Operand", "Unable to handle operand type");
     }
     program_emit_byte(image, postbyte);
 }
@@ -220,6 +226,37 @@ void encode_ind_oprx16_xysp(const Operand& op, Program* image) {
     program_emit_word(image, op.value);
 }
 
+int64_t displacement(int64_t target, uint32_t field_address, int field_size) {
+    return target - (static_cast<int64_t>(field_address) + field_size);
+}
+
+bool numeric_displacement_fits(const Operand& op, uint32_t field_address, int64_t low, int64_t high) {
+    if (has_symbol(op)) return true;
+    const int64_t d = displacement(numeric_target(op), field_address, 1);
+    return d >= low && d <= high;
+}
+
+IndexedForm indexed_form(const Operand& op) {
+    if (fits_oprx0_xysp(op)) return IDX_ONE_BYTE;
+    if (fits_oprx9_xysp(op)) return IDX_9BIT;
+    if (fits_oprx16_xysp(op)) return IDX_16BIT;
+    if (fits_ind_d_xysp(op)) return IDX_IND_D;
+    if (fits_ind_oprx16_xysp(op)) return IDX_IND16;
+    return IDX_NONE;
+}
+
+void encode_indexed(const Operand& op, IndexedForm form, Program* image) {
+    switch (form) {
+    case IDX_ONE_BYTE: encode_oprx0_xysp(op, image); return;
+    case IDX_9BIT: encode_oprx9_xysp(op, image); return;
+    case IDX_16BIT: encode_oprx16_xysp(op, image); return;
+    case IDX_IND_D: encode_ind_d_xysp(op, image); return;
+    case IDX_IND16: encode_ind_oprx16_xysp(op, image); return;
+    case IDX_NONE: break;
+    }
+    fatal("Operand", "Mode not understood");
+}
+
 bool fitsMode(const Operand& op, Program* image, int mode) {
     switch (mode) {
     case MODE_INH: return true;
@@ -228,9 +265,7 @@ bool fitsMode(const Operand& op, Program* image, int mode) {
     case MODE_DIR: return fits_opr8a(op, image);
     case MODE_EXT:
     case MODE_SPECIAL: return fits_opr16a(op);
-    case MODE_IDX:
-        return fits_oprx0_xysp(op) || fits_oprx9_xysp(op) || fits_oprx16_xysp(op) || fits_ind_d_xysp(op) ||
-               fits_ind_oprx16_xysp(op);
+    case MODE_IDX: return indexed_form(op) != IDX_NONE;
     default: fatal("Operand", "Mode not understood");
     }
 }
@@ -243,14 +278,7 @@ void encode_mode(const Operand& op, Program* image, int mode) {
     case MODE_IMM16:
     case MODE_EXT:
     case MODE_SPECIAL: encode_opr16(op, image); return;
-    case MODE_IDX:
-        if (fits_oprx0_xysp(op)) encode_oprx0_xysp(op, image);
-        else if (fits_oprx9_xysp(op)) encode_oprx9_xysp(op, image);
-        else if (fits_oprx16_xysp(op)) encode_oprx16_xysp(op, image);
-        else if (fits_ind_d_xysp(op)) encode_ind_d_xysp(op, image);
-        else if (fits_ind_oprx16_xysp(op)) encode_ind_oprx16_xysp(op, image);
-        else fatal("Operand", "Mode not understood");
-        return;
+    case MODE_IDX: encode_indexed(op, indexed_form(op), image); return;
     default: fatal("Operand", "Mode not understood");
     }
 }

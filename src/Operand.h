@@ -1,6 +1,7 @@
 // Operand records and their encoding: register codes, the fits_* predicates,
-// the encode_* emitters (bytes at the location counter, or placeholder bytes
-// plus a reference), and the table-mode dispatch fitsMode/encode_mode.
+// the one chooser of the shortest indexed form, the one displacement rule, the
+// encode_* emitters (bytes at the location counter, or placeholder bytes plus a
+// reference), and the table-mode dispatch fitsMode/encode_mode.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,7 @@ enum RegisterCode : int {
 };
 
 struct Operand {
-    int kind = OPND_NONE;
+    OperandKind kind = OPND_NONE;
     int32_t value = 0;
     int reg = REG_NONE;
     int reg2 = REG_NONE;
@@ -79,6 +80,25 @@ void encode_oprx9_xysp(const Operand& op, Program* image);
 void encode_oprx16_xysp(const Operand& op, Program* image);
 void encode_ind_d_xysp(const Operand& op, Program* image);
 void encode_ind_oprx16_xysp(const Operand& op, Program* image);
+
+// The indexed forms, shortest first: the one-byte postbyte forms (5-bit
+// offset, auto increment and decrement, accumulator offset), the 9-bit and
+// 16-bit offsets, and the two indirect forms.
+enum IndexedForm : int8_t { IDX_NONE, IDX_ONE_BYTE, IDX_9BIT, IDX_16BIT, IDX_IND_D, IDX_IND16 };
+// The shortest indexed form the operand fits, or IDX_NONE.
+IndexedForm indexed_form(const Operand& op);
+// The postbyte and offset bytes of that form (one that indexed_form gave).
+void encode_indexed(const Operand& op, IndexedForm form, Program* image);
+
+// A relative operand is checked twice. The pre-check (fits_rel8, fits_rel9)
+// measures the distance from the statement's first byte, as the location counter
+// stands when the instruction begins; the real field holds the displacement
+// from the byte after it, and a numeric target must fit that field as well
+// (encode_rel8 and encode_rel9 refuse it otherwise).
+int64_t displacement(int64_t target, uint32_t field_address, int field_size);
+// A numeric target whose real displacement fits a one-byte field at
+// field_address, within low..high; a symbol is judged at resolution.
+bool numeric_displacement_fits(const Operand& op, uint32_t field_address, int64_t low, int64_t high);
 
 bool fitsMode(const Operand& op, Program* image, int mode);
 void encode_mode(const Operand& op, Program* image, int mode);

@@ -1,22 +1,22 @@
-// The line scanner (readers over one line, the caret diagnostic), the operand
-// parser, and the statement loop assemble_source that handles labels and
-// directives and dispatches each instruction to its class's encoder.
+// The line scanner: the current line with its scan position, the readers over
+// it (blanks, labels, keywords, strings, characters, numbers, registers,
+// symbol expressions, mnemonics) and the caret diagnostic.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "Operand.h"
+#include "diag.h"
+#include "text.h"
 
 struct Program;
-struct Source;
 struct MnemonicEntry;
 
 struct Parser {
     Program* program = nullptr;
+    Diagnostics* diag = nullptr;  // the program's
     std::string buf;  // the current line
     size_t ptr = 0;   // scan position in buf
     int32_t line_no = 0;
@@ -25,24 +25,15 @@ struct Parser {
 
 std::unique_ptr<Parser> parser_new(Program* program);
 void parser_error(Parser* parser, const std::string& message);
+// Where parser_error would point now.
+CaretSite parser_site(const Parser* parser);
 
 void skip_space(Parser* parser);
 // Ends the line at the first ';' (or else its first newline) at or after ptr;
-// returns the comment text after the ';', if any.
+// returns the comment text after the ';', if any. The statement loop cuts
+// with cut_comment, which builds no comment text.
 std::optional<std::string> split_comment(Parser* parser);
-bool is_ident_char(int c);
-// Word characters (ASCII letters, digits, '_' and '.') as a table, for the inner
-// loops of the scanner, the reader and substitution.
-inline constexpr std::array<bool, 256> IDENT_CHAR_TABLE = [] {
-    std::array<bool, 256> table{};
-    for (int c = 'a'; c <= 'z'; c++) table[c] = true;
-    for (int c = 'A'; c <= 'Z'; c++) table[c] = true;
-    for (int c = '0'; c <= '9'; c++) table[c] = true;
-    table['_'] = true;
-    table['.'] = true;
-    return table;
-}();
-inline bool ident_byte(char c) { return IDENT_CHAR_TABLE[static_cast<unsigned char>(c)]; }
+void cut_comment(Parser* parser);
 bool eat_label(Parser* parser, std::string& out);
 bool eat_keyword(Parser* parser, const char* word);
 bool eat_char(Parser* parser, char c);
@@ -57,8 +48,5 @@ bool eat_abd(Parser* parser, int& out);
 bool eat_abc(Parser* parser, int& out);
 bool eat_symbol_expr(Parser* parser, std::string& out);
 bool eat_number(Parser* parser, int32_t& out);
-
-bool parse_operand(Parser* parser, Operand& op);
-
+// The mnemonic of the word at the scan position (after blanks).
 bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out);
-bool assemble_source(Parser* parser, Source* source);

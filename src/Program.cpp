@@ -5,15 +5,8 @@
 #include <cstdlib>
 
 #include "SymTab.h"
-#include "driver.h"
 
 namespace {
-int32_t last_filenum = 0;
-// Index into the image's files of the entry program_note_source used last.
-const Program* recent_image = nullptr;
-size_t recent_entry = 0;
-bool recent_valid = false;
-
 FileToken* find_file(Program* image, const std::string& name) {
     for (auto it = image->files.rbegin(); it != image->files.rend(); ++it)
         if (it->name == name) return &*it;
@@ -21,15 +14,10 @@ FileToken* find_file(Program* image, const std::string& name) {
 }
 }  // namespace
 
-void program_reset_globals() {
-    last_filenum = 0;
-    recent_valid = false;
-    recent_image = nullptr;
-}
-
 std::unique_ptr<Program> program_new(SymTab* symtab) {
     auto image = std::make_unique<Program>();
     image->symtab = symtab;
+    image->diag = symtab->diag;
     program_reset(image.get());
     return image;
 }
@@ -40,7 +28,8 @@ void program_reset(Program* image) {
     image->used.fill(0);
     image->source_info.fill(SourceInfo{});
     image->files.clear();
-    program_reset_globals();
+    image->last_filenum = 0;
+    image->recent_valid = false;
 }
 
 uint16_t program_pc(const Program* image) { return image->pc; }
@@ -77,27 +66,26 @@ void program_reference_word(Program* image, const std::string& name, int32_t lin
 }
 
 void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind) {
-    if (recent_valid && (recent_image != image || recent_entry >= image->files.size() ||
-                         image->files[recent_entry].name != file))
-        recent_valid = false;
-    if (!recent_valid) {
+    if (image->recent_valid &&
+        (image->recent_entry >= image->files.size() || image->files[image->recent_entry].name != file))
+        image->recent_valid = false;
+    if (!image->recent_valid) {
         for (size_t i = image->files.size(); i-- > 0;) {
             if (image->files[i].name == file) {
-                recent_entry = i;
-                recent_valid = true;
+                image->recent_entry = i;
+                image->recent_valid = true;
                 break;
             }
         }
     }
-    if (!recent_valid) {
-        image->files.push_back(FileToken{file, ++last_filenum, 0});
-        recent_entry = image->files.size() - 1;
-        recent_valid = true;
+    if (!image->recent_valid) {
+        image->files.push_back(FileToken{file, ++image->last_filenum, 0});
+        image->recent_entry = image->files.size() - 1;
+        image->recent_valid = true;
     }
-    recent_image = image;
     SourceInfo& info = image->source_info[image->pc];
     info.line = static_cast<uint16_t>(line);
-    info.filenum = static_cast<uint8_t>(image->files[recent_entry].filenum);
+    info.filenum = static_cast<uint8_t>(image->files[image->recent_entry].filenum);
     info.kind = kind;
 }
 
@@ -114,7 +102,7 @@ void program_set_file_token(Program* image, const std::string& name, int32_t tok
         entry->token = token;
         return;
     }
-    image->files.push_back(FileToken{name, ++last_filenum, token});
+    image->files.push_back(FileToken{name, ++image->last_filenum, token});
 }
 
 int32_t program_get_file_token(Program* image, const std::string& name) {
@@ -195,7 +183,7 @@ bool program_write_s19(Program* image, const std::string& first_name) {
     std::string name = output_file_name(first_name, ".s19");
     std::FILE* stream = std::fopen(name.c_str(), "w");
     if (!stream) {
-        report_system_error(name, errno);
+        report_system_error(*image->diag, name, errno);
         return false;
     }
     // Written in pieces, so that the whole text is never held at once.
@@ -203,7 +191,7 @@ bool program_write_s19(Program* image, const std::string& first_name) {
     auto write = [stream](const std::string& piece) { std::fwrite(piece.data(), 1, piece.size(), stream); };
     s19_text(image, text, size_t{1} << 14, write);
     write(text);
-    return report_close_output(stream, name);
+    return report_close_output(*image->diag, stream, name);
 }
 
 namespace {
@@ -230,9 +218,10 @@ void resolve_offsets(SymTab* table) {
 }
 
 void patch_reference(Program* image, const Symbol* symbol, const Reference& ref) {
+    Diagnostics& diag = *image->diag;
     const std::string& file = *ref.file;
     if (!symbol->value) {
-        symbol_error(symbol, "Undefined symbol", ref.line, file);
+        symbol_error(diag, symbol, "Undefined symbol", ref.line, file);
         return;
     }
     uint32_t v = (symtab_value_number(*symbol->value) + static_cast<uint32_t>(ref.offset)) & 0xFFFF;
@@ -248,15 +237,14 @@ void patch_reference(Program* image, const Symbol* symbol, const Reference& ref)
     case REF_REL16: relative = true; quantity = v - (a + 2); checked = false; break;
     case REF_REL9_BIT2:
     case REF_REL9_BIT4: relative = true; quantity = v - (a + 1); low = -256; high = 255; break;
-    default: fatal("Program", "Unknown reference type.");
     }
     if (relative && symbol->kind != SYM_LABEL) {
-        symbol_error(symbol, "Symbol is not an address", ref.line, file);
+        symbol_error(diag, symbol, "Symbol is not an address", ref.line, file);
         return;
     }
     if (checked && (quantity < low || quantity > high)) {
-        symbol_error(symbol, "Operand value out of range", ref.line, file);
-        symbol_error(symbol, "(This is the definition)", symbol->line, symbol->file ? *symbol->file : std::string());
+        symbol_error(diag, symbol, "Operand value out of range", ref.line, file);
+        symbol_error(diag, symbol, "(This is the definition)", symbol->line, symbol->file ? *symbol->file : std::string());
         return;
     }
     uint32_t q = static_cast<uint32_t>(quantity);
@@ -268,7 +256,8 @@ void patch_reference(Program* image, const Symbol* symbol, const Reference& ref)
         program_patch_byte(image, a, (q >> 8) & 0xFF);
         program_patch_byte(image, a + 1, q & 0xFF);
         break;
-    default: {
+    case REF_REL9_BIT2:
+    case REF_REL9_BIT4: {
         program_patch_byte(image, a, q & 0xFF);
         uint8_t sign_bit = ref.type == REF_REL9_BIT2 ? 0x04 : 0x10;
         uint8_t front = program_byte_at(image, a - 1);
@@ -286,4 +275,11 @@ void program_resolve(Program* image) {
         const Symbol* symbol = it->get();
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) patch_reference(image, symbol, *ref);
     }
+}
+
+std::string output_file_name(const std::string& first_name, const std::string& extension) {
+    std::string base = first_name.substr(0, 90);
+    size_t dot = base.rfind('.');
+    if (dot != std::string::npos) base.erase(dot);
+    return base + extension;
 }

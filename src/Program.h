@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "diag.h"
+
 struct SymTab;
 
 enum SourceKind : uint8_t { SRC_NONE = 0, SRC_CODE = 99, SRC_DATA = 100 };
@@ -27,11 +29,16 @@ struct FileToken {
 
 struct Program {
     SymTab* symtab = nullptr;
+    Diagnostics* diag = nullptr;  // the table's
     std::array<uint8_t, 65536> image{};
     std::array<uint8_t, 65536> used{};
     std::array<SourceInfo, 65536> source_info{};
     std::vector<FileToken> files;  // oldest first; the visible order is the reverse
     uint16_t pc = 0;
+    int32_t last_filenum = 0;  // the file number handed out last
+    // The entry of files that program_note_source used last, when valid.
+    size_t recent_entry = 0;
+    bool recent_valid = false;
 };
 
 std::unique_ptr<Program> program_new(SymTab* symtab);
@@ -49,6 +56,9 @@ void program_note_source(Program* image, int32_t line, const std::string& file, 
 void program_patch_byte(Program* image, uint32_t address, int32_t byte);
 uint8_t program_byte_at(const Program* image, uint32_t address);
 
+// The queries of the source map and the file tokens below serve the tests and
+// tools that map addresses back to statements; the assembler itself only
+// records the map.
 void program_set_file_token(Program* image, const std::string& name, int32_t token);
 int32_t program_get_file_token(Program* image, const std::string& name);
 int32_t program_addr_to_filetoken(Program* image, uint32_t address);
@@ -62,5 +72,6 @@ std::string program_s19_text(const Program* image);
 // Returns false when the file could not be created or written (already reported).
 bool program_write_s19(Program* image, const std::string& first_name);
 
-// Forgets the module-wide file numbering and the most recently used entry.
-void program_reset_globals();
+// The name of an output: the first source's name (its first 90 characters) with
+// the extension after its last '.' replaced by `extension`.
+std::string output_file_name(const std::string& first_name, const std::string& extension);

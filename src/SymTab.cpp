@@ -6,59 +6,32 @@
 #include <cstring>
 
 #include "Program.h"
-#include "driver.h"
+#include "diag.h"
 
-std::unique_ptr<SymTab> symtab_new() { return std::make_unique<SymTab>(); }
+std::unique_ptr<SymTab> symtab_new(Diagnostics& diag) {
+    auto table = std::make_unique<SymTab>();
+    table->diag = &diag;
+    return table;
+}
 
 namespace {
-uint64_t name_hash(std::string_view name) {
-    uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
-    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001b3ull;
-    return hash ^ (hash >> 29);
-}
-
-void index_insert(SymbolIndex& index, uint64_t hash, Symbol* symbol) {
-    size_t mask = index.slots.size() - 1;
-    size_t i = hash & mask;
-    while (index.slots[i].symbol) i = (i + 1) & mask;
-    index.slots[i] = SymbolIndex::Slot{hash, symbol};
-}
-
-void index_add(SymbolIndex& index, uint64_t hash, Symbol* symbol) {
-    if (index.recent.empty()) index.recent.assign(SymbolIndex::RECENT, SymbolIndex::Slot{});
-    if ((index.count + 1) * 2 > index.slots.size()) {
-        std::vector<SymbolIndex::Slot> old = std::move(index.slots);
-        index.slots.assign(old.empty() ? 1024 : old.size() * 2, SymbolIndex::Slot{});
-        for (const SymbolIndex::Slot& slot : old)
-            if (slot.symbol) index_insert(index, slot.hash, slot.symbol);
-    }
-    index_insert(index, hash, symbol);
-    index.recent[hash & (SymbolIndex::RECENT - 1)] = SymbolIndex::Slot{hash, symbol};
-    index.count++;
-}
-
-Symbol* index_find(SymbolIndex& index, uint64_t hash, std::string_view name) {
-    if (index.slots.empty()) return nullptr;
-    SymbolIndex::Slot& recent = index.recent[hash & (SymbolIndex::RECENT - 1)];
-    if (recent.hash == hash && recent.symbol && recent.symbol->name == name) return recent.symbol;
-    size_t mask = index.slots.size() - 1;
-    for (size_t i = hash & mask; index.slots[i].symbol; i = (i + 1) & mask) {
-        if (index.slots[i].hash == hash && index.slots[i].symbol->name == name) {
-            recent = index.slots[i];
-            return recent.symbol;
-        }
-    }
-    return nullptr;
+Symbol* find_hashed(SymTab* table, uint64_t hash, std::string_view name) {
+    if (table->recent.empty()) return nullptr;
+    HashIndex<Symbol>::Slot& recent = table->recent[hash & (SymTab::RECENT - 1)];
+    if (recent.hash == hash && recent.item && recent.item->name == name) return recent.item;
+    Symbol* symbol = table->by_name.find(hash, [name](const Symbol& s) { return s.name == name; });
+    if (symbol) recent = {hash, symbol};
+    return symbol;
 }
 }  // namespace
 
-Symbol* symtab_find(SymTab* table, std::string_view name) { return index_find(table->by_name, name_hash(name), name); }
+Symbol* symtab_find(SymTab* table, std::string_view name) { return find_hashed(table, hash_name(name), name); }
 
 Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<std::string>& value, int32_t kind,
                    int32_t line, const std::optional<std::string>& file) {
     if (!table) fatal("SymTab", "symtab != 0 && name != 0");
-    uint64_t hash = name_hash(name);
-    Symbol* symbol = index_find(table->by_name, hash, name);
+    uint64_t hash = hash_name(name);
+    Symbol* symbol = find_hashed(table, hash, name);
     // The substitution index follows equ and macro symbols only: a symbol that
     // neither was nor becomes one leaves it as it is.
     auto substituted = [](int32_t k) { return k == SYM_EQU || k == SYM_MACRO; };
@@ -66,7 +39,7 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
     if (symbol) {
         note = note || substituted(symbol->kind);
         if (symbol->kind != SYM_UNDEFINED)
-            symbol_error(symbol, "Redefinition of symbol", line, file ? *file : std::string());
+            symbol_error(*table->diag, symbol, "Redefinition of symbol", line, file ? *file : std::string());
         symbol->value = value;
         symbol->kind = kind;
         symbol->line = line;
@@ -81,16 +54,18 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
         created->serial = table->symbols.size();
         symbol = created.get();
         table->symbols.push_back(std::move(created));
-        index_add(table->by_name, hash, symbol);
+        if (table->recent.empty()) table->recent.assign(SymTab::RECENT, HashIndex<Symbol>::Slot{});
+        table->by_name.insert(hash, symbol);
+        table->recent[hash & (SymTab::RECENT - 1)] = {hash, symbol};
     }
     if (note) symtab_subst_note(table, symbol);
     return symbol;
 }
 
-void symtab_reference(SymTab* table, const std::string& name, uint32_t address, int32_t type, int32_t line,
+void symtab_reference(SymTab* table, const std::string& name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file) {
     Symbol* symbol = symtab_find(table, name);
-    if (type < 1 || type > 6) fatal("SymTab", "(type >= 1) && (type <= 6)");
+    if (type < REF_BYTE || type > REF_REL9_BIT4) fatal("SymTab", "(type >= 1) && (type <= 6)");
     if (!symbol) symbol = symtab_add(table, name, std::nullopt, SYM_UNDEFINED, 0, std::nullopt);
     if (!table->last_file || *table->last_file != file) table->last_file = &*table->file_names.insert(file).first;
     Reference reference;
@@ -102,8 +77,9 @@ void symtab_reference(SymTab* table, const std::string& name, uint32_t address, 
     symbol->refs.push_back(reference);
 }
 
-void symbol_error(const Symbol* symbol, const std::string& message, int32_t line, const std::string& file) {
-    report(file, line, message + ": " + symbol->name);
+void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line,
+                  const std::string& file) {
+    report(diag, file, line, message + ": " + symbol->name);
 }
 
 uint32_t symtab_value_number(const std::string& text) {
@@ -141,7 +117,7 @@ void append_number(std::string& out, int32_t value, int min_digits) {
 }  // namespace
 
 void symtab_print(SymTab* table, std::FILE* stream) {
-    static const std::string undefined = "<<undefined>>";
+    const std::string undefined = "<<undefined>>";
     std::string out;
     // Written out in pieces of about 16 KiB: a larger buffer only adds to the
     // peak memory, which is reached here.
@@ -221,9 +197,9 @@ bool program_write_sym(Program* image, const std::string& first_name) {
     std::string name = output_file_name(first_name, ".sym");
     std::FILE* stream = std::fopen(name.c_str(), "w");
     if (!stream) {
-        report_system_error(name, errno);
+        report_system_error(*image->diag, name, errno);
         return false;
     }
     symtab_print(image->symtab, stream);
-    return report_close_output(stream, name);
+    return report_close_output(*image->diag, stream, name);
 }

@@ -1,6 +1,7 @@
 // The symbol table: flags, equ texts, macros, labels and names only used so far,
-// each with its recorded references; the symbol diagnostic; the .sym listing;
-// and the textual substitution of equ names and macro calls (substitute.cpp).
+// each with its recorded references, indexed by name; the symbol diagnostic and
+// the .sym listing. It owns the substitution index (substitute.h) and keeps it
+// in step with the symbols.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "diag.h"
+#include "hash_index.h"
 
 struct Program;
 
@@ -35,7 +38,7 @@ enum ReferenceType : int32_t {
 
 struct Reference {
     uint16_t address = 0;
-    int32_t type = 0;
+    ReferenceType type = REF_BYTE;
     int32_t offset = 0;
     int32_t line = 0;
     const std::string* file = nullptr;  // interned in the table, never null once recorded
@@ -54,75 +57,47 @@ struct Symbol {
     int32_t line = 0;
 };
 
-struct SubstIndex;  // the substitution index, owned by the table (substitute.cpp)
-
-// The index of symbols by name: open addressing over (hash, symbol) slots,
-// so a lookup costs one hash of the name and usually one probe.
-struct SymbolIndex {
-    struct Slot {
-        uint64_t hash = 0;
-        Symbol* symbol = nullptr;
-    };
-    std::vector<Slot> slots;  // size is a power of two, at most half full
-    size_t count = 0;
-    // The symbol found or added last for each of the RECENT lowest hash values:
-    // most names come back within a few lines, and this table stays in cache
-    // where the slots do not.
-    static constexpr size_t RECENT = 4096;
-    std::vector<Slot> recent;  // RECENT entries once there are slots
-};
+struct SubstIndex;  // the substitution index (substitute.h), owned by the table
 
 struct SymTab {
+    Diagnostics* diag = nullptr;
     // Stored oldest first; the visible order (newest first) is the reverse.
     std::vector<std::unique_ptr<Symbol>> symbols;
-    SymbolIndex by_name;
+    HashIndex<Symbol> by_name;
+    // The symbol found or added last for each of the RECENT lowest hash values:
+    // most names come back within a few lines, and this table stays in cache
+    // where the index does not.
+    static constexpr size_t RECENT = 4096;
+    std::vector<HashIndex<Symbol>::Slot> recent;
     std::unordered_set<std::string> file_names;  // interned file names of references
     const std::string* last_file = nullptr;
-    std::unique_ptr<SubstIndex> subst;
-    SymTab();
-    ~SymTab();
+    std::shared_ptr<SubstIndex> subst;  // shared_ptr: deleted without its definition here
+    // Macro expansions of the run: their count (the number put in for %0) and
+    // the bytes of text they produced. Once the text passes the limit, a further
+    // expansion is taken as endless; the limit is unlimited in the program and
+    // lowered by the fuzz target, since a chain of expansions of one line may
+    // produce far more text than it keeps.
+    int expansion_count = 0;
+    uint64_t expansion_text_produced = 0;
+    uint64_t expansion_text_limit = UINT64_MAX;
 };
 
-std::unique_ptr<SymTab> symtab_new();
+std::unique_ptr<SymTab> symtab_new(Diagnostics& diag);
 Symbol* symtab_find(SymTab* table, std::string_view name);
 Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<std::string>& value, int32_t kind,
                    int32_t line, const std::optional<std::string>& file);
-void symtab_reference(SymTab* table, const std::string& name, uint32_t address, int32_t type, int32_t line,
+void symtab_reference(SymTab* table, const std::string& name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file);
-void symbol_error(const Symbol* symbol, const std::string& message, int32_t line, const std::string& file);
+void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line, const std::string& file);
 void symtab_print(SymTab* table, std::FILE* stream);
 // Returns false when the listing could not be created or written (already reported).
 bool program_write_sym(Program* image, const std::string& first_name);
 
+// Called by symtab_add whenever a symbol's kind or value changes, so that the
+// substitution index (created on the first equ or macro) stays in step with
+// the table. Defined with substitution, in substitute.cpp.
+void symtab_subst_note(SymTab* table, Symbol* symbol);
+
 // Reads a value text as the C library's strtoul with base 0 does (for resolution,
 // branch pre-checks and masks).
 uint32_t symtab_value_number(const std::string& text);
-
-// Substitution of equ names and macro calls, applied to every physical line.
-extern int expansion_count;
-// Bytes of text that the macro expansions of this run have produced. Once it
-// passes expansion_text_limit, a further expansion is taken as endless. The
-// limit is unlimited in the program; the fuzz target lowers it, since a chain
-// of expansions of one line may produce far more text than it keeps.
-extern uint64_t expansion_text_produced;
-extern uint64_t expansion_text_limit;
-// Bounds on the rewriting of one physical line: past them the expansion is
-// taken as endless.
-inline constexpr size_t SUBST_MAX_TEXT = size_t{1} << 20;
-inline constexpr int SUBST_MAX_EXPANSIONS = 1000;
-// Rewrites buf in place: every symbol's rule, newest symbol first. Returns false
-// when the expansion does not terminate (more than SUBST_MAX_EXPANSIONS macro
-// expansions, or a text longer than SUBST_MAX_TEXT); expansion_count is then as
-// before the call and buf is unspecified (the caller reports it and hands out
-// nothing for the line).
-bool symtab_substitute(SymTab* table, std::string& buf);
-// True while no equ value holds a newline: a line then gains a newline from
-// substitution only through a macro expansion (which counts in expansion_count).
-bool symtab_values_one_line(const SymTab* table);
-// One symbol's rule over the whole buffer, applied directly (the slow path);
-// expansions counts the macro expansions of the line so far. False past the bounds.
-bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions);
-void text_replace(std::string& text, size_t at, size_t old_length, const std::string& replacement);
-// Called by symtab_add whenever a symbol's kind or value changes, so the
-// substitution index stays in step with the table.
-void symtab_subst_note(SymTab* table, Symbol* symbol);

@@ -1,7 +1,12 @@
 #include "opcode_tables.h"
 
+#include <algorithm>
+#include <array>
+
+#include "text.h"
+
 // Laid out as the CPU12 opcode map: one line per high nibble, columns x0 to xF.
-const OpcodeEntry opcode_page1[256] = {
+constexpr OpcodeEntry opcode_page1[256] = {
     /* 0x */ {"BGND", MODE_INH}, {"MEM", MODE_INH}, {"INY", MODE_INH}, {"DEY", MODE_INH}, {nullptr, MODE_REL8}, {"JMP", MODE_IDX}, {"JMP", MODE_EXT}, {"BSR", MODE_REL8}, {"INX", MODE_INH}, {"DEX", MODE_INH}, {"RTC", MODE_INH}, {"RTI", MODE_INH}, {"BSET", MODE_IDX}, {"BCLR", MODE_IDX}, {"BRSET", MODE_IDX}, {"BRCLR", MODE_IDX},
     /* 1x */ {"ANDCC", MODE_IMM8}, {"EDIV", MODE_INH}, {"MUL", MODE_INH}, {"EMUL", MODE_INH}, {"ORCC", MODE_IMM8}, {"JSR", MODE_IDX}, {"JSR", MODE_EXT}, {"JSR", MODE_DIR}, {nullptr, MODE_PAGE2}, {"LEAY", MODE_IDX}, {"LEAX", MODE_IDX}, {"LEAS", MODE_IDX}, {"BSET", MODE_EXT}, {"BCLR", MODE_EXT}, {"BRSET", MODE_EXT}, {"BRCLR", MODE_EXT},
     /* 2x */ {"BRA", MODE_REL8}, {"BRN", MODE_REL8}, {"BHI", MODE_REL8}, {"BLS", MODE_REL8}, {"BCC", MODE_REL8}, {"BCS", MODE_REL8}, {"BNE", MODE_REL8}, {"BEQ", MODE_REL8}, {"BVC", MODE_REL8}, {"BVS", MODE_REL8}, {"BPL", MODE_REL8}, {"BMI", MODE_REL8}, {"BGE", MODE_REL8}, {"BLT", MODE_REL8}, {"BGT", MODE_REL8}, {"BLE", MODE_REL8},
@@ -21,7 +26,7 @@ const OpcodeEntry opcode_page1[256] = {
 };
 
 // The bytes after the 0x18 prefix; rows 0x40 to 0xFF are all TRAP.
-const OpcodeEntry opcode_page2[256] = {
+constexpr OpcodeEntry opcode_page2[256] = {
     /* 0x */ {"MOVW", MODE_MOVE_IMM_IDX}, {"MOVW", MODE_MOVE_EXT_IDX}, {"MOVW", MODE_MOVE_IDX_IDX}, {"MOVW", MODE_MOVE_IMM_EXT}, {"MOVW", MODE_MOVE_EXT_EXT}, {"MOVW", MODE_MOVE_IDX_EXT}, {"ABA", MODE_INH}, {"DAA", MODE_INH}, {"MOVB", MODE_MOVE_IMM_IDX}, {"MOVB", MODE_MOVE_EXT_IDX}, {"MOVB", MODE_MOVE_IDX_IDX}, {"MOVB", MODE_MOVE_IMM_EXT}, {"MOVB", MODE_MOVE_EXT_EXT}, {"MOVB", MODE_MOVE_IDX_EXT}, {"TAB", MODE_INH}, {"TBA", MODE_INH},
     /* 1x */ {"IDIV", MODE_INH}, {"FDIV", MODE_INH}, {"EMACS", MODE_SPECIAL}, {"EMULS", MODE_INH}, {"EDIVS", MODE_INH}, {"IDIVS", MODE_INH}, {"SBA", MODE_INH}, {"CBA", MODE_INH}, {"MAXA", MODE_IDX}, {"MINA", MODE_IDX}, {"EMAXD", MODE_IDX}, {"EMIND", MODE_IDX}, {"MAXM", MODE_IDX}, {"MINM", MODE_IDX}, {"EMAXM", MODE_IDX}, {"EMINM", MODE_IDX},
     /* 2x */ {"LBRA", MODE_REL16}, {"LBRN", MODE_REL16}, {"LBHI", MODE_REL16}, {"LBLS", MODE_REL16}, {"LBCC", MODE_REL16}, {"LBCS", MODE_REL16}, {"LBNE", MODE_REL16}, {"LBEQ", MODE_REL16}, {"LBVC", MODE_REL16}, {"LBVS", MODE_REL16}, {"LBPL", MODE_REL16}, {"LBMI", MODE_REL16}, {"LBGE", MODE_REL16}, {"LBLT", MODE_REL16}, {"LBGT", MODE_REL16}, {"LBLE", MODE_REL16},
@@ -39,3 +44,301 @@ const OpcodeEntry opcode_page2[256] = {
     /* Ex */ {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH},
     /* Fx */ {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH},
 };
+
+// Every instruction and directive word, sorted by name for binary search.
+constexpr MnemonicEntry mnemonic_table[MNEMONIC_COUNT] = {
+    {"ABA", 0, CLS_GENERAL},
+    {"ABX", 0, CLS_ALIAS, "LEAX", 0xE5},
+    {"ABY", 0, CLS_ALIAS, "LEAY", 0xED},
+    {"ADCA", 1, CLS_GENERAL},
+    {"ADCB", 1, CLS_GENERAL},
+    {"ADDA", 1, CLS_GENERAL},
+    {"ADDB", 1, CLS_GENERAL},
+    {"ADDD", 1, CLS_GENERAL16},
+    {"ANDA", 1, CLS_GENERAL},
+    {"ANDB", 1, CLS_GENERAL},
+    {"ANDCC", 1, CLS_GENERAL},
+    {"ASL", 1, CLS_GENERAL},
+    {"ASLA", 0, CLS_GENERAL},
+    {"ASLB", 0, CLS_GENERAL},
+    {"ASLD", 0, CLS_GENERAL},
+    {"ASR", 1, CLS_GENERAL},
+    {"ASRA", 0, CLS_GENERAL},
+    {"ASRB", 0, CLS_GENERAL},
+    {"BCC", 1, CLS_BRANCH},
+    {"BCLR", 2, CLS_BITOP},
+    {"BCS", 1, CLS_BRANCH},
+    {"BEQ", 1, CLS_BRANCH},
+    {"BGE", 1, CLS_BRANCH},
+    {"BGND", 0, CLS_GENERAL},
+    {"BGT", 1, CLS_BRANCH},
+    {"BHI", 1, CLS_BRANCH},
+    {"BHS", 1, CLS_BRANCH, "BCC"},
+    {"BITA", 1, CLS_GENERAL},
+    {"BITB", 1, CLS_GENERAL},
+    {"BLE", 1, CLS_BRANCH},
+    {"BLO", 1, CLS_BRANCH, "BCS"},
+    {"BLS", 1, CLS_BRANCH},
+    {"BLT", 1, CLS_BRANCH},
+    {"BMI", 1, CLS_BRANCH},
+    {"BNE", 1, CLS_BRANCH},
+    {"BPL", 1, CLS_BRANCH},
+    {"BRA", 1, CLS_BRANCH},
+    {"BRCLR", 3, CLS_BITBRANCH},
+    {"BRN", 1, CLS_BRANCH},
+    {"BRSET", 3, CLS_BITBRANCH},
+    {"BSET", 2, CLS_BITOP},
+    {"BSR", 1, CLS_BRANCH},
+    {"BVC", 1, CLS_BRANCH},
+    {"BVS", 1, CLS_BRANCH},
+    {"CALL", 1, CLS_CALL},
+    {"CBA", 0, CLS_GENERAL},
+    {"CLC", 0, CLS_ALIAS, "ANDCC", 0xFE},
+    {"CLI", 0, CLS_ALIAS, "ANDCC", 0xEF},
+    {"CLR", 1, CLS_GENERAL},
+    {"CLRA", 0, CLS_GENERAL},
+    {"CLRB", 0, CLS_GENERAL},
+    {"CLV", 0, CLS_ALIAS, "ANDCC", 0xFD},
+    {"CMPA", 1, CLS_GENERAL},
+    {"CMPB", 1, CLS_GENERAL},
+    {"COM", 1, CLS_GENERAL},
+    {"COMA", 0, CLS_GENERAL},
+    {"COMB", 0, CLS_GENERAL},
+    {"CPD", 1, CLS_GENERAL16},
+    {"CPS", 1, CLS_GENERAL16},
+    {"CPX", 1, CLS_GENERAL16},
+    {"CPY", 1, CLS_GENERAL16},
+    {"DAA", 0, CLS_GENERAL},
+    {"DBEQ", 2, CLS_LOOP, nullptr, 0x00},
+    {"DBNE", 2, CLS_LOOP, nullptr, 0x20},
+    {"DEC", 1, CLS_GENERAL},
+    {"DECA", 0, CLS_GENERAL},
+    {"DECB", 0, CLS_GENERAL},
+    {"DES", 0, CLS_ALIAS, "LEAS", 0x9F},
+    {"DEX", 0, CLS_GENERAL},
+    {"DEY", 0, CLS_GENERAL},
+    {"EDIV", 0, CLS_GENERAL},
+    {"EDIVS", 0, CLS_GENERAL},
+    {"EMACS", 1, CLS_GENERAL},
+    {"EMAXD", 1, CLS_GENERAL},
+    {"EMAXM", 1, CLS_GENERAL},
+    {"EMIND", 1, CLS_GENERAL},
+    {"EMINM", 1, CLS_GENERAL},
+    {"EMUL", 0, CLS_GENERAL},
+    {"EMULS", 0, CLS_GENERAL},
+    {"END", 0, CLS_DIRECTIVE},
+    {"EORA", 1, CLS_GENERAL},
+    {"EORB", 1, CLS_GENERAL},
+    {"EQU", 0, CLS_DIRECTIVE},
+    {"ETBL", 1, CLS_GENERAL, nullptr, 0, RULE_IDX_ONE_BYTE},
+    {"EXG", 2, CLS_REGXFER, nullptr, 0x80},
+    {"FCB", 0, CLS_DIRECTIVE},
+    {"FDB", 0, CLS_DIRECTIVE},
+    {"FDIV", 0, CLS_GENERAL},
+    {"IBEQ", 2, CLS_LOOP, nullptr, 0x80},
+    {"IBNE", 2, CLS_LOOP, nullptr, 0xA0},
+    {"IDIV", 0, CLS_GENERAL},
+    {"IDIVS", 0, CLS_GENERAL},
+    {"INC", 1, CLS_GENERAL},
+    {"INCA", 0, CLS_GENERAL},
+    {"INCB", 0, CLS_GENERAL},
+    {"INS", 0, CLS_ALIAS, "LEAS", 0x81},
+    {"INX", 0, CLS_GENERAL},
+    {"INY", 0, CLS_GENERAL},
+    {"JMP", 1, CLS_GENERAL},
+    {"JSR", 1, CLS_GENERAL},
+    {"LBCC", 1, CLS_LBRANCH},
+    {"LBCS", 1, CLS_LBRANCH},
+    {"LBEQ", 1, CLS_LBRANCH},
+    {"LBGE", 1, CLS_LBRANCH},
+    {"LBGT", 1, CLS_LBRANCH},
+    {"LBHI", 1, CLS_LBRANCH},
+    {"LBHS", 1, CLS_LBRANCH, "LBCC"},
+    {"LBLE", 1, CLS_LBRANCH},
+    {"LBLO", 1, CLS_LBRANCH, "LBCS"},
+    {"LBLS", 1, CLS_LBRANCH},
+    {"LBLT", 1, CLS_LBRANCH},
+    {"LBMI", 1, CLS_LBRANCH},
+    {"LBNE", 1, CLS_LBRANCH},
+    {"LBPL", 1, CLS_LBRANCH},
+    {"LBRA", 1, CLS_LBRANCH},
+    {"LBRN", 1, CLS_LBRANCH},
+    {"LBVC", 1, CLS_LBRANCH},
+    {"LBVS", 1, CLS_LBRANCH},
+    {"LDAA", 1, CLS_GENERAL},
+    {"LDAB", 1, CLS_GENERAL},
+    {"LDD", 1, CLS_GENERAL16},
+    {"LDS", 1, CLS_GENERAL16},
+    {"LDX", 1, CLS_GENERAL16},
+    {"LDY", 1, CLS_GENERAL16},
+    {"LEAS", 1, CLS_GENERAL, nullptr, 0, RULE_IDX_NOT_INDIRECT},
+    {"LEAX", 1, CLS_GENERAL, nullptr, 0, RULE_IDX_NOT_INDIRECT},
+    {"LEAY", 1, CLS_GENERAL, nullptr, 0, RULE_IDX_NOT_INDIRECT},
+    {"LSL", 1, CLS_GENERAL, "ASL"},
+    {"LSLA", 0, CLS_ALIAS, "ASLA"},
+    {"LSLB", 0, CLS_ALIAS, "ASLB"},
+    {"LSLD", 0, CLS_ALIAS, "ASLD"},
+    {"LSR", 1, CLS_GENERAL},
+    {"LSRA", 0, CLS_GENERAL},
+    {"LSRB", 0, CLS_GENERAL},
+    {"LSRD", 0, CLS_GENERAL},
+    {"MAXA", 1, CLS_GENERAL},
+    {"MAXM", 1, CLS_GENERAL},
+    {"MEM", 0, CLS_GENERAL},
+    {"MINA", 1, CLS_GENERAL},
+    {"MINM", 1, CLS_GENERAL},
+    {"MODE", 1, CLS_GENERAL, nullptr, 0, RULE_UNSUPPORTED},
+    {"MOVB", 2, CLS_MOVB},
+    {"MOVW", 2, CLS_MOVW},
+    {"MUL", 0, CLS_GENERAL},
+    {"NEG", 1, CLS_GENERAL},
+    {"NEGA", 0, CLS_GENERAL},
+    {"NEGB", 0, CLS_GENERAL},
+    {"NOP", 0, CLS_GENERAL},
+    {"ORAA", 1, CLS_GENERAL},
+    {"ORAB", 1, CLS_GENERAL},
+    {"ORCC", 1, CLS_GENERAL},
+    {"ORG", 0, CLS_DIRECTIVE},
+    {"PSHA", 0, CLS_GENERAL},
+    {"PSHB", 0, CLS_GENERAL},
+    {"PSHC", 0, CLS_GENERAL},
+    {"PSHD", 0, CLS_GENERAL},
+    {"PSHX", 0, CLS_GENERAL},
+    {"PSHY", 0, CLS_GENERAL},
+    {"PULA", 0, CLS_GENERAL},
+    {"PULB", 0, CLS_GENERAL},
+    {"PULC", 0, CLS_GENERAL},
+    {"PULD", 0, CLS_GENERAL},
+    {"PULX", 0, CLS_GENERAL},
+    {"PULY", 0, CLS_GENERAL},
+    {"REV", 0, CLS_GENERAL},
+    {"REVW", 0, CLS_GENERAL},
+    {"RMB", 0, CLS_DIRECTIVE},
+    {"ROL", 1, CLS_GENERAL},
+    {"ROLA", 0, CLS_GENERAL},
+    {"ROLB", 0, CLS_GENERAL},
+    {"ROR", 1, CLS_GENERAL},
+    {"RORA", 0, CLS_GENERAL},
+    {"RORB", 0, CLS_GENERAL},
+    {"RTC", 0, CLS_GENERAL},
+    {"RTI", 0, CLS_GENERAL},
+    {"RTS", 0, CLS_GENERAL},
+    {"SBA", 0, CLS_GENERAL},
+    {"SBCA", 1, CLS_GENERAL},
+    {"SBCB", 1, CLS_GENERAL},
+    {"SEC", 0, CLS_ALIAS, "ORCC", 0x01},
+    {"SEI", 0, CLS_ALIAS, "ORCC", 0x10},
+    {"SEV", 0, CLS_ALIAS, "ORCC", 0x02},
+    {"SEX", 2, CLS_ALIAS, "TFR", 0x00},
+    {"STAA", 1, CLS_GENERAL},
+    {"STAB", 1, CLS_GENERAL},
+    {"STD", 1, CLS_GENERAL},
+    {"STOP", 0, CLS_GENERAL},
+    {"STS", 1, CLS_GENERAL},
+    {"STX", 1, CLS_GENERAL},
+    {"STY", 1, CLS_GENERAL},
+    {"SUBA", 1, CLS_GENERAL},
+    {"SUBB", 1, CLS_GENERAL},
+    {"SUBD", 1, CLS_GENERAL16},
+    {"SWI", 0, CLS_GENERAL},
+    {"TAB", 0, CLS_GENERAL},
+    {"TAP", 0, CLS_ALIAS, "TFR", 0x02},
+    {"TBA", 0, CLS_GENERAL},
+    {"TBEQ", 2, CLS_LOOP, nullptr, 0x40},
+    {"TBL", 1, CLS_GENERAL, nullptr, 0, RULE_IDX_ONE_BYTE},
+    {"TBNE", 2, CLS_LOOP, nullptr, 0x60},
+    {"TFR", 2, CLS_REGXFER, nullptr, 0x00},
+    {"TPA", 0, CLS_ALIAS, "TFR", 0x20},
+    {"TRAP", 1, CLS_GENERAL, nullptr, 0, RULE_TRAP},
+    {"TST", 1, CLS_GENERAL},
+    {"TSTA", 0, CLS_GENERAL},
+    {"TSTB", 0, CLS_GENERAL},
+    {"TSX", 0, CLS_ALIAS, "TFR", 0x75},
+    {"TSY", 0, CLS_ALIAS, "TFR", 0x76},
+    {"TXS", 0, CLS_ALIAS, "TFR", 0x57},
+    {"TYS", 0, CLS_ALIAS, "TFR", 0x67},
+    {"WAI", 0, CLS_GENERAL},
+    {"WAV", 0, CLS_GENERAL},
+    {"WAVR", 0, CLS_GENERAL},
+    {"XGDX", 0, CLS_ALIAS, "EXG", 0xC5},
+    {"XGDY", 0, CLS_ALIAS, "EXG", 0xC6},
+};
+
+namespace {
+constexpr bool same_name(const char* a, const char* b) {
+    for (; *a && *b; a++, b++)
+        if (ascii_upper(*a) != ascii_upper(*b)) return false;
+    return *a == *b;
+}
+
+// A name of up to 5 characters, upper-cased and packed high byte first, so that
+// comparing keys compares the names alphabetically; 0 for other words.
+constexpr uint64_t name_key(const char* name, size_t length) {
+    if (length == 0 || length > 5) return 0;
+    uint64_t key = 0;
+    for (size_t i = 0; i < 5; i++) {
+        const char c = i < length ? ascii_upper(name[i]) : '\0';
+        if (i < length && (c < 'A' || c > 'Z')) return 0;
+        key = key << 8 | static_cast<unsigned char>(c);
+    }
+    return key;
+}
+
+constexpr size_t length_of(const char* name) {
+    size_t n = 0;
+    while (name[n]) n++;
+    return n;
+}
+
+constexpr std::array<uint64_t, MNEMONIC_COUNT> MNEMONIC_KEYS = [] {
+    std::array<uint64_t, MNEMONIC_COUNT> keys{};
+    for (int i = 0; i < MNEMONIC_COUNT; i++) keys[i] = name_key(mnemonic_table[i].name, length_of(mnemonic_table[i].name));
+    return keys;
+}();
+static_assert(std::is_sorted(MNEMONIC_KEYS.begin(), MNEMONIC_KEYS.end()), "the mnemonic table is sorted by name");
+
+constexpr size_t MAX_ROWS = 8;  // MOVB and MOVW have the most: six
+struct RowSet {
+    std::array<OpcodeRow, MAX_ROWS> rows{};
+    size_t count = 0;
+};
+
+constexpr std::array<RowSet, MNEMONIC_COUNT> ROWS = [] {
+    std::array<RowSet, MNEMONIC_COUNT> sets{};
+    for (int m = 0; m < MNEMONIC_COUNT; m++) {
+        const MnemonicEntry& entry = mnemonic_table[m];
+        if (entry.rule == RULE_TRAP) continue;
+        const char* name = entry.rows_of ? entry.rows_of : entry.name;
+        for (int page = 0; page < 2; page++) {
+            const OpcodeEntry* table = page == 0 ? opcode_page1 : opcode_page2;
+            for (int opcode = 0; opcode < 256; opcode++) {
+                if (!table[opcode].mnemonic || !same_name(table[opcode].mnemonic, name)) continue;
+                if (sets[m].count == MAX_ROWS) throw "more opcode rows than MAX_ROWS";
+                sets[m].rows[sets[m].count++] = OpcodeRow{page == 1, static_cast<uint8_t>(opcode), table[opcode].mode};
+            }
+        }
+    }
+    return sets;
+}();
+}  // namespace
+
+const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
+    // Names are 3 to 5 letters; any other word (digits, '_' or '.' included) matches none.
+    if (length <= 2 || length > 5) return nullptr;
+    const uint64_t key = name_key(name, length);
+    if (key == 0) return nullptr;
+    const auto at = std::lower_bound(MNEMONIC_KEYS.begin(), MNEMONIC_KEYS.end(), key);
+    if (at == MNEMONIC_KEYS.end() || *at != key) return nullptr;
+    return &mnemonic_table[at - MNEMONIC_KEYS.begin()];
+}
+
+std::span<const OpcodeRow> opcode_rows(const MnemonicEntry* entry) {
+    const RowSet& set = ROWS[static_cast<size_t>(entry - mnemonic_table)];
+    return {set.rows.data(), set.count};
+}
+
+int opcode_of(const MnemonicEntry* entry, OpcodeMode mode) {
+    for (const OpcodeRow& row : opcode_rows(entry))
+        if (row.mode == mode) return row.opcode;
+    return -1;
+}

@@ -1,9 +1,15 @@
-// The CPU12 opcode map as constant data: page 1 indexed by the first opcode
-// byte, page 2 by the byte after the 0x18 prefix; each row names its mnemonic
-// and the addressing mode of the operand bytes that follow.
+// The instruction tables as constant data: the mnemonic table (every
+// instruction and directive word with its class), the CPU12 opcode map (page 1
+// indexed by the first opcode byte, page 2 by the byte after the 0x18 prefix;
+// each row names its mnemonic and the addressing mode of the operand bytes that
+// follow), and, derived from them when the program is compiled, every
+// mnemonic's opcode rows. Every encoder takes its opcodes from here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 
 enum OpcodeMode : int8_t {
     MODE_DIR = 0,
@@ -30,6 +36,69 @@ struct OpcodeEntry {
 };
 
 constexpr uint8_t PAGE2_PREFIX = 0x18;
+// The two rows of page 1 that no mnemonic names: the loop primitives (the
+// operation is in the postbyte) and the register transfers.
+constexpr uint8_t LOOP_OPCODE = 0x04;
+constexpr uint8_t TRANSFER_OPCODE = 0xB7;
 
 extern const OpcodeEntry opcode_page1[256];
 extern const OpcodeEntry opcode_page2[256];
+
+enum MnemonicClass : int32_t {
+    CLS_GENERAL = 1,
+    CLS_ALIAS = 2,
+    CLS_GENERAL16 = 3,
+    CLS_BRANCH = 4,
+    CLS_LBRANCH = 5,
+    CLS_BITOP = 6,
+    CLS_BITBRANCH = 7,
+    CLS_CALL = 8,
+    CLS_MOVB = 9,
+    CLS_MOVW = 10,
+    CLS_LOOP = 11,
+    CLS_REGXFER = 12,
+    CLS_DIRECTIVE = 13,
+};
+
+// How the table-driven encoder treats a mnemonic beyond its rows.
+enum EncodingRule : int8_t {
+    RULE_ROWS = 0,           // the first row whose mode the operand fits
+    RULE_TRAP = 1,           // the trap number selects the row and follows the prefix
+    RULE_UNSUPPORTED = 2,    // refused ("Unsupported instruction.")
+    RULE_IDX_ONE_BYTE = 3,   // only the one-byte indexed forms are defined (TBL, ETBL)
+    RULE_IDX_NOT_INDIRECT = 4,  // no indirect indexed forms (LEAS, LEAX, LEAY)
+};
+
+struct MnemonicEntry {
+    const char* name;
+    int32_t operand_count;
+    MnemonicClass mnemonic_class;
+    // The instruction whose opcode rows this word uses (BLO: BCS, LSL: ASL, an
+    // alias: the instruction it stands for), or none: its own.
+    const char* rows_of = nullptr;
+    // What the opcode pages do not hold: the operation bits of a loop
+    // primitive's postbyte, the transfer bit of EXG, an alias's operand byte.
+    uint8_t code = 0;
+    EncodingRule rule = RULE_ROWS;
+};
+
+constexpr int MNEMONIC_COUNT = 215;
+extern const MnemonicEntry mnemonic_table[MNEMONIC_COUNT];
+
+// The entry of a word in any letter case, or nullptr (binary search).
+const MnemonicEntry* mnemonic_lookup(const char* name, size_t length);
+inline const MnemonicEntry* mnemonic_lookup(const std::string& name) {
+    return mnemonic_lookup(name.data(), name.size());
+}
+
+struct OpcodeRow {
+    bool page2;
+    uint8_t opcode;
+    int8_t mode;
+};
+
+// A mnemonic's opcode rows (of rows_of when it names one), page 1 from 0x00 to
+// 0xFF, then page 2. TRAP, which selects its row by its operand, has none.
+std::span<const OpcodeRow> opcode_rows(const MnemonicEntry* entry);
+// The opcode of the mnemonic's row of that mode (the mode tells the page), or -1.
+int opcode_of(const MnemonicEntry* entry, OpcodeMode mode);

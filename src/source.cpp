@@ -13,8 +13,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "Parser.h"
 #include "SymTab.h"
+#include "diag.h"
+#include "substitute.h"
+#include "text.h"
 
 namespace {
 
@@ -22,14 +24,10 @@ constexpr size_t PHYSICAL_LINE_MAX = 999;  // longer lines are read in pieces of
 constexpr size_t READ_BLOCK = size_t{1} << 16;
 constexpr int32_t INCLUDE_DEPTH_MAX = 64;
 
-inline bool is_word(char c) { return ident_byte(c); }
-
 // White space as the C library's isspace sees it in the C locale.
 inline bool is_c_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-inline char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool fill_read_buffer(Source* source) {
     if (!source->stream || source->read_end) return false;
@@ -41,7 +39,7 @@ bool fill_read_buffer(Source* source) {
         if (std::ferror(source->stream)) {
             // A source that opened but cannot be read (a directory, say) is
             // reported like one that cannot be opened.
-            report_system_error(source->file, errno ? errno : EIO);
+            report_system_error(*source->symtab->diag, source->file, errno ? errno : EIO);
             source->read_failed = true;
         }
         return false;
@@ -104,14 +102,14 @@ void repair_carriage_returns(Source* source) {
     while (at != std::string::npos) {
         if (at + 1 == buf.size()) {
             buf[at] = '\n';
-            report_warning(source->file, source->line_no, "Warning: Carriage return without newline.");
+            report_warning(*source->symtab->diag, source->file, source->line_no, "Warning: Carriage return without newline.");
             return;
         }
         if (at + 2 == buf.size() && buf[at + 1] == '\n') {
             buf.erase(at, 1);
             return;
         }
-        report_warning(source->file, source->line_no, "Warning: Carriage return in strange place.");
+        report_warning(*source->symtab->diag, source->file, source->line_no, "Warning: Carriage return in strange place.");
         at = buf.find('\r', at + 1);
     }
 }
@@ -120,9 +118,8 @@ void repair_carriage_returns(Source* source) {
 // followed by white space.
 bool keyword_matches(const std::string& buf, size_t at, std::string_view keyword) {
     if (buf.size() - at <= keyword.size()) return false;
-    for (size_t i = 0; i < keyword.size(); i++)
-        if (upper_ascii(buf[at + i]) != upper_ascii(keyword[i])) return false;
-    return is_c_space(buf[at + keyword.size()]);
+    return same_ignoring_case(std::string_view(buf).substr(at, keyword.size()), keyword) &&
+           is_c_space(buf[at + keyword.size()]);
 }
 
 // The directive's argument: the second token of the text at `at`, split at runs
@@ -158,7 +155,7 @@ bool directive_include(Source* source, size_t at) {
         source_error(source, "Include nested too deeply.");
         return true;
     }
-    std::unique_ptr<Source> child = source_open(name, source->symtab, source->provider);
+    std::unique_ptr<Source> child = source_open(name, source->symtab, source->provider, source->budget);
     if (!child) return true;
     if (source->too_deep->count(child->identity) && open_in_chain(source, child->identity)) {
         source_error(source, "Include nested too deeply.");
@@ -258,13 +255,12 @@ bool recognise_directive(Source* source, size_t at) {
            directive_macro(source, at);
 }
 
-bool text_limit_reached = false;
-
 // True when the run's text bound is used up (reported the first time).
 bool over_text_limit(Source* source) {
-    if (source_text_used < source_text_limit) return false;
-    if (!text_limit_reached) {
-        text_limit_reached = true;
+    TextBudget& budget = *source->budget;
+    if (budget.used < budget.limit) return false;
+    if (!budget.reported) {
+        budget.reported = true;
         source_error(source, "Text limit of this run reached.");
     }
     return true;
@@ -278,7 +274,7 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
         size_t newline = buf.find('\n', from);
         if (newline != std::string::npos) end = newline + 1;
     }
-    source_text_used += end - from;
+    source->budget->used += end - from;
     if (!source_active(source)) {
         out.assign(1, '\n');
     } else if (from == 0 && end == buf.size()) {
@@ -295,20 +291,14 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
 
 }  // namespace
 
-uint64_t source_text_limit = UINT64_MAX;
-uint64_t source_text_used = 0;
-
-void source_reset_globals() {
-    source_text_used = 0;
-    text_limit_reached = false;
-}
-
 Source::~Source() {
     if (stream) std::fclose(stream);
 }
 
-std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider) {
+std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
+                                    std::shared_ptr<TextBudget> budget) {
     auto source = std::make_unique<Source>();
+    source->budget = budget ? std::move(budget) : std::make_shared<TextBudget>();
     source->file = name;
     source->symtab = symtab;
     source->provider = provider;
@@ -317,14 +307,14 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     if (provider) {
         source->text = provider(name);
         if (!source->text) {
-            report_system_error(name, ENOENT);
+            report_system_error(*symtab->diag, name, ENOENT);
             return nullptr;
         }
         source->identity = {UINT64_MAX, reinterpret_cast<uintptr_t>(source->text)};
     } else {
         source->stream = std::fopen(name.c_str(), "r");
         if (!source->stream) {
-            report_system_error(name, errno);
+            report_system_error(*symtab->diag, name, errno);
             return nullptr;
         }
         struct stat status;
@@ -358,13 +348,13 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         if (source->macro) macro_capture_label(source);
         // A physical line has a newline at most at its end, and keeps it so
         // unless a macro expands or an equ value brings one.
-        const int expansions_before = expansion_count;
+        const int expansions_before = source->symtab->expansion_count;
         if (!symtab_substitute(source->symtab, source->buf)) {
             source_error(source, "Macro expansion does not terminate.");
             continue;
         }
-        source->buf_one_line = expansion_count == expansions_before && symtab_values_one_line(source->symtab);
-        source_text_used += source->buf.size();
+        source->buf_one_line = source->symtab->expansion_count == expansions_before && symtab_values_one_line(source->symtab);
+        source->budget->used += source->buf.size();
         const char* text = source->buf.data();
         const size_t size = source->buf.size();
         size_t first = 0;
@@ -396,7 +386,9 @@ void source_close(Source* source) {
     source->read_buf.shrink_to_fit();
 }
 
-void source_error(Source* source, const std::string& message) { report(source->file, source->line_no, message); }
+void source_error(Source* source, const std::string& message) {
+    report(*source->symtab->diag, source->file, source->line_no, message);
+}
 
 bool source_active(const Source* source) { return source->false_levels == 0; }
 
@@ -423,7 +415,7 @@ void source_pop_level(Source* source) {
 void macro_capture_label(Source* source) {
     const std::string& buf = source->buf;
     size_t end = 0;
-    while (end < buf.size() && is_word(buf[end])) end++;
+    while (end < buf.size() && is_ident_char(buf[end])) end++;
     if (end > 0) macro_add_label(source, buf.substr(0, end));
 }
 
@@ -469,7 +461,7 @@ bool macro_suffix_labels(Source* source) {
         if (comma > start) {
             names.emplace_back(labels, start, comma - start);
             std::string key = names.back();
-            std::transform(key.begin(), key.end(), key.begin(), upper_ascii);
+            std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
             passes[key].push_back(names.size() - 1);
         }
         start = comma + 1;
@@ -488,7 +480,7 @@ bool macro_suffix_labels(Source* source) {
     std::string key;
     auto pass_for = [&](const std::string& word, size_t first_pass) -> const size_t* {
         key = word;
-        std::transform(key.begin(), key.end(), key.begin(), upper_ascii);
+        std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
         auto it = passes.find(key);
         if (it == passes.end()) return nullptr;
         auto pass = std::lower_bound(it->second.begin(), it->second.end(), first_pass);
@@ -498,13 +490,13 @@ bool macro_suffix_labels(Source* source) {
     size_t at = 0;
     while (at < body.size()) {
         size_t end = at;
-        if (!is_word(body[at])) {
-            while (end < body.size() && !is_word(body[end])) end++;
+        if (!is_ident_char(body[at])) {
+            while (end < body.size() && !is_ident_char(body[end])) end++;
             result.append(body, at, end - at);
             at = end;
             continue;
         }
-        while (end < body.size() && is_word(body[end])) end++;
+        while (end < body.size() && is_ident_char(body[end])) end++;
         pending.push_back({body.substr(at, end - at), 0, false});
         while (!pending.empty()) {
             Word word = std::move(pending.back());
@@ -531,14 +523,4 @@ bool macro_suffix_labels(Source* source) {
     source->body = std::move(result);
     source->labels.reset();
     return true;
-}
-
-size_t strcasestr_pos(const std::string& text, const std::string& pattern, size_t from) {
-    if (pattern.size() > text.size()) return std::string::npos;
-    for (size_t at = from; at + pattern.size() <= text.size(); at++) {
-        size_t i = 0;
-        while (i < pattern.size() && upper_ascii(text[at + i]) == upper_ascii(pattern[i])) i++;
-        if (i == pattern.size()) return at;
-    }
-    return std::string::npos;
 }

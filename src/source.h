@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,9 +14,22 @@
 #include <utility>
 #include <vector>
 
-#include "driver.h"
-
 struct SymTab;
+
+// Supplies the text of a source by name instead of a file; returns nullptr
+// when there is no such source. The text must stay alive for the whole run.
+using SourceProvider = std::function<const std::string*(const std::string& name)>;
+
+// Bound on the text a run passes through the readers: every physical line as
+// substituted and every line handed out count their length. Unlimited in the
+// program; the fuzz target lowers it so that each input stays short, since a
+// few nested macro calls can stand for millions of lines. When the bound is
+// reached, it is reported once and every source ends.
+struct TextBudget {
+    uint64_t limit = UINT64_MAX;
+    uint64_t used = 0;
+    bool reported = false;
+};
 
 struct Source {
     SourceProvider provider;
@@ -44,6 +58,9 @@ struct Source {
     // by a command-line source and all its children: such a file is not
     // included again inside itself.
     std::shared_ptr<std::set<std::pair<uint64_t, uint64_t>>> too_deep;
+    // The run's text bound, shared by the sources of a run; a source opened
+    // without one has its own.
+    std::shared_ptr<TextBudget> budget;
     bool ended = false;
     // File mode: the stream is read in large blocks, lines are cut from them.
     std::vector<char> read_buf;
@@ -65,18 +82,10 @@ struct Source {
     ~Source();  // closes the stream of a source abandoned before its end
 };
 
-// Bound on the text one run passes through the readers: every physical line as
-// substituted and every line handed out count their length. Unlimited in the
-// program; the fuzz target lowers it so that each input stays short, since a
-// few nested macro calls can stand for millions of lines. When the bound is
-// reached, it is reported once and every source ends. source_text_used is
-// cleared with the other process-wide state.
-extern uint64_t source_text_limit;
-extern uint64_t source_text_used;
-void source_reset_globals();
-
-// Returns nullptr (after reporting) when the input cannot be had.
-std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider);
+// Returns nullptr (after reporting) when the input cannot be had. The sources
+// of one run share its budget; a child of an $include gets its parent's.
+std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
+                                    std::shared_ptr<TextBudget> budget = nullptr);
 // Hands out one line into out (terminated by '\n' unless it is a last line
 // without one); returns false when the input has ended.
 bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file);
@@ -93,6 +102,3 @@ void macro_append_line(Source* source);
 void macro_add_label(Source* source, const std::string& label);
 // False (after reporting) when the suffixed body would grow beyond all use.
 bool macro_suffix_labels(Source* source);
-
-// Case-insensitive search; npos when not found.
-size_t strcasestr_pos(const std::string& text, const std::string& pattern, size_t from = 0);

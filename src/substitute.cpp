@@ -28,23 +28,17 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Parser.h"
-#include "SymTab.h"
+#include "substitute.h"
+#include "text.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-int expansion_count = 0;
-uint64_t expansion_text_produced = 0;
-uint64_t expansion_text_limit = UINT64_MAX;
-
 namespace {
 
 constexpr int64_t NOT_INSERTED = INT64_MAX;  // level of text that no symbol inserted
 constexpr size_t MARKER_DIGITS = 10;         // %0 to %9
-
-inline bool is_word(char c) { return ident_byte(c); }
 
 // 0xFF for a word character, 0 otherwise.
 constexpr std::array<unsigned char, 256> make_word_mask() {
@@ -76,29 +70,19 @@ inline unsigned pair_key(unsigned char first, unsigned char second) {
 }
 
 bool is_word_run(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), is_word);
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return is_ident_char(c); });
 }
 
-const std::string& value_of(const Symbol* symbol) {
-    static const std::string none;
-    return symbol->value ? *symbol->value : none;
+std::string_view value_of(const Symbol* symbol) {
+    // An empty text still ends in a terminator, as the scans expect.
+    return symbol->value ? std::string_view(*symbol->value) : std::string_view("", 0);
 }
 
 int64_t serial_of(const Symbol* symbol) { return static_cast<int64_t>(symbol->serial); }
 
-// FNV-1a, computed while a word run is scanned.
-constexpr uint64_t HASH_START = 14695981039346656037ull;
-inline uint64_t hash_step(uint64_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull; }
-
-inline uint64_t hash_of(const char* text, size_t length) {
-    uint64_t hash = HASH_START;
-    for (size_t i = 0; i < length; i++) hash = hash_step(hash, text[i]);
-    return hash;
-}
-
 // The end of the word run at pos.
 inline size_t scan_run(const char* text, size_t pos, size_t end) {
-    while (pos < end && is_word(text[pos])) pos++;
+    while (pos < end && is_ident_char(text[pos])) pos++;
     return pos;
 }
 
@@ -109,10 +93,10 @@ inline size_t name_class(const char* text, size_t length) {
     return (first * 131 + last * 17 + length * 7919) & 0xFFFF;
 }
 
-// Open-addressing table of symbols by name.
+// Equ and macro symbols by name, with two bit filters in front of the index.
 class NameTable {
 public:
-    size_t size() const { return live_; }
+    size_t size() const { return index_.size(); }
 
     // The first position in [at, end) where a word run starts whose first two
     // characters begin some name in the table, or end. A position starts a run
@@ -130,8 +114,7 @@ public:
                 // The last 16 characters, shifted down to the ones left.
                 bits = word_bits(text + end - 16) >> (16 - left);
             } else {
-                for (size_t i = 0; i < left; i++)
-                    bits |= static_cast<unsigned>(IDENT_CHAR_TABLE[static_cast<unsigned char>(text[at + i])]) << i;
+                for (size_t i = 0; i < left; i++) bits |= static_cast<unsigned>(is_ident_char(text[at + i])) << i;
             }
             for (unsigned starts = bits & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
                 const size_t start = at + static_cast<size_t>(std::countr_zero(starts));
@@ -161,85 +144,37 @@ public:
 
     const Symbol* find(const char* text, size_t length) const {
         if (!may_hold(text, length)) return nullptr;
-        return probe(std::string_view(text, length), hash_of(text, length));
+        return probe(std::string_view(text, length));
     }
 
     void insert(const Symbol* symbol) {
-        if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<size_t>(64, (live_ + 1) * 2));
-        place(symbol, hash_of(symbol->name.data(), symbol->name.size()));
-        const size_t cls = name_class(symbol->name.data(), symbol->name.size());
-        filter_[cls >> 6] |= uint64_t{1} << (cls & 63);
         const std::string& name = symbol->name;
+        index_.insert(hash_name(name), symbol);
+        const size_t cls = name_class(name.data(), name.size());
+        filter_[cls >> 6] |= uint64_t{1} << (cls & 63);
         const unsigned key = pair_key(static_cast<unsigned char>(name[0]),
                                       name.size() > 1 ? static_cast<unsigned char>(name[1]) : 0);
         pairs_[key >> 6] |= uint64_t{1} << (key & 63);
-        used_++;
-        live_++;
     }
 
-    void erase(const Symbol* symbol) {
-        if (slots_.empty()) return;
-        const uint64_t hash = hash_of(symbol->name.data(), symbol->name.size());
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = hash & mask; slots_[i].symbol; i = (i + 1) & mask) {
-            if (slots_[i].symbol == symbol) {
-                slots_[i].symbol = tombstone();
-                live_--;
-                return;
-            }
-        }
-    }
+    void erase(const Symbol* symbol) { index_.erase(hash_name(symbol->name), symbol); }
 
 private:
-    [[gnu::noinline]] const Symbol* probe(std::string_view name, uint64_t hash) const {
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot& slot = slots_[i];
-            if (!slot.symbol) return nullptr;
-            if (slot.hash == hash && slot.symbol != tombstone() && slot.symbol->name == name) return slot.symbol;
-        }
+    [[gnu::noinline]] const Symbol* probe(std::string_view name) const {
+        return index_.find(hash_name(name), [name](const Symbol& symbol) { return symbol.name == name; });
     }
 
-    // A bit per name class, set for every name ever inserted: most runs that
-    // name no symbol are turned away without hashing them.
-    static constexpr size_t FILTER_WORDS = 1024;
     bool pair_present(unsigned char first, unsigned char second) const {
         const unsigned key = pair_key(first, second);
         return pairs_[key >> 6] >> (key & 63) & 1;
     }
-    struct Slot {
-        uint64_t hash = 0;
-        const Symbol* symbol = nullptr;  // none: empty slot
-    };
-    static const Symbol* tombstone() {
-        static const Symbol removed;
-        return &removed;
-    }
-    void place(const Symbol* symbol, uint64_t hash) {
-        const size_t mask = slots_.size() - 1;
-        size_t i = hash & mask;
-        while (slots_[i].symbol) i = (i + 1) & mask;
-        slots_[i] = {hash, symbol};
-    }
-    void rehash(size_t wanted) {
-        size_t capacity = 64;
-        while (capacity < wanted) capacity *= 2;
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(capacity, Slot{});
-        used_ = 0;
-        for (const Slot& slot : old)
-            if (slot.symbol && slot.symbol != tombstone()) {
-                place(slot.symbol, slot.hash);
-                used_++;
-            }
-    }
 
-    // The counts and the slot vector first, in the cache line every line's
-    // scan reads, not after the bit arrays.
-    std::vector<Slot> slots_;
-    size_t used_ = 0;  // live entries and tombstones
-    size_t live_ = 0;
+    // The index first, in the cache line every line's scan reads, not after
+    // the bit arrays.
+    HashIndex<const Symbol> index_;
+    // A bit per name class, set for every name ever inserted: most runs that
+    // name no symbol are turned away without hashing them.
+    static constexpr size_t FILTER_WORDS = 1024;
     std::array<uint64_t, FILTER_WORDS> filter_{};
     // A bit per pair_key of every name ever inserted, so that a scan looks up
     // only the runs that begin like some name.
@@ -282,11 +217,10 @@ struct SubstIndex {
     bool front_replaced = false;  // find_call replaced text at the front
 };
 
-SymTab::SymTab() : subst(std::make_unique<SubstIndex>()) {}
-SymTab::~SymTab() = default;
+
 
 void symtab_subst_note(SymTab* table, Symbol* symbol) {
-    if (!table->subst) table->subst = std::make_unique<SubstIndex>();
+    if (!table->subst) table->subst = std::make_shared<SubstIndex>();
     SubstIndex& index = *table->subst;
     index.words.erase(symbol);
     if (!symbol->name.empty()) {
@@ -310,6 +244,12 @@ void symtab_subst_note(SymTab* table, Symbol* symbol) {
 void text_replace(std::string& text, size_t at, size_t old_length, const std::string& replacement) {
     text.replace(at, old_length, replacement);
 }
+
+namespace {
+void text_replace(std::string& text, size_t at, size_t old_length, std::string_view replacement) {
+    text.replace(at, old_length, replacement);
+}
+}  // namespace
 
 namespace {
 
@@ -379,7 +319,7 @@ bool replace_marker(const std::string& src, std::string& dst, char digit, const 
 }
 
 // The body with the call's tokens put in for the markers, into result.
-bool expand_body(SubstIndex& index, const std::string& body, std::string& result) {
+bool expand_body(SubstIndex& index, std::string_view body, std::string& result) {
     result = body;
     if (body.find('%') == std::string::npos) return result.size() <= SUBST_MAX_TEXT;
     size_t passes = std::min(index.tokens.size(), MARKER_DIGITS);
@@ -414,20 +354,20 @@ struct Cursor {
             }
             const char* start = frame.text + frame.pos;
             size_t end = frame.pos;
-            if (is_word(*start)) {
+            if (is_ident_char(*start)) {
                 end = scan_run(frame.text, frame.pos, frame.end);
                 piece = std::string_view(start, end - frame.pos);
                 frame.pos = end;
                 const Symbol* symbol = index.find(start, piece.size());
                 if (symbol && symbol->kind == SYM_EQU && serial_of(symbol) > after &&
                     serial_of(symbol) < frame.level) {
-                    const std::string& value = value_of(symbol);
+                    const std::string_view value = value_of(symbol);
                     stack.push_back({value.data(), 0, value.size(), serial_of(symbol)});
                     continue;
                 }
                 return true;
             }
-            while (end < frame.end && !is_word(frame.text[end])) end++;
+            while (end < frame.end && !is_ident_char(frame.text[end])) end++;
             piece = std::string_view(start, end - frame.pos);
             frame.pos = end;
             return true;
@@ -451,7 +391,7 @@ const Symbol* odd_macro_at_front(SubstIndex& index, char first, int64_t after, i
         while (index.peek.size() < wanted && cursor.next(piece))
             index.peek.append(piece.substr(0, wanted - index.peek.size()));
         if (index.peek.size() >= name.size() && index.peek.compare(0, name.size(), name) == 0 &&
-            (index.peek.size() == name.size() || !is_word(index.peek[name.size()])))
+            (index.peek.size() == name.size() || !is_ident_char(index.peek[name.size()])))
             return macro;
     }
     return nullptr;
@@ -474,7 +414,7 @@ const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
             frame.pos++;
             continue;
         }
-        if (is_word(first)) {
+        if (is_ident_char(first)) {
             const size_t end = scan_run(frame.text, frame.pos, frame.end);
             const Symbol* symbol = index.find(frame.text + frame.pos, end - frame.pos);
             if (symbol && serial_of(symbol) < frame.level) {
@@ -486,7 +426,7 @@ const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
                         now = serial;
                     }
                     frame.pos = end;
-                    const std::string& value = value_of(symbol);
+                    const std::string_view value = value_of(symbol);
                     stack.push_back({value.data(), 0, value.size(), serial});
                     index.front_replaced = true;
                     continue;
@@ -525,7 +465,7 @@ Finish finish(SubstIndex& index, std::string& out, const std::string& original) 
             at = index.words.next_candidate(text, at, end);  // every frame text ends in a terminator
             if (at == end) break;
             run_start = at;
-            while (is_word(text[at])) at++;
+            while (is_ident_char(text[at])) at++;
             if (!index.words.may_hold(text + run_start, at - run_start)) continue;
             const Symbol* symbol = index.find(text + run_start, at - run_start);
             if (symbol && symbol->kind == SYM_EQU && serial_of(symbol) < level) {
@@ -541,7 +481,7 @@ Finish finish(SubstIndex& index, std::string& out, const std::string& original) 
             unchanged = false;
             out.append(text + copied, run_start - copied);
             stack[top].pos = at;
-            const std::string& value = value_of(equ);
+            const std::string_view value = value_of(equ);
             stack.push_back({value.data(), 0, value.size(), serial_of(equ)});
         }
         if (out.size() > SUBST_MAX_TEXT) return Finish::TOO_LONG;
@@ -552,7 +492,7 @@ Finish finish(SubstIndex& index, std::string& out, const std::string& original) 
 bool substitute_direct(SymTab* table, std::string& buf) {
     int expansions = 0;
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it)
-        if (!symbol_substitute(it->get(), buf, expansions)) return false;
+        if (!symbol_substitute(table, it->get(), buf, expansions)) return false;
     return buf.size() <= SUBST_MAX_TEXT;
 }
 
@@ -577,7 +517,7 @@ Scan scan_line(const SubstIndex& index, const std::string& buf, size_t& from) {
         at = index.words.next_candidate(text, at, end);  // buf ends in a terminator
         if (at == end) return Scan::STAYS;
         const size_t run = at;
-        while (is_word(text[at])) at++;
+        while (is_ident_char(text[at])) at++;
         if (index.find(text + run, at - run)) {
             if (blanks_up_to(0) == run) return Scan::FULL;  // the run is the front
             from = run;
@@ -597,7 +537,8 @@ bool finish_into(SubstIndex& index, std::string& buf) {
     return true;
 }
 
-bool substitute_indexed(SubstIndex& index, std::string& buf) {
+bool substitute_indexed(SymTab* table, std::string& buf) {
+    SubstIndex& index = *table->subst;
     size_t from = 0;
     const Scan scan = scan_line(index, buf, from);
     if (scan == Scan::STAYS) return buf.size() <= SUBST_MAX_TEXT;
@@ -619,15 +560,15 @@ bool substitute_indexed(SubstIndex& index, std::string& buf) {
         index.front_replaced = false;
         const Symbol* macro = find_call(index, level, index.out);
         if (!macro) return finish_into(index, buf);
-        if (++expansions > SUBST_MAX_EXPANSIONS || expansion_text_produced >= expansion_text_limit) return false;
+        if (++expansions > SUBST_MAX_EXPANSIONS || table->expansion_text_produced >= table->expansion_text_limit) return false;
         Cursor cursor{index, serial_of(macro), index.frames};
         if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
         split_call(index.call, index.tokens);
-        expansion_count++;
-        if (!index.tokens.empty()) index.tokens[0] = std::to_string(expansion_count);
+        table->expansion_count++;
+        if (!index.tokens.empty()) index.tokens[0] = std::to_string(table->expansion_count);
         if (!expand_body(index, value_of(macro), index.next)) return false;
-        expansion_text_produced += index.next.size();
-        if (expansion_text_produced > expansion_text_limit) return false;
+        table->expansion_text_produced += index.next.size();
+        if (table->expansion_text_produced > table->expansion_text_limit) return false;
         index.work.swap(index.next);
         text = &index.work;
         // The macro itself looks for its name again, then the older symbols follow.
@@ -637,7 +578,7 @@ bool substitute_indexed(SubstIndex& index, std::string& buf) {
 
 }  // namespace
 
-bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) {
+bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, int& expansions) {
     if (symbol->kind != SYM_EQU && symbol->kind != SYM_MACRO) return true;
     const std::string& name = symbol->name;
     size_t from = 0;
@@ -645,20 +586,20 @@ bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) 
         size_t at = buf.find(name, from);
         if (at == std::string::npos) return true;
         const size_t after = at + name.size();
-        const bool counts = (at == 0 || !is_word(buf[at - 1])) && (after >= buf.size() || !is_word(buf[after]));
+        const bool counts = (at == 0 || !is_ident_char(buf[at - 1])) && (after >= buf.size() || !is_ident_char(buf[after]));
         if (!counts) {
             from = at + 1;
             continue;
         }
         if (symbol->kind == SYM_EQU) {
-            const std::string& value = value_of(symbol);
+            const std::string_view value = value_of(symbol);
             text_replace(buf, at, name.size(), value);
             if (buf.size() > SUBST_MAX_TEXT) return false;
             from = at + value.size();
             continue;
         }
         if (buf.find_first_not_of(" \t") < at) return true;
-        if (++expansions > SUBST_MAX_EXPANSIONS || expansion_text_produced >= expansion_text_limit) return false;
+        if (++expansions > SUBST_MAX_EXPANSIONS || table->expansion_text_produced >= table->expansion_text_limit) return false;
         std::string call;
         size_t start = buf.find_first_not_of(";\n", at);
         if (start != std::string::npos) {
@@ -668,8 +609,8 @@ bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) 
         if (call.size() > SUBST_MAX_TEXT) return false;
         std::vector<std::string> tokens;
         split_call(call, tokens);
-        expansion_count++;
-        if (!tokens.empty()) tokens[0] = std::to_string(expansion_count);
+        table->expansion_count++;
+        if (!tokens.empty()) tokens[0] = std::to_string(table->expansion_count);
         buf = value_of(symbol);
         for (size_t j = 0; j < std::min(tokens.size(), MARKER_DIGITS); j++) {
             const char marker[3] = {'%', static_cast<char>('0' + j), '\0'};
@@ -681,8 +622,8 @@ bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) 
                 if (token_holds_marker) search += tokens[j].size();
             }
         }
-        expansion_text_produced += buf.size();
-        if (expansion_text_produced > expansion_text_limit) return false;
+        table->expansion_text_produced += buf.size();
+        if (table->expansion_text_produced > table->expansion_text_limit) return false;
         from = 0;
     }
 }
@@ -690,10 +631,11 @@ bool symbol_substitute(const Symbol* symbol, std::string& buf, int& expansions) 
 bool symtab_values_one_line(const SymTab* table) { return !table->subst || !table->subst->newline_in_values; }
 
 bool symtab_substitute(SymTab* table, std::string& buf) {
+    if (!table->subst) return true;  // no equ or macro yet
     SubstIndex& index = *table->subst;
     if (index.words.size() == 0 && index.odd_macro_count == 0 && index.direct_only.empty()) return true;
-    const int count_before = expansion_count;
-    const bool done = index.direct_only.empty() ? substitute_indexed(index, buf) : substitute_direct(table, buf);
-    if (!done) expansion_count = count_before;
+    const int count_before = table->expansion_count;
+    const bool done = index.direct_only.empty() ? substitute_indexed(table, buf) : substitute_direct(table, buf);
+    if (!done) table->expansion_count = count_before;
     return done;
 }

@@ -65,7 +65,7 @@ def table_mnemonics(path):
     body = re.search(r"mnemonic_table\s*\[[^\]]*\]\s*=\s*\{(.*?)\n\};", text, re.S)
     if not body:
         raise SystemExit("crosscheck: no mnemonic_table found in %s" % path)
-    rows = re.findall(r'\{\s*"([A-Za-z]+)"\s*,\s*-?\d+\s*,\s*(\w+)\s*\}', body.group(1))
+    rows = re.findall(r'\{\s*"([A-Za-z]+)"\s*,\s*-?\d+\s*,\s*(\w+)\s*[,}]', body.group(1))
     if not rows:
         raise SystemExit("crosscheck: mnemonic_table in %s has no rows" % path)
     return {name.upper() for name, cls in rows if cls != "CLS_DIRECTIVE"}

@@ -2,8 +2,6 @@
 // names, output failures and the exit status.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,12 +23,6 @@ void write_file(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-struct RunResult {
-    bool exited = false;  // false when the program died by a signal
-    int status = -1;
-    std::string err;
-};
-
 class Driver : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,32 +38,7 @@ protected:
     // Without_argv0, the program is started with an empty argument vector.
     RunResult run(const std::vector<std::string>& args, const std::string& argv0 = CPU12ASM_BINARY,
                   bool without_argv0 = false) {
-        const fs::path err_path = root / "stderr.txt";
-        std::vector<std::string> strings;
-        strings.push_back(argv0);
-        strings.insert(strings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& s : strings) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        if (without_argv0) argv = {nullptr};
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(work.c_str()) != 0) _exit(125);
-            int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int null = open("/dev/null", O_WRONLY);
-            if (err < 0 || null < 0) _exit(125);
-            dup2(err, 2);
-            dup2(null, 1);
-            execv(CPU12ASM_BINARY, argv.data());
-            _exit(126);
-        }
-        RunResult result;
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid) return result;
-        result.exited = WIFEXITED(status);
-        result.status = result.exited ? WEXITSTATUS(status) : -1;
-        result.err = read_file(err_path);
-        return result;
+        return run_assembler({.args = args, .argv0 = argv0, .empty_argv = without_argv0, .cwd = work});
     }
 
     std::set<std::string> entries(const fs::path& dir) {

@@ -2,18 +2,14 @@
 // seeds through the fuzz target's in-process entry: each must assemble without
 // a crash or sanitizer report, and twice in a row with the same result.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -55,36 +51,23 @@ void replay(const fs::path& dir) {
     for (const fs::path& file : corpus_files(dir)) {
         std::ifstream in(file, std::ios::binary);
         const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::fflush(nullptr);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        auto assemble = [&] {
             fuzz_one_input(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out_dir);
 #if REPLAY_SANITIZED
-            if (__lsan_do_recoverable_leak_check() != 0) _exit(3);
+            if (__lsan_do_recoverable_leak_check() != 0) return 3;
 #endif
-            _exit(0);
-        }
-        auto start = std::chrono::steady_clock::now();
-        int wstatus = 0;
-        bool timed_out = false, too_big = false;
-        while (waitpid(pid, &wstatus, WNOHANG) != pid) {
-            timed_out = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit_seconds;
-            too_big = resident_kib(pid) > limit_kib;
-            if (timed_out || too_big) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &wstatus, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_FALSE(timed_out) << file << ": still running after " << limit_seconds << " s";
-        EXPECT_FALSE(too_big) << file << ": more than " << limit_kib / 1024 << " MiB resident";
-        if (!timed_out && !too_big) {
-            EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0)
+            return 0;
+        };
+        const RunResult r = run_assembler({.capture_output = false,
+                                           .in_process = assemble,
+                                           .time_limit_seconds = limit_seconds,
+                                           .memory_limit_kib = limit_kib});
+        EXPECT_FALSE(r.timed_out) << file << ": still running after " << limit_seconds << " s";
+        EXPECT_FALSE(r.too_big) << file << ": more than " << limit_kib / 1024 << " MiB resident";
+        if (!r.timed_out && !r.too_big) {
+            EXPECT_TRUE(r.exited && r.status == 0)
                 << file << ": "
-                << (WIFSIGNALED(wstatus) ? "signal " + std::to_string(WTERMSIG(wstatus))
-                                         : "exit status " + std::to_string(WEXITSTATUS(wstatus)));
+                << (r.signaled ? "signal " + std::to_string(r.signal) : "exit status " + std::to_string(r.status));
         }
     }
     fs::remove_all(out_dir);

@@ -3,14 +3,8 @@
 // written, and within bounded time and memory.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +13,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_util.h"
@@ -49,16 +42,6 @@ double slowdown() {
 const double TIME_LIMIT_SECONDS = (SANITIZED ? 90.0 : 15.0) * slowdown();
 const long MEMORY_LIMIT_KIB = static_cast<long>((SANITIZED ? 1536.0 : 256.0) * 1024 * (slowdown() > 1 ? 4 : 1));
 
-struct RunResult {
-    bool timed_out = false;
-    bool signaled = false;
-    int signal = 0;
-    int status = -1;
-    double seconds = 0;
-    long max_rss_kib = 0;
-    std::string err;
-};
-
 void write_file(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -81,57 +64,13 @@ protected:
         fs::copy_file(fs::path(CPU12ASM_TEST_DIR) / "hostile" / name, dir / name);
     }
 
-    // Runs the program in the temporary directory; stderr goes to a file so that
-    // a flood of diagnostics cannot block the child.
+    // Runs the program in the temporary directory, stopped early when far over
+    // the memory bound, so that a runaway cannot exhaust the machine.
     RunResult run(const std::vector<std::string>& args) {
-        RunResult result;
-        const fs::path err_path = dir / "stderr.txt";
-        auto start = std::chrono::steady_clock::now();
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int null_fd = open("/dev/null", O_WRONLY);
-            if (fd < 0 || null_fd < 0) _exit(126);
-            dup2(fd, 2);
-            dup2(null_fd, 1);
-            std::vector<char*> argv;
-            std::string program = CPU12ASM_BINARY;
-            argv.push_back(program.data());
-            std::vector<std::string> copies = args;
-            for (std::string& a : copies) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        EXPECT_GT(pid, 0);
-        int wstatus = 0;
-        struct rusage usage {};
-        for (;;) {
-            pid_t done = wait4(pid, &wstatus, WNOHANG, &usage);
-            if (done == pid) break;
-            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            // Stopped early when far over the bound, so that a runaway cannot exhaust the machine.
-            bool too_big = resident_kib(pid) > 2 * MEMORY_LIMIT_KIB;
-            if (elapsed > TIME_LIMIT_SECONDS || too_big) {
-                result.timed_out = !too_big;
-                kill(pid, SIGKILL);
-                wait4(pid, &wstatus, 0, &usage);
-                if (too_big) usage.ru_maxrss = std::max(usage.ru_maxrss, 2 * MEMORY_LIMIT_KIB);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        result.max_rss_kib = usage.ru_maxrss;
-        if (WIFSIGNALED(wstatus)) {
-            result.signaled = true;
-            result.signal = WTERMSIG(wstatus);
-        } else if (WIFEXITED(wstatus)) {
-            result.status = WEXITSTATUS(wstatus);
-        }
-        result.err = read_file(err_path);
-        return result;
+        return run_assembler({.args = args,
+                              .cwd = dir,
+                              .time_limit_seconds = TIME_LIMIT_SECONDS,
+                              .memory_limit_kib = 2 * MEMORY_LIMIT_KIB});
     }
 
     // The common checks: no signal, the status, bounded time and memory, and

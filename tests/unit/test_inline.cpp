@@ -200,9 +200,7 @@ void run_part(const Fixture& fixture, const std::vector<size_t>& part) {
 
     std::FILE* capture = std::tmpfile();
     ASSERT_NE(capture, nullptr);
-    driver_reset_globals();
-    report_set_stream(capture);
-    Assembly assembly;
+    Assembly assembly(capture);
     {
         const std::string served = text;
         const std::string name = fixture.name;
@@ -211,7 +209,6 @@ void run_part(const Fixture& fixture, const std::vector<size_t>& part) {
                             return requested == name ? &served : nullptr;
                         });
     }
-    report_set_stream(nullptr);
     std::string diagnostics = read_stream(capture);
     std::fclose(capture);
 

@@ -9,6 +9,7 @@
 #include "Operand.h"
 #include "Parser.h"
 #include "driver.h"
+#include "operand_parser.h"
 #include "test_diag_fixture.h"
 #include "test_util.h"
 
@@ -19,6 +20,7 @@ protected:
     void SetUp() override {
         CapturedDiagnostics::SetUp();
         parser = parser_new(nullptr);
+        parser->diag = &sink;
     }
     // Parses text as one operand into a record pre-filled with junk.
     bool parse(const std::string& text, Operand& op) {
@@ -28,7 +30,7 @@ protected:
         parser->file = "op.asm";
         taken = read_stream(diag).size();
         op = Operand{};
-        op.kind = 99;
+        op.kind = static_cast<OperandKind>(99);
         op.value = 77;
         op.expr = "junk";
         op.line = 42;
@@ -191,7 +193,7 @@ TEST_F(OperandParser, Failures) {
             "op.asm:3: " + c.message + "\n" + c.text + "\n" + std::string(c.caret, '-') + "^\n";
         EXPECT_EQ(diagnostics(), expected) << '"' << c.text << '"';
     }
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
 }
 
 TEST_F(OperandParser, ConsecutiveOperandsOfOneStatement) {

@@ -9,8 +9,8 @@ protected:
     // The live text of a main.asm made of `text`, after a fresh start with the
     // equ names E (value 1) and G (value T).
     std::string live_of(const std::string& text) {
-        table = symtab_new();
-        driver_reset_globals();
+        table = symtab_new(sink);
+        budget = std::make_shared<TextBudget>();
         symtab_add(table.get(), "E", std::string("1"), SYM_EQU, 1, std::string("def.asm"));
         symtab_add(table.get(), "G", std::string("T"), SYM_EQU, 1, std::string("def.asm"));
         return live(read({{"main.asm", text}}));
@@ -135,7 +135,7 @@ TEST_F(Preprocessor, ExpansionNumbersCountEveryExpansionInEveryFile) {
     // the call in the skipped region 5.
     EXPECT_EQ(live(read(files)), " n1\n n2\n n3\n r4\n n6\n");
     EXPECT_EQ(*value("R"), " n3\n r%0\n");
-    EXPECT_EQ(expansion_count, 6);
+    EXPECT_EQ(table->expansion_count, 6);
 }
 
 TEST_F(Preprocessor, RecordingEdgeCases) {
@@ -164,8 +164,8 @@ TEST_F(Preprocessor, RecordingEdgeCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        table = symtab_new();
-        driver_reset_globals();
+        table = symtab_new(sink);
+        budget = std::make_shared<TextBudget>();
         EXPECT_EQ(live(read({{"main.asm", c.text}, {"inc.asm", "from inc\n"}})), c.live);
         EXPECT_EQ(diagnostics, c.diag);
     }
@@ -188,7 +188,7 @@ TEST_F(Preprocessor, EndlessExpansionIsReportedAndTheLineDropped) {
     std::string text = "$macro SELF\n SELF\n$macroend\nbefore\n\tSELF\nafter\n$macro ARG\n<%1>\n$macroend\n\tARG %1\n";
     EXPECT_EQ(live_of(text), "before\nafter\n<%1>\n");
     EXPECT_EQ(diagnostics, "main.asm:5: Macro expansion does not terminate.\n");
-    EXPECT_EQ(expansion_count, 1);
+    EXPECT_EQ(table->expansion_count, 1);
 }
 
 TEST_F(Preprocessor, BodiesTooLongForAnyUseAreReportedAndNotDefined) {

@@ -8,15 +8,14 @@
 
 #include "Program.h"
 #include "SymTab.h"
-#include "driver.h"
+#include "diag.h"
 
 namespace {
 
 class ProgramImage : public ::testing::Test {
 protected:
     void SetUp() override {
-        driver_reset_globals();
-        table = symtab_new();
+        table = symtab_new(sink);
         image = program_new(table.get());
     }
     int used_count() const {
@@ -24,6 +23,7 @@ protected:
         for (uint8_t u : image->used) n += u;
         return n;
     }
+    Diagnostics sink;
     std::unique_ptr<SymTab> table;
     std::unique_ptr<Program> image;
 };

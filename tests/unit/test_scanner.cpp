@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         CapturedDiagnostics::SetUp();
         parser = parser_new(nullptr);
+        parser->diag = &sink;
     }
     // Starts scanning a new line; diagnostics so far are discarded.
     Parser* line(const std::string& text, size_t ptr = 0) {
@@ -358,7 +359,7 @@ TEST_F(Scanner, UnterminatedString) {
     EXPECT_EQ(out, "abc");
     EXPECT_EQ(rest(), "\ndef");
     EXPECT_EQ(diagnostics(), "t.asm:7: Unterminated string\n\tfcb \"abc\ndef\n------------^\n");
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
 
     // A ';' in the string cut the line first.
     line("  fcb \"ab;cd\"\n");
@@ -469,7 +470,7 @@ TEST_F(Scanner, CaretLineColumns) {
         EXPECT_EQ(parser->ptr, c.ptr);
         EXPECT_EQ(parser->buf, c.text);
     }
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
 }
 
 using ScannerDeath = Scanner;

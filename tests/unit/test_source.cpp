@@ -65,11 +65,11 @@ TEST_F(SourceReader, CarriageReturnsAreRepairedWithWarningsThatAreNoErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        report_reset();
+        sink.error_seen = false;
         std::vector<int> numbers;
         for (size_t i = 0; i < c.lines.size(); i++) numbers.push_back(static_cast<int>(i) + 1);
         expect_both_modes(c.text, c.lines, numbers, c.diag);
-        EXPECT_FALSE(report_error_seen());
+        EXPECT_FALSE(sink.error_seen);
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(SourceReader, OpenAndReadFailuresAreReportedAndEndTheFile) {
     // A directory opens but cannot be read.
     EXPECT_TRUE(read_with(nullptr, dir.string()).empty());
     EXPECT_EQ(diagnostics, dir.string() + ": Is a directory\n");
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
 }
 
 size_t open_descriptors() {
@@ -203,10 +203,10 @@ TEST_F(SourceReader, IncludeNestingIsBounded) {
 TEST_F(SourceReader, TextLimitEndsEverySourceOnce) {
     // A line counts its length when read and again when handed out: 6 for each
     // "ab\n", 17 for the $include line, so the bound of 36 falls in inc.asm:2.
-    source_text_limit = 36;
+    budget->limit = 36;
     Files files{{"main.asm", "ab\nab\n$include inc.asm\nab\nab\n"}, {"inc.asm", "cd\ncd\n"}};
     std::vector<Line> lines = read(files);
-    source_text_limit = UINT64_MAX;
+    budget->limit = UINT64_MAX;
     std::vector<Line> expected = {{"main.asm", 1, "ab\n"}, {"main.asm", 2, "ab\n"}, {"inc.asm", 1, "cd\n"}};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(diagnostics, "inc.asm:2: Text limit of this run reached.\n");
@@ -214,10 +214,10 @@ TEST_F(SourceReader, TextLimitEndsEverySourceOnce) {
 
 TEST_F(SourceReader, ExpansionTextLimitStopsFurtherExpansions) {
     // Each expansion of M produces its 10-byte body; the third passes the bound.
-    expansion_text_limit = 25;
+    table->expansion_text_limit = 25;
     Files files{{"main.asm", "$macro M\n nop\n nop\n$macroend\n M\n M\n M\n M\n"}};
     std::string lines = live(read(files));
-    expansion_text_limit = UINT64_MAX;
+    table->expansion_text_limit = UINT64_MAX;
     EXPECT_EQ(lines, " nop\n nop\n nop\n nop\n");
     EXPECT_EQ(diagnostics,
               "main.asm:7: Macro expansion does not terminate.\n"

@@ -40,12 +40,9 @@ using Files = std::map<std::string, std::string>;
 class SourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        driver_reset_globals();
-        table = symtab_new();
+        table = symtab_new(sink);
     }
     void TearDown() override {
-        report_set_stream(nullptr);
-        driver_reset_globals();
     }
 
     // Reads `main` to its end; diagnostics go to `diagnostics`.
@@ -61,9 +58,9 @@ protected:
         char* data = nullptr;
         size_t size = 0;
         std::FILE* diag = open_memstream(&data, &size);
-        report_set_stream(diag);
+        sink.stream = diag;
         std::vector<Line> lines;
-        std::unique_ptr<Source> source = source_open(main, table.get(), provider);
+        std::unique_ptr<Source> source = source_open(main, table.get(), provider, budget);
         if (source) {
             std::string out;
             std::string file;
@@ -72,7 +69,7 @@ protected:
                 lines.push_back({file, line_no, out});
         }
         source.reset();
-        report_set_stream(nullptr);
+        sink.stream = stderr;
         std::fclose(diag);
         diagnostics.assign(data, size);
         std::free(data);
@@ -94,6 +91,8 @@ protected:
         return result;
     }
 
+    Diagnostics sink;
+    std::shared_ptr<TextBudget> budget = std::make_shared<TextBudget>();
     std::unique_ptr<SymTab> table;
     std::string diagnostics;
 };

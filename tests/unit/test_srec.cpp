@@ -26,7 +26,7 @@ class SRecords : public CapturedDiagnostics {
 protected:
     void SetUp() override {
         CapturedDiagnostics::SetUp();
-        table = symtab_new();
+        table = symtab_new(sink);
         image = program_new(table.get());
         char pattern[] = "/tmp/srec_test_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -146,19 +146,19 @@ TEST_F(SRecords, WriteCreatesFileNamedAfterTheFirstSource) {
     EXPECT_TRUE(program_write_s19(image.get(), (dir / "prog.asm").string()));
     EXPECT_EQ(read_file(dir / "prog.s19"), text());
     EXPECT_EQ(read_stream(diag), "");
-    EXPECT_FALSE(report_error_seen());
+    EXPECT_FALSE(sink.error_seen);
 }
 
 TEST_F(SRecords, WriteFailuresAreReportedByName) {
     build_example();
     EXPECT_FALSE(program_write_s19(image.get(), (dir / "nodir" / "prog.asm").string()));
     EXPECT_EQ(read_stream(diag), (dir / "nodir" / "prog.s19").string() + ": No such file or directory\n");
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
 
-    driver_reset_globals();
+    sink.error_seen = false;
     std::filesystem::create_symlink("/dev/full", dir / "full.s19");
     EXPECT_FALSE(program_write_s19(image.get(), (dir / "full.asm").string()));
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
     std::string all = read_stream(diag);
     const std::string expected = (dir / "full.s19").string() + ": No space left on device\n";
     ASSERT_GE(all.size(), expected.size());

@@ -10,6 +10,7 @@
 
 #include "SymTab.h"
 #include "driver.h"
+#include "substitute.h"
 
 namespace {
 
@@ -106,17 +107,12 @@ struct Def {
 class Substitute : public ::testing::Test {
 protected:
     void SetUp() override {
-        driver_reset_globals();
         sink = std::fopen("/dev/null", "w");
-        report_set_stream(sink);
+        diagnostics.stream = sink;
     }
-    void TearDown() override {
-        report_set_stream(nullptr);
-        std::fclose(sink);
-        driver_reset_globals();
-    }
-    static std::unique_ptr<SymTab> table_of(const std::vector<Def>& defs) {
-        auto table = symtab_new();
+    void TearDown() override { std::fclose(sink); }
+    std::unique_ptr<SymTab> table_of(const std::vector<Def>& defs) {
+        auto table = symtab_new(diagnostics);
         for (const Def& d : defs) {
             std::optional<std::string> value;
             if (d.kind == SYM_EQU || d.kind == SYM_MACRO || d.kind == SYM_LABEL) value = d.value;
@@ -125,6 +121,7 @@ protected:
         return table;
     }
     std::FILE* sink = nullptr;
+    Diagnostics diagnostics;
 };
 
 struct Case {
@@ -178,12 +175,11 @@ TEST_F(Substitute, FixedCasesMatchTheRuleAndTheModel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        driver_reset_globals();
         auto table = table_of(c.defs);
         std::string buf = c.line;
         ASSERT_TRUE(symtab_substitute(table.get(), buf));
         EXPECT_EQ(buf, c.expected);
-        EXPECT_EQ(expansion_count, c.expansions);
+        EXPECT_EQ(table->expansion_count, c.expansions);
         std::string model = c.line;
         int counter = 0;
         ASSERT_TRUE(model_substitute(*table, model, counter));
@@ -206,18 +202,19 @@ TEST_F(Substitute, EndlessExpansionIsStoppedAndLeavesTheCounter) {
         {{"E", SYM_EQU, std::string(300000, 'x')}},       // one line past the bound
     };
     for (const auto& defs : endless) {
-        expansion_count = 5;
         auto table = table_of(defs);
+        table->expansion_count = 5;
         std::string buf = defs[0].kind == SYM_MACRO ? "M " + std::string(200000, 'y') + "\n" : "E E E E\n";
         EXPECT_FALSE(symtab_substitute(table.get(), buf)) << defs[0].value.substr(0, 20);
-        EXPECT_EQ(expansion_count, 5);
+        EXPECT_EQ(table->expansion_count, 5);
     }
     // A macro that calls an older one a bounded number of times is fine.
     auto table = table_of({{"A", SYM_MACRO, "a\n"}, {"B", SYM_MACRO, "A\n"}, {"C", SYM_MACRO, "B\n"}});
+    table->expansion_count = 5;
     std::string buf = "C\n";
     EXPECT_TRUE(symtab_substitute(table.get(), buf));
     EXPECT_EQ(buf, "a\n");
-    EXPECT_EQ(expansion_count, 5 + 3);
+    EXPECT_EQ(table->expansion_count, 5 + 3);
 }
 
 TEST_F(Substitute, IndexFollowsRedefinitions) {
@@ -228,7 +225,7 @@ TEST_F(Substitute, IndexFollowsRedefinitions) {
     ASSERT_TRUE(symtab_substitute(table.get(), buf));
     EXPECT_EQ(buf, "7 X\n");
     // A name first only used, defined later by equ, still counts as the older symbol.
-    auto late = symtab_new();
+    auto late = symtab_new(diagnostics);
     symtab_reference(late.get(), "LATE", 0, REF_WORD, 1, "t.asm");
     symtab_add(late.get(), "USE", std::string("LATE+1"), SYM_EQU, 2, std::string("t.asm"));
     symtab_add(late.get(), "LATE", std::string("9"), SYM_EQU, 3, std::string("t.asm"));
@@ -305,7 +302,7 @@ struct Generator {
 TEST_F(Substitute, AgreesWithTheDirectRuleOnRandomTables) {
     for (unsigned seed = 1; seed <= 3000; seed++) {
         Generator gen(seed);
-        auto table = symtab_new();
+        auto table = symtab_new(diagnostics);
         size_t symbols = 1 + gen.below(12);
         for (size_t i = 0; i < symbols; i++) {
             size_t kind = gen.below(10);
@@ -327,12 +324,12 @@ TEST_F(Substitute, AgreesWithTheDirectRuleOnRandomTables) {
             std::string line = gen.line();
             std::string fast = line;
             std::string model = line;
-            expansion_count = 10;
+            table->expansion_count = 10;
             int counter = 10;
             bool fast_done = symtab_substitute(table.get(), fast);
             bool model_done = model_substitute(*table, model, counter);
             ASSERT_EQ(fast_done, model_done) << "seed " << seed << " line [" << line << "]";
-            ASSERT_EQ(expansion_count, counter) << "seed " << seed << " line [" << line << "]";
+            ASSERT_EQ(table->expansion_count, counter) << "seed " << seed << " line [" << line << "]";
             if (fast_done) {
                 ASSERT_EQ(fast, model) << "seed " << seed << " line [" << line << "]";
             }

@@ -23,7 +23,7 @@ class SymbolTable : public CapturedDiagnostics {
 protected:
     void SetUp() override {
         CapturedDiagnostics::SetUp();
-        table = symtab_new();
+        table = symtab_new(sink);
     }
     std::string diagnostics() { return read_stream(diag); }
     std::string listing() {
@@ -50,7 +50,7 @@ TEST_F(SymbolTable, ListingIsNewestFirstAndByteExact) {
               "\t\tReferenced at prog.asm:12 (0x100A)\n"
               "DEBUG                (            prog.asm:0001) = TRUE\n");
     EXPECT_EQ(diagnostics(), "");
-    EXPECT_FALSE(report_error_seen());
+    EXPECT_FALSE(sink.error_seen);
 }
 
 TEST_F(SymbolTable, ReferencesAreNewestFirstWithReducedAddress) {
@@ -75,7 +75,7 @@ TEST_F(SymbolTable, RedefinitionReportsAndTheNewDefinitionWins) {
     symtab_add(table.get(), "y", "1", SYM_LABEL, 3, "a.asm");
     Symbol* again = symtab_add(table.get(), "x", "20", SYM_EQU, 5, "b.asm");
     EXPECT_EQ(diagnostics(), "b.asm:5: Redefinition of symbol: x\n");
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again, symtab_find(table.get(), "x"));
     EXPECT_EQ(again->kind, SYM_EQU);
@@ -102,7 +102,7 @@ TEST_F(SymbolTable, DefiningAnOnlyReferencedNameIsSilent) {
     Symbol* defined = symtab_add(table.get(), "fwd", "4200", SYM_LABEL, 9, "a.asm");
     EXPECT_EQ(defined, undefined);
     EXPECT_EQ(diagnostics(), "");
-    EXPECT_FALSE(report_error_seen());
+    EXPECT_FALSE(sink.error_seen);
     // Listed at the place of the early use, i.e. behind mid.
     EXPECT_EQ(listing(),
               "mid                  (               a.asm:0005) = 2\n"
@@ -136,9 +136,9 @@ TEST_F(SymbolTable, LongFieldsAreNotCut) {
 
 TEST_F(SymbolTable, SymbolErrorFormat) {
     Symbol* s = symtab_add(table.get(), "tbl+2", std::nullopt, SYM_UNDEFINED, 0, std::nullopt);
-    symbol_error(s, "Undefined symbol", 17, "dir/x.asm");
+    symbol_error(sink, s, "Undefined symbol", 17, "dir/x.asm");
     EXPECT_EQ(diagnostics(), "dir/x.asm:17: Undefined symbol: tbl+2\n");
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
 }
 
 TEST_F(SymbolTable, ValueTextsReadAsUnsignedBase0) {
@@ -164,10 +164,10 @@ TEST_F(SymbolTable, WriteSymCreatesTheListingFile) {
     EXPECT_TRUE(program_write_sym(image.get(), (dir / "prog.asm").string()));
     EXPECT_EQ(read_file(dir / "prog.sym"), "start                (            prog.asm:0001) = 256\n");
     EXPECT_EQ(diagnostics(), "");
-    EXPECT_FALSE(report_error_seen());
+    EXPECT_FALSE(sink.error_seen);
 
     // An empty table gives an empty file.
-    auto empty_table = symtab_new();
+    auto empty_table = symtab_new(sink);
     auto empty_image = program_new(empty_table.get());
     EXPECT_TRUE(program_write_sym(empty_image.get(), (dir / "empty").string()));
     EXPECT_TRUE(std::filesystem::exists(dir / "empty.sym"));
@@ -186,12 +186,12 @@ TEST_F(SymbolTable, WriteSymFailures) {
     const std::string missing = (dir / "nodir" / "prog.asm").string();
     EXPECT_FALSE(program_write_sym(image.get(), missing));
     EXPECT_EQ(diagnostics(), (dir / "nodir" / "prog.sym").string() + ": No such file or directory\n");
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
 
-    driver_reset_globals();
+    sink.error_seen = false;
     std::filesystem::create_symlink("/dev/full", dir / "full.sym");
     EXPECT_FALSE(program_write_sym(image.get(), (dir / "full.asm").string()));
-    EXPECT_TRUE(report_error_seen());
+    EXPECT_TRUE(sink.error_seen);
     std::string text = diagnostics();
     const std::string expected = (dir / "full.sym").string() + ": No space left on device\n";
     ASSERT_GE(text.size(), expected.size());
@@ -203,8 +203,8 @@ TEST_F(SymbolTable, WriteSymFailures) {
 using SymbolTableDeath = SymbolTable;
 
 TEST_F(SymbolTableDeath, ReferenceTypeOutOfRangeIsFatal) {
-    EXPECT_DEATH(symtab_reference(table.get(), "x", 0, 0, 1, "a.asm"), "\\(type >= 1\\) && \\(type <= 6\\)");
-    EXPECT_DEATH(symtab_reference(table.get(), "x", 0, 7, 1, "a.asm"), "\\(type >= 1\\) && \\(type <= 6\\)");
+    EXPECT_DEATH(symtab_reference(table.get(), "x", 0, static_cast<ReferenceType>(0), 1, "a.asm"), "\\(type >= 1\\) && \\(type <= 6\\)");
+    EXPECT_DEATH(symtab_reference(table.get(), "x", 0, static_cast<ReferenceType>(7), 1, "a.asm"), "\\(type >= 1\\) && \\(type <= 6\\)");
 }
 
 TEST_F(SymbolTableDeath, MissingTableIsFatal) {

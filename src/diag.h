@@ -1,0 +1,43 @@
+// The diagnostic printer: "file:line: message" lines with optional extra text,
+// warnings, system errors as "name: reason", the caret diagnostic's layout, and
+// the fatal assertion. A leaf: it includes nothing of ours. Where diagnostics
+// go and whether an error was seen belong to a Diagnostics object of the run.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct Diagnostics {
+    std::FILE* stream = stderr;
+    bool error_seen = false;  // any error (not a warning) reported so far
+};
+
+// "%s:%d: %s\n", then extra unchanged. Counts as an error.
+void report(Diagnostics& diag, const std::string& file, int line, const std::string& message,
+            const std::string* extra = nullptr);
+// The same line, but a warning: it does not make the run fail.
+void report_warning(Diagnostics& diag, const std::string& file, int line, const std::string& message);
+// perror-style "name: reason" for errno. Counts as an error.
+void report_system_error(Diagnostics& diag, const std::string& name, int errnum);
+// report with a copy of the line and a caret under `column` (tabs to multiples
+// of 8) as the extra text; text holds the line as scanned.
+void report_caret(Diagnostics& diag, const std::string& file, int line, const std::string& text, size_t column,
+                  const std::string& message);
+
+// Where a statement's caret diagnostics point: the line as scanned, the caret's
+// column, and the file and line number to name.
+struct CaretSite {
+    Diagnostics* diag;
+    const std::string* file;
+    int line;
+    const std::string* text;
+    size_t column;
+};
+void report_caret(const CaretSite& site, const std::string& message);
+
+// Flushes and closes an output file; a failure to write it is reported as
+// "name: reason" and gives false.
+bool report_close_output(Diagnostics& diag, std::FILE* stream, const std::string& name);
+
+// Internal consistency failure: prints "module: message" to stderr and aborts.
+[[noreturn]] void fatal(const char* module, const char* message);

@@ -1,0 +1,30 @@
+// Substitution of equ names and macro calls over one physical line, newest
+// symbol first, with the index that lets a line cost time in its own length
+// rather than in the number of symbols. The index is owned by the SymTab and
+// told of every change of an equ or macro symbol.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "SymTab.h"
+
+// Bounds on the rewriting of one physical line: past them the expansion is
+// taken as endless.
+inline constexpr size_t SUBST_MAX_TEXT = size_t{1} << 20;
+inline constexpr int SUBST_MAX_EXPANSIONS = 1000;
+
+// Rewrites buf in place: every symbol's rule, newest symbol first. Returns false
+// when the expansion does not terminate (more than SUBST_MAX_EXPANSIONS macro
+// expansions, or a text longer than SUBST_MAX_TEXT); the table's
+// expansion_count is then as before the call and buf is unspecified (the caller
+// reports it and hands out nothing for the line).
+bool symtab_substitute(SymTab* table, std::string& buf);
+// True while no equ value holds a newline: a line then gains a newline from
+// substitution only through a macro expansion (which counts in expansion_count).
+bool symtab_values_one_line(const SymTab* table);
+// One symbol's rule over the whole buffer, applied directly (the slow path);
+// expansions counts the macro expansions of the line so far. False past the bounds.
+bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, int& expansions);
+void text_replace(std::string& text, size_t at, size_t old_length, const std::string& replacement);

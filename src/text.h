@@ -1,0 +1,33 @@
+// Character classes and ASCII case folding shared by the reader, substitution
+// and the scanner. A leaf: it includes nothing of ours.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// Word characters: ASCII letters, digits, '_' and '.'. Labels, mnemonics,
+// keywords, register names and symbol names are runs of them.
+inline constexpr std::array<bool, 256> IDENT_CHAR_TABLE = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; c++) table[c] = true;
+    for (int c = 'A'; c <= 'Z'; c++) table[c] = true;
+    for (int c = '0'; c <= '9'; c++) table[c] = true;
+    table['_'] = true;
+    table['.'] = true;
+    return table;
+}();
+
+// A char, an unsigned char or EOF; bytes outside ASCII are no word characters.
+inline bool is_ident_char(int c) { return IDENT_CHAR_TABLE[static_cast<unsigned char>(c)]; }
+
+// ASCII case folding, as the C locale does it.
+inline constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// a and b are equal in any ASCII letter case.
+inline bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    return true;
+}
