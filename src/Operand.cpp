@@ -19,18 +19,43 @@ int xysp_code(int reg, const char* message) {
 }
 
 void record(const Operand& op, Program* image, ReferenceType type) {
-    symtab_reference(image->symtab, op.expr, program_pc(image), type, op.line, op.file);
+    if (op.expression >= 0)
+        symtab_reference_expression(image->symtab, op.expression, program_pc(image), type, op.line, op.file);
+    else
+        symtab_reference(image->symtab, op.expr, program_pc(image), type, op.line, op.file);
+}
+
+// A symbolic operand's value as far as it is known now: false while some
+// symbol of it has no value yet (or an expression cannot be evaluated).
+bool symbolic_value_now(const Operand& op, Program* image, int64_t& value) {
+    SymTab* table = image->symtab;
+    if (op.expression < 0) {
+        const Symbol* symbol = symtab_find(table, op.expr);
+        if (!symbol || !symbol->value) return false;
+        value = symtab_value_number(*symbol->value);
+        return true;
+    }
+    const Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
+    int32_t result = 0;
+    size_t undefined = 0;
+    const EvalStatus status = expression_evaluate(
+        expr,
+        [&](size_t index, int32_t& out) {
+            const Symbol* symbol = symtab_find(table, expr.names[index]);
+            if (!symbol || !symbol->value) return false;
+            out = static_cast<int32_t>(symtab_value_number(*symbol->value));
+            return true;
+        },
+        result, undefined);
+    if (status != EvalStatus::OK) return false;
+    value = static_cast<uint16_t>(result);
+    return true;
 }
 
 // The target of a relative operand as the pre-check sees it; false when the
 // symbol is not known yet (judged at resolution).
 bool relative_target(const Operand& op, Program* image, int64_t& target) {
-    if (has_symbol(op)) {
-        const Symbol* symbol = symtab_find(image->symtab, op.expr);
-        if (!symbol || !symbol->value) return false;
-        target = symtab_value_number(*symbol->value);
-        return true;
-    }
+    if (has_symbol(op)) return symbolic_value_now(op, image, target);
     target = op.value;
     return true;
 }
@@ -94,19 +119,22 @@ bool fits_opr8a(const Operand& op, Program*) {
 }
 bool fits_opr16a(const Operand& op) { return op.kind == OPND_ADDR; }
 
+// A symbolic offset always takes the 16-bit forms: its value is known only at resolution.
 bool fits_oprx0_xysp(const Operand& op) {
     switch (op.kind) {
-    case OPND_IDX: return op.value >= -16 && op.value <= 15;
+    case OPND_IDX: return !has_symbol(op) && op.value >= -16 && op.value <= 15;
     case OPND_PREDEC:
     case OPND_PREINC:
     case OPND_POSTDEC:
-    case OPND_POSTINC: return is_xys(op.reg) && op.value >= 1 && op.value <= 8;
+    case OPND_POSTINC: return !has_symbol(op) && is_xys(op.reg) && op.value >= 1 && op.value <= 8;
     case OPND_ACCIDX: return true;
     default: return false;
     }
 }
 
-bool fits_oprx9_xysp(const Operand& op) { return op.kind == OPND_IDX && op.value >= -255 && op.value <= 254; }
+bool fits_oprx9_xysp(const Operand& op) {
+    return op.kind == OPND_IDX && !has_symbol(op) && op.value >= -255 && op.value <= 254;
+}
 bool fits_oprx16_xysp(const Operand& op) { return op.kind == OPND_IDX && op.value >= -32767 && op.value <= 32766; }
 bool fits_ind_d_xysp(const Operand& op) { return op.kind == OPND_IND_D; }
 bool fits_ind_oprx16_xysp(const Operand& op) { return op.kind == OPND_IND16; }
@@ -141,9 +169,9 @@ void encode_msk8(const Operand& op, Program* image) {
         program_emit_byte(image, op.value & 0xFF);
         return;
     }
-    const Symbol* symbol = symtab_find(image->symtab, op.expr);
     int32_t byte = PLACEHOLDER_BYTE;
-    if (symbol && symbol->value) byte = static_cast<int32_t>(symtab_value_number(*symbol->value) & 0xFF);
+    int64_t value = 0;
+    if (symbolic_value_now(op, image, value)) byte = static_cast<int32_t>(value & 0xFF);
     record(op, image, REF_BYTE);
     program_emit_byte(image, byte);
 }
@@ -216,14 +244,14 @@ void encode_oprx9_xysp(const Operand& op, Program* image) {
 
 void encode_oprx16_xysp(const Operand& op, Program* image) {
     program_emit_byte(image, 0xE2 + op_xysp(op) * 8);
-    program_emit_word(image, op.value);
+    encode_opr16(op, image);
 }
 
 void encode_ind_d_xysp(const Operand& op, Program* image) { program_emit_byte(image, 0xE7 + op_xysp(op) * 8); }
 
 void encode_ind_oprx16_xysp(const Operand& op, Program* image) {
     program_emit_byte(image, 0xE3 + op_xysp(op) * 8);
-    program_emit_word(image, op.value);
+    encode_opr16(op, image);
 }
 
 int64_t displacement(int64_t target, uint32_t field_address, int field_size) {

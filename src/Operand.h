@@ -41,7 +41,8 @@ struct Operand {
     int32_t value = 0;
     int reg = REG_NONE;
     int reg2 = REG_NONE;
-    std::string expr;
+    std::string expr;     // the symbol (of an expression: its first label), empty for a number
+    int32_t expression = -1;  // the table's index of an expression naming labels, or -1
     int32_t line = 0;
     std::string file;
 };

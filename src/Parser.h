@@ -21,6 +21,9 @@ struct Parser {
     size_t ptr = 0;   // scan position in buf
     int32_t line_no = 0;
     std::string file;
+    int32_t location = 0;            // '*': the address of the statement's first byte
+    bool more_operands = false;      // the statement wants a further operand after this one
+    bool evaluation_failed = false;  // an expression of the statement could not be evaluated (reported)
 };
 
 std::unique_ptr<Parser> parser_new(Program* program);

@@ -217,14 +217,51 @@ void resolve_offsets(SymTab* table) {
     }
 }
 
+// The value of a reference's expression; false after reporting why there is none.
+bool expression_value(Program* image, const Reference& ref, uint32_t& value) {
+    SymTab* table = image->symtab;
+    const Expression& expr = table->expressions[static_cast<size_t>(ref.offset)];
+    int32_t result = 0;
+    size_t undefined = 0;
+    const EvalStatus status = expression_evaluate(
+        expr,
+        [&](size_t index, int32_t& out) {
+            const Symbol* symbol = symtab_find(table, expr.names[index]);
+            if (!symbol || !symbol->value) return false;
+            out = static_cast<int32_t>(symtab_value_number(*symbol->value));
+            return true;
+        },
+        result, undefined);
+    if (status == EvalStatus::UNDEFINED) {
+        symbol_error(*image->diag, symtab_find(table, expr.names[undefined]), "Undefined symbol", ref.line, *ref.file);
+        return false;
+    }
+    if (status == EvalStatus::DIVISION_BY_ZERO) {
+        report(*image->diag, *ref.file, ref.line, "Division by zero.");
+        return false;
+    }
+    value = static_cast<uint32_t>(result);
+    return true;
+}
+
 void patch_reference(Program* image, const Symbol* symbol, const Reference& ref) {
     Diagnostics& diag = *image->diag;
     const std::string& file = *ref.file;
-    if (!symbol->value) {
-        symbol_error(diag, symbol, "Undefined symbol", ref.line, file);
-        return;
+    uint32_t v = 0;
+    switch (ref.role) {
+    case ROLE_LISTED: return;
+    case ROLE_EXPRESSION:
+        if (!expression_value(image, ref, v)) return;
+        v &= 0xFFFF;
+        break;
+    case ROLE_SYMBOL:
+        if (!symbol->value) {
+            symbol_error(diag, symbol, "Undefined symbol", ref.line, file);
+            return;
+        }
+        v = (symtab_value_number(*symbol->value) + static_cast<uint32_t>(ref.offset)) & 0xFFFF;
+        break;
     }
-    uint32_t v = (symtab_value_number(*symbol->value) + static_cast<uint32_t>(ref.offset)) & 0xFFFF;
     int64_t a = ref.address;
     int64_t quantity = v;
     int64_t low = 0, high = 0;

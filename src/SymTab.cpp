@@ -77,6 +77,22 @@ void symtab_reference(SymTab* table, const std::string& name, uint32_t address, 
     symbol->refs.push_back(reference);
 }
 
+int32_t symtab_keep_expression(SymTab* table, Expression&& expr) {
+    table->expressions.push_back(std::move(expr));
+    return static_cast<int32_t>(table->expressions.size() - 1);
+}
+
+void symtab_reference_expression(SymTab* table, int32_t expression, uint32_t address, ReferenceType type,
+                                 int32_t line, const std::string& file) {
+    const std::vector<std::string>& names = table->expressions[static_cast<size_t>(expression)].names;
+    for (size_t i = 0; i < names.size(); i++) {
+        symtab_reference(table, names[i], address, type, line, file);
+        Reference& added = symtab_find(table, names[i])->refs.back();
+        added.role = i == 0 ? ROLE_EXPRESSION : ROLE_LISTED;
+        added.offset = expression;
+    }
+}
+
 void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line,
                   const std::string& file) {
     report(diag, file, line, message + ": " + symbol->name);

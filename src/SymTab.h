@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "diag.h"
+#include "expr.h"
 #include "hash_index.h"
 
 struct Program;
@@ -36,8 +37,14 @@ enum ReferenceType : int32_t {
     REF_REL9_BIT4 = 6,
 };
 
+// What a reference stands for: a symbol with an offset, an expression (offset
+// is then its index in the table's expressions; the reference sits on its first
+// label), or one more label of such an expression, listed but not patched.
+enum ReferenceRole : uint8_t { ROLE_SYMBOL = 0, ROLE_EXPRESSION = 1, ROLE_LISTED = 2 };
+
 struct Reference {
     uint16_t address = 0;
+    ReferenceRole role = ROLE_SYMBOL;
     ReferenceType type = REF_BYTE;
     int32_t offset = 0;
     int32_t line = 0;
@@ -71,6 +78,7 @@ struct SymTab {
     std::vector<HashIndex<Symbol>::Slot> recent;
     std::unordered_set<std::string> file_names;  // interned file names of references
     const std::string* last_file = nullptr;
+    std::vector<Expression> expressions;  // of the operands that name labels
     std::shared_ptr<SubstIndex> subst;  // shared_ptr: deleted without its definition here
     // Macro expansions of the run: their count (the number put in for %0) and
     // the bytes of text they produced. Once the text passes the limit, a further
@@ -88,6 +96,12 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
                    int32_t line, const std::optional<std::string>& file);
 void symtab_reference(SymTab* table, const std::string& name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file);
+// Keeps an expression of an operand for resolution; gives its index.
+int32_t symtab_keep_expression(SymTab* table, Expression&& expr);
+// A use of a kept expression: a reference on each of its labels (the first
+// one patches the field, the others are listed).
+void symtab_reference_expression(SymTab* table, int32_t expression, uint32_t address, ReferenceType type,
+                                 int32_t line, const std::string& file);
 void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line, const std::string& file);
 void symtab_print(SymTab* table, std::FILE* stream);
 // Returns false when the listing could not be created or written (already reported).

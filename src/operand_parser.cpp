@@ -1,17 +1,258 @@
 #include "operand_parser.h"
 
+#include "Program.h"
+#include "SymTab.h"
+
+namespace {
+constexpr int EXPRESSION_DEPTH_MAX = 200;  // nested parentheses and unary operators
+
+struct BinaryOperator {
+    const char* text;
+    ExprOp op;
+    int precedence;
+};
+// Longer spellings first, so that "<<" is not read as "<".
+constexpr BinaryOperator BINARY_OPERATORS[] = {
+    {"<<", EXPR_SHL, 8}, {">>", EXPR_SHR, 8}, {"<=", EXPR_LE, 7}, {">=", EXPR_GE, 7}, {"==", EXPR_EQ, 6},
+    {"!=", EXPR_NE, 6},  {"*", EXPR_MUL, 10}, {"/", EXPR_DIV, 10}, {"%", EXPR_MOD, 10}, {"+", EXPR_ADD, 9},
+    {"-", EXPR_SUB, 9},  {"<", EXPR_LT, 7},   {">", EXPR_GT, 7},   {"&", EXPR_AND, 5}, {"^", EXPR_XOR, 4},
+    {"|", EXPR_OR, 3},
+};
+
+class ExpressionReader {
+public:
+    ExpressionReader(Parser* parser, Expression& out) : parser_(parser), text_(parser->buf), out_(out) {}
+
+    bool read(size_t& at) {
+        at_ = at;
+        if (!binary(0, 0)) return false;
+        at = at_;
+        return true;
+    }
+
+private:
+    char peek(size_t offset = 0) const { return at_ + offset < text_.size() ? text_[at_ + offset] : '\0'; }
+    void blanks() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) at_++;
+    }
+    void emit(ExprOp op, int32_t value = 0) { out_.code.push_back({op, value}); }
+
+    const BinaryOperator* binary_operator() const {
+        for (const BinaryOperator& candidate : BINARY_OPERATORS) {
+            size_t i = 0;
+            while (candidate.text[i] && peek(i) == candidate.text[i]) i++;
+            if (!candidate.text[i]) return &candidate;
+        }
+        return nullptr;
+    }
+
+    // Precedence climbing; ends after the last token, not after blanks behind it.
+    bool binary(int min_precedence, int depth) {
+        if (!unary(depth)) return false;
+        for (;;) {
+            const size_t before = at_;
+            blanks();
+            const BinaryOperator* op = binary_operator();
+            if (!op || op->precedence < min_precedence) {
+                at_ = before;
+                return true;
+            }
+            at_ += std::char_traits<char>::length(op->text);
+            if (!binary(op->precedence + 1, depth + 1)) return false;
+            emit(op->op);
+        }
+    }
+
+    bool unary(int depth) {
+        if (depth > EXPRESSION_DEPTH_MAX) return false;
+        blanks();
+        const char c = peek();
+        if (c == '-' || c == '+' || c == '~') {
+            at_++;
+            if (!unary(depth + 1)) return false;
+            if (c == '-') emit(EXPR_NEG);
+            if (c == '~') emit(EXPR_NOT);
+            return true;
+        }
+        return primary(depth);
+    }
+
+    // Digits of a base-2 or base-8 number after its prefix, ending at no word character.
+    bool radix_number(uint32_t base) {
+        size_t i = at_ + 1;
+        uint32_t value = 0;
+        while (i < text_.size() && text_[i] >= '0' && static_cast<uint32_t>(text_[i] - '0') < base)
+            value = value * base + static_cast<uint32_t>(text_[i++] - '0');
+        if (i == at_ + 1 || (i < text_.size() && is_ident_char(text_[i]))) return false;
+        at_ = i;
+        emit(EXPR_NUMBER, static_cast<int32_t>(value));
+        return true;
+    }
+
+    bool primary(int depth) {
+        const char c = peek();
+        if (c == '(') {
+            at_++;
+            if (!binary(0, depth + 1)) return false;
+            blanks();
+            if (peek() != ')') return false;
+            at_++;
+            return true;
+        }
+        if (c == '*') {
+            at_++;
+            emit(EXPR_NUMBER, parser_->location);
+            return true;
+        }
+        if (c == '%') return radix_number(2);
+        if (c == '@') return radix_number(8);
+        if (c == '\0' || c == ',' || c == ')' || c == ']') return false;
+        // Numbers as the scanner reads them (a word of hexadecimal digits is a number).
+        const size_t saved = parser_->ptr;
+        parser_->ptr = at_;
+        int32_t number = 0;
+        const bool is_number = eat_number(parser_, number);
+        const size_t number_end = parser_->ptr;
+        parser_->ptr = saved;
+        if (is_number && number_end > at_) {
+            at_ = number_end;
+            emit(EXPR_NUMBER, number);
+            return true;
+        }
+        size_t end = at_;
+        while (end < text_.size() && is_ident_char(text_[end])) end++;
+        if (end == at_) return false;
+        const std::string name = text_.substr(at_, end - at_);
+        size_t index = 0;
+        while (index < out_.names.size() && out_.names[index] != name) index++;
+        if (index == out_.names.size()) out_.names.push_back(name);
+        emit(EXPR_NAME, static_cast<int32_t>(index));
+        at_ = end;
+        return true;
+    }
+
+    Parser* parser_;
+    const std::string& text_;
+    Expression& out_;
+    size_t at_ = 0;
+};
+
+// Whether resolution can read a symbol expression: it splits at the first '+'
+// (or, without one, the first '-') and looks the front up as a symbol.
+bool resolvable_symbol_expression(const std::string& text) {
+    const size_t plus = text.find('+');
+    return plus == std::string::npos || text.find('-') > plus;
+}
+}  // namespace
+
+bool parse_expression(Parser* parser, Expression& out) {
+    out.code.clear();
+    out.names.clear();
+    skip_space(parser);
+    size_t at = parser->ptr;
+    ExpressionReader reader(parser, out);
+    if (!reader.read(at)) return false;
+    parser->ptr = at;
+    return true;
+}
+
+bool evaluate_now(Parser* parser, const Expression& expr, int32_t& value) {
+    SymTab* table = parser->program->symtab;
+    size_t undefined = 0;
+    const EvalStatus status = expression_evaluate(
+        expr,
+        [&](size_t index, int32_t& out) {
+            const Symbol* symbol = symtab_find(table, expr.names[index]);
+            if (!symbol || !symbol->value) return false;
+            out = static_cast<int32_t>(symtab_value_number(*symbol->value));
+            return true;
+        },
+        value, undefined);
+    if (status == EvalStatus::UNDEFINED) parser_error(parser, "Undefined symbol: " + expr.names[undefined]);
+    if (status == EvalStatus::DIVISION_BY_ZERO) parser_error(parser, "Division by zero.");
+    return status == EvalStatus::OK;
+}
+
+ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr,
+                     size_t& text_start) {
+    skip_space(parser);
+    const size_t start = parser->ptr;
+    text_start = start;
+    ValueRead old = ValueRead::NONE;
+    if (eat_number(parser, number)) old = ValueRead::NUMBER;
+    else if (symbols && eat_symbol_expr(parser, symbol)) old = ValueRead::SYMBOL;
+    const size_t old_end = parser->ptr;
+    parser->ptr = start;
+    const bool parsed = parse_expression(parser, expr);
+    const size_t expr_end = parser->ptr;
+    const bool take_expression =
+        parsed && (old == ValueRead::NONE || expr_end > old_end ||
+                   (old == ValueRead::SYMBOL && expr_end == old_end && !resolvable_symbol_expression(symbol)));
+    if (!take_expression) {
+        parser->ptr = old_end;
+        return old;
+    }
+    if (!expr.names.empty()) return ValueRead::EXPRESSION;
+    size_t unused = 0;
+    const EvalStatus status =
+        expression_evaluate(expr, [](size_t, int32_t&) { return false; }, number, unused);
+    if (status == EvalStatus::DIVISION_BY_ZERO) {
+        parser_error(parser, "Division by zero.");
+        parser->evaluation_failed = true;
+        return ValueRead::FAILED;
+    }
+    return ValueRead::NUMBER;
+}
+
+namespace {
+// A symbolic operand: the symbol expression's text, or the expression kept in
+// the table with its first label as the operand's symbol.
+void set_symbolic(Parser* parser, Operand& op, ValueRead read, std::string& symbol, Expression& expr) {
+    if (read == ValueRead::SYMBOL) {
+        op.expr = symbol;
+        return;
+    }
+    op.expr = expr.names.front();
+    op.expression = symtab_keep_expression(parser->program->symtab, std::move(expr));
+}
+
+// After a symbolic offset: ",reg" makes it a 16-bit indexed operand, unless
+// the statement wants a further operand and the register ends the line, which
+// is how a second operand named like a register was always read.
+bool symbolic_index(Parser* parser, Operand& op) {
+    const size_t before = parser->ptr;
+    if (!eat_char(parser, ',') || !eat_xysp(parser, op.reg)) {
+        parser->ptr = before;
+        return false;
+    }
+    if (parser->more_operands && at_end_of_line(parser)) {
+        parser->ptr = before;
+        return false;
+    }
+    op.kind = OPND_IDX;
+    return true;
+}
+}  // namespace
+
 bool parse_operand(Parser* parser, Operand& op) {
     op.kind = OPND_NONE;
     op.expr.clear();
+    op.expression = -1;
+    std::string symbol;
+    Expression expr;
+    size_t text_start = 0;
 
     if (eat_char(parser, '#')) {
-        if (eat_number(parser, op.value)) {
+        const ValueRead read = read_value(parser, true, op.value, symbol, expr, text_start);
+        switch (read) {
+        case ValueRead::NUMBER: op.kind = OPND_IMM; return true;
+        case ValueRead::SYMBOL:
+        case ValueRead::EXPRESSION:
+            set_symbolic(parser, op, read, symbol, expr);
             op.kind = OPND_IMM;
             return true;
-        }
-        if (eat_symbol_expr(parser, op.expr)) {
-            op.kind = OPND_IMM;
-            return true;
+        case ValueRead::FAILED: return false;
+        case ValueRead::NONE: break;
         }
         parser_error(parser, "Expected integer or symbol");
         return false;
@@ -27,20 +268,36 @@ bool parse_operand(Parser* parser, Operand& op) {
         return false;
     }
 
+    const size_t before_register = parser->ptr;
     if (eat_abd(parser, op.reg)) {
         if (!eat_char(parser, ',')) {
-            parser_error(parser, "Illegal register");
-            return false;
+            // A word like "a" or "b" that begins an expression is a hexadecimal number there.
+            const size_t after_register = parser->ptr;
+            parser->ptr = before_register;
+            Expression probe;
+            if (!parse_expression(parser, probe) || parser->ptr <= after_register) {
+                parser->ptr = after_register;
+                parser_error(parser, "Illegal register");
+                return false;
+            }
+            parser->ptr = before_register;
+        } else {
+            if (!eat_xysp(parser, op.reg2)) {
+                parser_error(parser, "Unexpected input");
+                return false;
+            }
+            op.kind = OPND_ACCIDX;
+            return true;
         }
-        if (!eat_xysp(parser, op.reg2)) {
-            parser_error(parser, "Unexpected input");
-            return false;
-        }
-        op.kind = OPND_ACCIDX;
-        return true;
     }
 
-    if (eat_number(parser, op.value)) {
+    // A '[' is read below; a value never starts with one.
+    skip_space(parser);
+    const ValueRead read = parser->ptr < parser->buf.size() && parser->buf[parser->ptr] == '['
+                               ? ValueRead::NONE
+                               : read_value(parser, true, op.value, symbol, expr, text_start);
+    if (read == ValueRead::FAILED) return false;
+    if (read == ValueRead::NUMBER) {
         size_t after_number = parser->ptr;
         if (!eat_char(parser, ',')) {
             op.kind = OPND_ADDR;
@@ -73,13 +330,22 @@ bool parse_operand(Parser* parser, Operand& op) {
         return true;
     }
 
-    if (eat_symbol_expr(parser, op.expr)) {
-        op.kind = OPND_ADDR;
+    if (read == ValueRead::SYMBOL || read == ValueRead::EXPRESSION) {
+        set_symbolic(parser, op, read, symbol, expr);
+        op.value = 0;
+        if (!symbolic_index(parser, op)) op.kind = OPND_ADDR;
         return true;
     }
 
     if (eat_char(parser, '[')) {
-        if (eat_char(parser, 'd')) {
+        // [D,r]: the register D, not a word that begins with d.
+        skip_space(parser);
+        const size_t at = parser->ptr;
+        const bool register_d = at < parser->buf.size() && ascii_upper(parser->buf[at]) == 'D' &&
+                                !(at + 1 < parser->buf.size() && is_ident_char(parser->buf[at + 1]));
+        if (register_d) {
+            parser->ptr = at;
+            eat_char(parser, 'd');
             op.reg = REG_D;
             if (eat_char(parser, ',') && eat_xysp(parser, op.reg2) && eat_char(parser, ']')) {
                 op.kind = OPND_IND_D;
@@ -88,8 +354,14 @@ bool parse_operand(Parser* parser, Operand& op) {
             parser_error(parser, "Unexpected input");
             return false;
         }
-        if (eat_number(parser, op.value) && eat_char(parser, ',') && eat_xysp(parser, op.reg) &&
-            eat_char(parser, ']')) {
+        parser->ptr = at;
+        const ValueRead offset = read_value(parser, true, op.value, symbol, expr, text_start);
+        if (offset == ValueRead::FAILED) return false;
+        if (offset != ValueRead::NONE && eat_char(parser, ',') && eat_xysp(parser, op.reg) && eat_char(parser, ']')) {
+            if (offset != ValueRead::NUMBER) {
+                set_symbolic(parser, op, offset, symbol, expr);
+                op.value = 0;
+            }
             op.kind = OPND_IND16;
             return true;
         }
@@ -100,4 +372,3 @@ bool parse_operand(Parser* parser, Operand& op) {
     parser_error(parser, "Unexpected input");
     return false;
 }
-

@@ -1,8 +1,37 @@
 // The operand parser: classifies the operand at the scan position into one of
-// the CPU12 addressing forms of an Operand record, or reports why it cannot.
+// the CPU12 addressing forms of an Operand record, or reports why it cannot;
+// and the reader of values (numbers, symbol expressions and expressions) that
+// the operands and the directives share.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "Operand.h"
 #include "Parser.h"
+#include "expr.h"
 
 bool parse_operand(Parser* parser, Operand& op);
+
+// An expression at the scan position (after blanks): true with the scan
+// position after its last token, false with it unchanged. Reports nothing.
+bool parse_expression(Parser* parser, Expression& out);
+
+enum class ValueRead {
+    NONE,        // nothing that reads as a value; scan position unchanged
+    NUMBER,      // a number or an expression of numbers: number
+    SYMBOL,      // a symbol expression as the language always read it: symbol
+    EXPRESSION,  // an expression naming labels: expr
+    FAILED,      // an expression whose evaluation failed (already reported)
+};
+// Reads a value where a number (or, with symbols, a symbol expression) is
+// taken. The older readers come first: an expression is taken only where it
+// reads further than they do, or where they read nothing, or where the symbol
+// expression could never resolve; so every line that read a value before
+// keeps its meaning. text_start..ptr is the value's text.
+ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr,
+                     size_t& text_start);
+// The expression's value now, for the directives that need it at once: its
+// names must be symbols with a value. Reports "Undefined symbol: NAME" or
+// "Division by zero." and gives false otherwise.
+bool evaluate_now(Parser* parser, const Expression& expr, int32_t& value);

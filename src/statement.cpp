@@ -8,6 +8,7 @@
 #include "opcode_tables.h"
 #include "operand_parser.h"
 #include "source.h"
+#include "text.h"
 
 namespace {
 enum class LineResult { Next, CheckEnd, Abandon, EndSource };
@@ -18,15 +19,74 @@ struct LineState {
     Operand operands[3];
 };
 
+// Where the statement's comment starts: the first ';' that no quoted text
+// holds (a quote counts only when it is closed on the line), or else the first
+// newline; npos when there is neither. The text of fcc is quoted by any
+// delimiter.
+size_t comment_start(const std::string& buf) {
+    size_t fcc_text = std::string::npos;
+    {
+        size_t at = 0;
+        while (at < buf.size() && is_ident_char(buf[at])) at++;  // a label
+        if (at < buf.size() && buf[at] == ':') at++;
+        while (at < buf.size() && (buf[at] == ' ' || buf[at] == '\t')) at++;
+        if (buf.size() - at > 4 && same_ignoring_case(std::string_view(buf).substr(at, 3), "fcc") &&
+            (buf[at + 3] == ' ' || buf[at + 3] == '\t')) {
+            at += 3;
+            while (at < buf.size() && (buf[at] == ' ' || buf[at] == '\t')) at++;
+            fcc_text = at;
+        }
+    }
+    for (size_t at = 0; at < buf.size(); at++) {
+        const char c = buf[at];
+        if (c == ';') return at;
+        if (c == '\n') {
+            // A ';' after the newline still counts, as it always did.
+            const size_t semicolon = buf.find(';', at);
+            return semicolon != std::string::npos ? semicolon : at;
+        }
+        if (c == '"' || c == '\'' || at == fcc_text) {
+            const size_t close = buf.find_first_of(std::string{c, '\n'}, at + 1);
+            if (close != std::string::npos && buf[close] == c) at = close;
+        }
+    }
+    return std::string::npos;
+}
+
 LineResult assemble_equ(Parser* parser, LineState& state) {
+    skip_space(parser);
+    const size_t start = parser->ptr;
     int32_t number = 0;
     char literal = 0;
     std::string value;
+    bool read = true;
     if (eat_number(parser, number)) value = std::to_string(number);
     else if (eat_string(parser, state.text)) value = "\"" + state.text + "\"";
     else if (eat_char_literal(parser, literal)) value = std::string{'\'', literal, '\''};
     else if (eat_symbol_expr(parser, state.text)) value = state.text;
-    else {
+    else read = false;
+    // An expression that reads further: a number's decimal text, or one that
+    // names labels in parentheses, so that a use reads it as one operand.
+    const size_t old_end = parser->ptr;
+    parser->ptr = start;
+    Expression expr;
+    if (parse_expression(parser, expr) && (!read || parser->ptr > old_end)) {
+        if (expr.names.empty()) {
+            size_t unused = 0;
+            if (expression_evaluate(expr, [](size_t, int32_t&) { return false; }, number, unused) !=
+                EvalStatus::OK) {
+                parser_error(parser, "Division by zero.");
+                return LineResult::Next;
+            }
+            value = std::to_string(number);
+        } else {
+            value = "(" + parser->buf.substr(start, parser->ptr - start) + ")";
+        }
+        read = true;
+    } else {
+        parser->ptr = old_end;
+    }
+    if (!read) {
         parser_error(parser, "Expected integer, string, literal char or symbol");
         return LineResult::Next;
     }
@@ -34,48 +94,129 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
     return LineResult::CheckEnd;
 }
 
-void assemble_fcb(Parser* parser, LineState& state) {
+// A text of other than one character between single quotes, which the byte
+// lists take as a string; false (nothing read) otherwise.
+bool eat_single_quoted_text(Parser* parser, std::string& out) {
+    skip_space(parser);
+    const std::string& buf = parser->buf;
+    const size_t quote = parser->ptr;
+    if (quote >= buf.size() || buf[quote] != '\'') return false;
+    const size_t close = buf.find_first_of("'\n", quote + 1);
+    if (close == std::string::npos || buf[close] != '\'' || close - quote - 1 < 2) return false;
+    if (buf.find('\0', quote) < close) return false;
+    out.assign(buf, quote + 1, close - quote - 1);
+    parser->ptr = close + 1;
+    return true;
+}
+
+enum class DataSize { BYTE = 1, WORD = 2, LONG = 4 };
+
+// fcb, fdb and dc.l items: numbers, strings (bytes only), symbol expressions and expressions.
+void assemble_data(Parser* parser, LineState& state, DataSize size) {
     Program* image = parser->program;
+    const ReferenceType type = size == DataSize::BYTE ? REF_BYTE : REF_WORD;
+    const char* const message =
+        size == DataSize::BYTE ? "Expected string, char, or integer" : "Expected label or integer";
+    auto note = [&] { program_note_source(image, parser->line_no, parser->file, SRC_DATA); };
     do {
         int32_t number = 0;
-        if (eat_number(parser, number)) {
-            program_note_source(image, parser->line_no, parser->file, SRC_DATA);
-            program_emit_byte(image, number);
-        } else if (eat_string(parser, state.text)) {
-            program_note_source(image, parser->line_no, parser->file, SRC_DATA);
+        Expression expr;
+        size_t text_start = 0;
+        if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
+            note();
             program_emit_string(image, state.text);
-        } else if (eat_symbol_expr(parser, state.text)) {
-            program_note_source(image, parser->line_no, parser->file, SRC_DATA);
-            program_reference_byte(image, state.text, parser->line_no, parser->file);
-            program_emit_byte(image, 0);
+            continue;
+        }
+        const ValueRead read = read_value(parser, true, number, state.text, expr, text_start);
+        switch (read) {
+        case ValueRead::NUMBER:
+            note();
+            if (size == DataSize::BYTE) {
+                program_emit_byte(image, number);
+            } else if (size == DataSize::WORD) {
+                program_emit_word(image, number);
+            } else {
+                program_emit_word(image, static_cast<int32_t>(static_cast<uint32_t>(number) >> 16));
+                program_emit_word(image, number);
+            }
+            continue;
+        case ValueRead::SYMBOL:
+        case ValueRead::EXPRESSION: {
+            note();
+            // A long's label fills its low word; the high word stays zero.
+            if (size == DataSize::LONG) program_emit_word(image, 0);
+            if (read == ValueRead::SYMBOL) {
+                symtab_reference(image->symtab, state.text, program_pc(image), type, parser->line_no, parser->file);
+            } else {
+                const int32_t kept = symtab_keep_expression(image->symtab, std::move(expr));
+                symtab_reference_expression(image->symtab, kept, program_pc(image), type, parser->line_no,
+                                            parser->file);
+            }
+            if (size == DataSize::BYTE) program_emit_byte(image, 0);
+            else program_emit_word(image, 0);
+            continue;
+        }
+        case ValueRead::FAILED: parser->evaluation_failed = false; continue;
+        case ValueRead::NONE: break;
+        }
+        if (size == DataSize::BYTE && eat_string(parser, state.text)) {
+            note();
+            program_emit_string(image, state.text);
         } else {
-            parser_error(parser, "Expected string, char, or integer");
+            parser_error(parser, message);
         }
     } while (eat_char(parser, ','));
 }
 
-void assemble_fdb(Parser* parser, LineState& state) {
-    Program* image = parser->program;
-    do {
-        int32_t number = 0;
-        if (eat_number(parser, number)) {
-            program_note_source(image, parser->line_no, parser->file, SRC_DATA);
-            program_emit_word(image, number);
-        } else if (eat_symbol_expr(parser, state.text)) {
-            program_note_source(image, parser->line_no, parser->file, SRC_DATA);
-            program_reference_word(image, state.text, parser->line_no, parser->file);
-            program_emit_word(image, 0);
-        } else {
-            parser_error(parser, "Expected label or integer");
-        }
-    } while (eat_char(parser, ','));
+// fcc: one text between two equal delimiters.
+void assemble_fcc(Parser* parser) {
+    skip_space(parser);
+    const std::string& buf = parser->buf;
+    const size_t open = parser->ptr;
+    const size_t close = open < buf.size() ? buf.find(buf[open], open + 1) : std::string::npos;
+    if (open >= buf.size() || buf[open] == '\n' || close == std::string::npos || buf.find('\n', open) < close) {
+        parser_error(parser, "Expected a delimited string");
+        return;
+    }
+    program_note_source(parser->program, parser->line_no, parser->file, SRC_DATA);
+    program_emit_string(parser->program, buf.substr(open + 1, close - open - 1));
+    parser->ptr = close + 1;
+}
+
+// A value needed at once (org, rmb, ds): false after reporting.
+bool immediate_value(Parser* parser, int32_t& number) {
+    Expression expr;
+    std::string unused_symbol;
+    size_t text_start = 0;
+    switch (read_value(parser, false, number, unused_symbol, expr, text_start)) {
+    case ValueRead::NUMBER: return true;
+    case ValueRead::EXPRESSION: return evaluate_now(parser, expr, number);
+    case ValueRead::FAILED: parser->evaluation_failed = false; return false;
+    case ValueRead::SYMBOL:
+    case ValueRead::NONE: break;
+    }
+    parser_error(parser, "Expected integer");
+    return false;
 }
 
 // Reads one operand into op; on failure reports `message` and gives false.
-bool read_operand(Parser* parser, Operand& op, const char* message) {
-    if (parse_operand(parser, op)) return true;
-    parser_error(parser, message);
+// more: the statement wants a further operand after this one.
+bool read_operand(Parser* parser, Operand& op, const char* message, bool more = false) {
+    parser->more_operands = more;
+    const bool read = parse_operand(parser, op);
+    parser->more_operands = false;
+    if (read) return true;
+    // An expression that could not be evaluated is reported already; the statement emits nothing.
+    if (!parser->evaluation_failed) parser_error(parser, message);
     return false;
+}
+
+// After an operand that could not be read: the source is abandoned, unless it
+// was an expression that could not be evaluated, which only drops the statement.
+LineResult abandon(Parser* parser) {
+    if (!parser->evaluation_failed) return LineResult::Abandon;
+    parser->evaluation_failed = false;
+    return LineResult::Next;
 }
 
 bool read_comma(Parser* parser) {
@@ -132,6 +273,7 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
         op.reg = REG_NONE;
         op.reg2 = REG_NONE;
         op.expr.clear();
+        op.expression = -1;
         op.line = parser->line_no;
         if (new_file) op.file = parser->file;
     }
@@ -144,47 +286,47 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
             return encode(parser, entry, ops, assemble_general);
         [[fallthrough]];
     case CLS_GENERAL16:
-        if (!read_operand(parser, ops[0], "Bad operand.")) return LineResult::Abandon;
+        if (!read_operand(parser, ops[0], "Bad operand.")) return abandon(parser);
         return encode(parser, entry, ops, assemble_general);
     case CLS_ALIAS:
         if (entry->operand_count == 2 && !read_sex_registers(parser, ops)) return LineResult::CheckEnd;
         return encode(parser, entry, ops, assemble_alias);
     case CLS_BITOP:
-        if (!read_operand(parser, ops[0], "Expected integer or label.") || !read_comma(parser) ||
+        if (!read_operand(parser, ops[0], "Expected integer or label.", true) || !read_comma(parser) ||
             !read_operand(parser, ops[1], "Bad operand."))
-            return LineResult::Abandon;
+            return abandon(parser);
         return encode(parser, entry, ops, assemble_bit_op);
     case CLS_BRANCH:
-        if (!read_operand(parser, ops[0], "Expected integer or label.")) return LineResult::Abandon;
+        if (!read_operand(parser, ops[0], "Expected integer or label.")) return abandon(parser);
         return encode(parser, entry, ops, assemble_branch);
     case CLS_LBRANCH:
-        if (!read_operand(parser, ops[0], "Expected integer or label.")) return LineResult::Abandon;
+        if (!read_operand(parser, ops[0], "Expected integer or label.")) return abandon(parser);
         return encode(parser, entry, ops, assemble_long_branch);
     case CLS_LOOP:
         if (!read_register(parser, ops[0], eat_abdxysp) || !read_comma(parser) ||
             !read_operand(parser, ops[1], "Bad operand."))
-            return LineResult::Abandon;
+            return abandon(parser);
         return encode(parser, entry, ops, assemble_loop);
     case CLS_BITBRANCH:
-        if (!read_operand(parser, ops[0], "Bad operand.") || !read_comma(parser) ||
-            !read_operand(parser, ops[1], "Expected integer.") || !read_comma(parser) ||
+        if (!read_operand(parser, ops[0], "Bad operand.", true) || !read_comma(parser) ||
+            !read_operand(parser, ops[1], "Expected integer.", true) || !read_comma(parser) ||
             !read_operand(parser, ops[2], "Bad operand."))
-            return LineResult::Abandon;
+            return abandon(parser);
         return encode(parser, entry, ops, assemble_bit_branch);
     case CLS_CALL:
-        if (!read_operand(parser, ops[0], "Bad operand.")) return LineResult::Abandon;
-        if (eat_char(parser, ',') && !read_operand(parser, ops[1], "Bad operand.")) return LineResult::Abandon;
+        if (!read_operand(parser, ops[0], "Bad operand.", true)) return abandon(parser);
+        if (eat_char(parser, ',') && !read_operand(parser, ops[1], "Bad operand.")) return abandon(parser);
         return encode(parser, entry, ops, assemble_call);
     case CLS_REGXFER:
         if (!read_register(parser, ops[0], eat_abcdxysp) || !read_comma(parser) ||
             !read_register(parser, ops[1], eat_abcdxysp))
-            return LineResult::Abandon;
+            return abandon(parser);
         return encode(parser, entry, ops, assemble_transfer);
     case CLS_MOVB:
     case CLS_MOVW:
-        if (!read_operand(parser, ops[0], "Bad operand.") || !read_comma(parser) ||
+        if (!read_operand(parser, ops[0], "Bad operand.", true) || !read_comma(parser) ||
             !read_operand(parser, ops[1], "Bad operand."))
-            return LineResult::Abandon;
+            return abandon(parser);
         return encode(parser, entry, ops, assemble_move);
     case CLS_DIRECTIVE: break;
     }
@@ -192,10 +334,43 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
     return LineResult::Next;
 }
 
+enum class Directive { NONE, ORG, RESERVE, BYTES, WORDS, LONGS, FCC, END, FAIL, IGNORED };
+
+struct DirectiveWord {
+    const char* word;
+    Directive directive;
+    int32_t size;  // bytes per count of a reservation
+};
+
+// The statement directives in any letter case: the original spellings and the
+// common others.
+constexpr DirectiveWord DIRECTIVES[] = {
+    {"org", Directive::ORG, 0},       {"rmb", Directive::RESERVE, 1},   {"ds", Directive::RESERVE, 1},
+    {"ds.b", Directive::RESERVE, 1},  {"ds.w", Directive::RESERVE, 2},  {"ds.l", Directive::RESERVE, 4},
+    {"fcb", Directive::BYTES, 0},     {"db", Directive::BYTES, 0},      {"dc.b", Directive::BYTES, 0},
+    {"fdb", Directive::WORDS, 0},     {"dw", Directive::WORDS, 0},      {"dc.w", Directive::WORDS, 0},
+    {"dc.l", Directive::LONGS, 0},    {"fcc", Directive::FCC, 0},       {"end", Directive::END, 0},
+    {"fail", Directive::FAIL, 0},     {"xdef", Directive::IGNORED, 0},  {"xref", Directive::IGNORED, 0},
+    {"xrefb", Directive::IGNORED, 0}, {"absentry", Directive::IGNORED, 0}, {"list", Directive::IGNORED, 0},
+    {"nolist", Directive::IGNORED, 0}, {"page", Directive::IGNORED, 0}, {"title", Directive::IGNORED, 0},
+    {"nol", Directive::IGNORED, 0},
+};
+
+const DirectiveWord* directive_of(std::string_view word) {
+    for (const DirectiveWord& candidate : DIRECTIVES)
+        if (same_ignoring_case(word, candidate.word)) return &candidate;
+    return nullptr;
+}
+
 LineResult assemble_line(Parser* parser, LineState& state) {
     Program* image = parser->program;
+    std::string& buf = parser->buf;
     parser->ptr = 0;
-    cut_comment(parser);
+    parser->location = program_pc(image);
+    // A '*' in the first column starts a comment line.
+    if (!buf.empty() && buf[0] == '*') return LineResult::Next;
+    const size_t comment = comment_start(buf);
+    if (comment != std::string::npos) buf.resize(comment);
 
     if (eat_label(parser, state.label)) {
         eat_char(parser, ':');
@@ -207,45 +382,62 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         }
     }
 
-    // The directive keywords are all three letters: look at the word once.
     skip_space(parser);
     size_t word_start = parser->ptr;
-    size_t word_stop = word_start;
-    while (word_stop < parser->buf.size() && is_ident_char(parser->buf[word_stop])) word_stop++;
-    const std::string_view word(parser->buf.data() + word_start, word_stop - word_start);
-    auto directive_is = [&](const char* keyword) { return word.size() == 3 && same_ignoring_case(word, keyword); };
-    int32_t number = 0;
-    if (directive_is("org") && eat_keyword(parser, "org")) {
-        if (!eat_number(parser, number)) {
-            parser_error(parser, "Expected integer");
-            return LineResult::Next;
+    auto measure = [&] {
+        size_t stop = word_start;
+        while (stop < buf.size() && is_ident_char(buf[stop])) stop++;
+        return std::string_view(buf.data() + word_start, stop - word_start);
+    };
+    std::string_view word = measure();
+    // An indented word followed by ':' is a label too.
+    if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
+        buf[word_start + word.size()] == ':') {
+        state.label.assign(word);
+        parser->ptr = word_start + word.size() + 1;
+        if (eat_keyword(parser, "equ")) {
+            LineResult result = assemble_equ(parser, state);
+            if (result == LineResult::Next) return result;
+        } else {
+            program_define_label(image, state.label, parser->line_no, parser->file);
         }
-        program_set_pc(image, static_cast<uint32_t>(number));
-        if (!at_end_of_line(parser)) parser_error(parser, "Expected end-of-line");
-        return LineResult::Next;
+        skip_space(parser);
+        word_start = parser->ptr;
+        word = measure();
     }
-    if (directive_is("rmb") && eat_keyword(parser, "rmb")) {
-        if (!eat_number(parser, number)) {
-            parser_error(parser, "Expected integer");
+
+    const DirectiveWord* directive = word.empty() ? nullptr : directive_of(word);
+    if (directive) {
+        parser->ptr = word_start + word.size();
+        int32_t number = 0;
+        switch (directive->directive) {
+        case Directive::ORG:
+            if (!immediate_value(parser, number)) return LineResult::Next;
+            program_set_pc(image, static_cast<uint32_t>(number));
+            if (!at_end_of_line(parser)) parser_error(parser, "Expected end-of-line");
             return LineResult::Next;
+        case Directive::RESERVE:
+            if (!immediate_value(parser, number)) return LineResult::Next;
+            if (number < 0 || number > 0x8000 / directive->size) {
+                parser_error(parser, "Integer out of range");
+                return LineResult::Next;
+            }
+            program_note_source(image, parser->line_no, parser->file, SRC_DATA);
+            program_advance_pc(image, number * directive->size);
+            return LineResult::CheckEnd;
+        case Directive::BYTES: assemble_data(parser, state, DataSize::BYTE); return LineResult::CheckEnd;
+        case Directive::WORDS: assemble_data(parser, state, DataSize::WORD); return LineResult::CheckEnd;
+        case Directive::LONGS: assemble_data(parser, state, DataSize::LONG); return LineResult::CheckEnd;
+        case Directive::FCC: assemble_fcc(parser); return LineResult::CheckEnd;
+        case Directive::END: return LineResult::EndSource;
+        case Directive::FAIL:
+            if (eat_string(parser, state.text)) report(*parser->diag, parser->file, parser->line_no, state.text);
+            else parser_error(parser, "Expected string");
+            return LineResult::CheckEnd;
+        case Directive::IGNORED: return LineResult::Next;
+        case Directive::NONE: break;
         }
-        if (number < 0 || number > 0x8000) {
-            parser_error(parser, "Integer out of range");
-            return LineResult::Next;
-        }
-        program_note_source(image, parser->line_no, parser->file, SRC_DATA);
-        program_advance_pc(image, number);
-        return LineResult::CheckEnd;
     }
-    if (directive_is("fcb") && eat_keyword(parser, "fcb")) {
-        assemble_fcb(parser, state);
-        return LineResult::CheckEnd;
-    }
-    if (directive_is("fdb") && eat_keyword(parser, "fdb")) {
-        assemble_fdb(parser, state);
-        return LineResult::CheckEnd;
-    }
-    if (directive_is("end") && eat_keyword(parser, "end")) return LineResult::EndSource;
 
     const MnemonicEntry* entry = nullptr;
     if (!eat_mnemonic(parser, entry)) return LineResult::CheckEnd;

@@ -74,8 +74,8 @@
 	movb #1, ; error: Unexpected input | error: Bad operand.
 	nop ; => -
 ;---
-	jmp [label,x] ; error: Unexpected input | error: Bad operand.
-	nop ; => -
+	jmp [label,x] ; => 05 E3 AA AA | error: Undefined symbol: label
+	nop ; => A7
 ;---
 ; errors found by the encoders or the final check do not abandon the file
 	ldaa #300 ; error: Can't match operand types.

@@ -45,8 +45,8 @@ noval	equ ; error: Expected integer, string, literal char or symbol
 	fcb 1,,2 ; => 01 02 | error: Expected string, char, or integer
 	fcb 256,-1,$1FF ; => 00 FF FF
 	fcb "" ; => -
-	fcb 'AB' ; error: Expected string, char, or integer | error: Unknown instruction.
-	fcb "a;b" ; => 61 | error: Unterminated string
+	fcb 'AB' ; => 41 42
+	fcb "a;b" ; => 61 3B 62
 	fcb ; error: Expected string, char, or integer
 	fcb 9, ; => 09 | error: Expected string, char, or integer
 	fdb 9, ; => 00 09 | error: Expected label or integer

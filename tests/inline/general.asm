@@ -53,7 +53,7 @@ early_equ	equ $40
 	ldaa $1234 ; => B6 12 34
 	ldaa low40 ; => B6 00 40
 	ldaa early_equ ; => 96 40
-	ldaa early_equ+1 ; => 96 40 | error: Unknown instruction.
+	ldaa early_equ+1 ; => 96 41
 	ldaa late_lab ; => B6 12 34
 	staa $40 ; => 5A 40
 	stab $1234 ; => 7B 12 34

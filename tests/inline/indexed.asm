@@ -61,7 +61,7 @@
 	ldaa [32767,x] ; => A6 E3 7F FF
 
 ; a symbol cannot be an offset: the address is taken and ",x" is left over
-	ldaa no_lab,x ; => B6 AA AA | error: Unknown instruction. | error: Undefined symbol: no_lab
+	ldaa no_lab,x ; => A6 E2 AA AA | error: Undefined symbol: no_lab
 ; Indexed forms the CPU does not define for these instructions are refused.
 	tbl 5,x ; => 18 3D 05
 	tbl 16,x ; error: Can't match operand types.

@@ -2,7 +2,7 @@
 	org $1000
 tbl	fcb 1,2,3,4 ; @1000 => 01 02 03 04
 	fdb tbl+2,tbl-1,tbl+0x10,tbl+ ; @1004 => 10 02 0F FF 10 00 10 00
-	fdb x+1-2,x-1+2 ; @100C => 20 01 00 00 | error: Undefined symbol: x-1+2
+	fdb x+1-2,x-1+2 ; @100C => 20 01 20 01
 	fdb nosuch+1 ; @1010 => 00 00 | error: Undefined symbol: nosuch+1
 	fdb ghost,ghost+3 ; @1012 => 00 00 00 00 | error: Undefined symbol: ghost | error: Undefined symbol: ghost
 	fdb ghost ; @1016 => 00 00 | error: Undefined symbol: ghost
@@ -11,26 +11,26 @@ tbl	fcb 1,2,3,4 ; @1000 => 01 02 03 04
 	fcb ghost ; @101D => 00 | error: Undefined symbol: ghost
 	fdb late_tbl+1 ; @101E => 30 01
 	ldd #late_tbl-16 ; @1020 => CC 2F F0
-	ldaa late_tbl+2,x ; @1023 => B6 30 02 | error: Unknown instruction.
+	ldaa late_tbl+2,x ; @1023 => A6 E2 30 02
 
 ; byte references take 0..255, word references anything
-	fcb big_lab ; @1026 => 00 | error: Operand value out of range: big_lab
-	fcb big_lab-$100 ; @1027 => 00 | error: Unknown instruction. | error: Operand value out of range: big_lab
-	fcb big_lab-256 ; @1028 => 00
-	fcb minus1 ; @1029 => 00 | error: Operand value out of range: minus1
-	fdb minus1 ; @102A => FF FF
-	fdb huge ; @102C => 11 70
-	fcb low_lab ; @102E => FF
-	ldaa #low_lab ; @102F => 86 FF
-	ldaa #big_lab ; @1031 => 86 AA | error: Operand value out of range: big_lab
+	fcb big_lab ; @1027 => 00 | error: Operand value out of range: big_lab
+	fcb big_lab-$100 ; @1028 => 00
+	fcb big_lab-256 ; @1029 => 00
+	fcb minus1 ; @102A => 00 | error: Operand value out of range: minus1
+	fdb minus1 ; @102B => FF FF
+	fdb huge ; @102D => 11 70
+	fcb low_lab ; @102F => FF
+	ldaa #low_lab ; @1030 => 86 FF
+	ldaa #big_lab ; @1032 => 86 AA | error: Operand value out of range: big_lab
 
 ; value texts that are no numbers read as 0
-	fdb text_val,text_val+1,chr_val ; @1033 => 00 00 00 01 00 41
-	fdb name_val ; @1039 => 00 00
-	fcb dup ; @103B => 00 | error: Operand value out of range: dup
+	fdb text_val,text_val+1,chr_val ; @1034 => 00 00 00 01 00 41
+	fdb name_val ; @103A => 00 00
+	fcb dup ; @103C => 00 | error: Operand value out of range: dup
 
 	org $0100
-big_lab: ; error: (This is the definition): big_lab | error: (This is the definition): big_lab | error: (This is the definition): big_lab
+big_lab: ; error: (This is the definition): big_lab | error: (This is the definition): big_lab
 	org $00FF
 low_lab:
 	org $0300

@@ -291,10 +291,10 @@ TEST_F(Hostile, MacroBodiesBuiltFromExpansions) {
 TEST_F(Hostile, MacroArgumentThatIsItsOwnMarker) {
     put_fixture("macro_marker.asm");
     RunResult r = run({"macro_marker.asm"});
-    expect_ended(r, 1, "macro_marker.asm");
-    // Passed on while outer is recorded, %1 stays %1 and becomes outer's argument.
-    EXPECT_EQ(image("macro_marker.asm"), (std::map<unsigned, unsigned>{{0, 7}, {1, 9}}));
-    EXPECT_NE(r.err.find("macro_marker.asm:8: Expected string, char, or integer"), std::string::npos) << r.err;
+    expect_ended(r, 0, "macro_marker.asm");
+    // Passed on while outer is recorded, %1 stays %1 and becomes outer's argument;
+    // the last call hands fcb its own text %1, which reads as the binary number 1.
+    EXPECT_EQ(image("macro_marker.asm"), (std::map<unsigned, unsigned>{{0, 7}, {1, 1}, {2, 9}}));
 }
 
 TEST_F(Hostile, ThousandNestedConditionals) {

@@ -1,0 +1,24 @@
+; comment lines starting with '*', ';' inside quotes, indented labels
+	org $1000
+* a whole-line comment in the old style
+*
+*nop
+**** banner ****
+	nop ; @1000 => A7
+	* x ; error: Unknown instruction.
+; a ';' inside a quoted string or character literal belongs to it
+	fcb "a;b" ; @1001 => 61 3B 62
+	fcb ';',";" ; => 3B 3B
+	ldaa #';' ; => 86 3B
+	ldab #";" ; => C6 3B
+	db "x;",'y' ; => 78 3B 79
+	fcc ";;" ; => 3B 3B
+SEMI	equ ';'
+	cmpa #SEMI ; => 81 3B
+; an indented word followed by ':' is a label
+	loop: nop ; @1011 => A7
+	done:
+	  twice:	inx ; @1012 => 08
+	buf: ds 2 ; @1013
+	fdb loop,done,twice,buf ; @1015 => 10 11 10 12 10 12 10 13
+	bra loop ; => 20 F2
