@@ -30,7 +30,10 @@ struct RegisterName {
 
 // The word of `length` characters at text equals name, in any letter case.
 bool word_is(const char* text, size_t length, const char* name) {
-    return same_ignoring_case(std::string_view(text, length), name);
+    size_t i = 0;
+    for (; i < length; i++)
+        if (name[i] == '\0' || ascii_upper(text[i]) != ascii_upper(name[i])) return false;
+    return name[i] == '\0';
 }
 
 constexpr size_t REGISTER_NAME_MAX = 3;
@@ -85,14 +88,6 @@ CaretSite parser_site(const Parser* parser) {
 
 void parser_error(Parser* parser, const std::string& message) { report_caret(parser_site(parser), message); }
 
-void skip_space(Parser* parser) {
-    if (!parser) fatal("Parser", "parser");
-    const char* text = parser->buf.data();
-    const size_t size = parser->buf.size();
-    size_t i = parser->ptr;
-    while (i < size && (text[i] == ' ' || text[i] == '\t')) i++;
-    parser->ptr = i;
-}
 
 namespace {
 // Where split_comment cuts the line: at the first ';' at or after `from`, or
@@ -148,19 +143,6 @@ bool eat_keyword(Parser* parser, const char* word) {
     return true;
 }
 
-bool eat_char(Parser* parser, char c) {
-    skip_space(parser);
-    if (at_text_end(parser, parser->ptr) || ascii_upper(parser->buf[parser->ptr]) != ascii_upper(c)) return false;
-    parser->ptr++;
-    return true;
-}
-
-bool at_end_of_line(Parser* parser) {
-    skip_space(parser);
-    if (at_text_end(parser, parser->ptr)) return true;
-    char c = parser->buf[parser->ptr];
-    return c == ';' || c == '\n' || c == '\r';
-}
 
 bool eat_string(Parser* parser, std::string& out) {
     skip_space(parser);

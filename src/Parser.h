@@ -31,7 +31,15 @@ void parser_error(Parser* parser, const std::string& message);
 // Where parser_error would point now.
 CaretSite parser_site(const Parser* parser);
 
-void skip_space(Parser* parser);
+// The small readers every statement calls several times are inline.
+inline void skip_space(Parser* parser) {
+    if (!parser) fatal("Parser", "parser");
+    const char* text = parser->buf.data();
+    const size_t size = parser->buf.size();
+    size_t i = parser->ptr;
+    while (i < size && (text[i] == ' ' || text[i] == '\t')) i++;
+    parser->ptr = i;
+}
 // Ends the line at the first ';' (or else its first newline) at or after ptr;
 // returns the comment text after the ';', if any. The statement loop cuts
 // with cut_comment, which builds no comment text.
@@ -39,8 +47,18 @@ std::optional<std::string> split_comment(Parser* parser);
 void cut_comment(Parser* parser);
 bool eat_label(Parser* parser, std::string& out);
 bool eat_keyword(Parser* parser, const char* word);
-bool eat_char(Parser* parser, char c);
-bool at_end_of_line(Parser* parser);
+inline bool eat_char(Parser* parser, char c) {
+    skip_space(parser);
+    if (parser->ptr >= parser->buf.size() || ascii_upper(parser->buf[parser->ptr]) != ascii_upper(c)) return false;
+    parser->ptr++;
+    return true;
+}
+inline bool at_end_of_line(Parser* parser) {
+    skip_space(parser);
+    if (parser->ptr >= parser->buf.size()) return true;
+    const char c = parser->buf[parser->ptr];
+    return c == ';' || c == '\n' || c == '\r';
+}
 bool eat_string(Parser* parser, std::string& out);
 bool eat_char_literal(Parser* parser, char& out);
 bool eat_abdxysp(Parser* parser, int& out);

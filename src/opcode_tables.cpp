@@ -320,6 +320,19 @@ constexpr std::array<RowSet, MNEMONIC_COUNT> ROWS = [] {
     }
     return sets;
 }();
+// Open addressing over the packed keys, laid out when the program is
+// compiled: one probe for most words. Slots hold an entry's index + 1.
+constexpr size_t MNEMONIC_SLOTS = 1024;
+constexpr size_t slot_of(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 54; }
+constexpr std::array<int16_t, MNEMONIC_SLOTS> MNEMONIC_INDEX = [] {
+    std::array<int16_t, MNEMONIC_SLOTS> slots{};
+    for (int i = 0; i < MNEMONIC_COUNT; i++) {
+        size_t at = slot_of(MNEMONIC_KEYS[i]);
+        while (slots[at]) at = (at + 1) % MNEMONIC_SLOTS;
+        slots[at] = static_cast<int16_t>(i + 1);
+    }
+    return slots;
+}();
 }  // namespace
 
 const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
@@ -327,10 +340,11 @@ const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
     if (length <= 2 || length > 5) return nullptr;
     const uint64_t key = name_key(name, length);
     if (key == 0) return nullptr;
-    const auto at = std::lower_bound(MNEMONIC_KEYS.begin(), MNEMONIC_KEYS.end(), key);
-    if (at == MNEMONIC_KEYS.end() || *at != key) return nullptr;
-    return &mnemonic_table[at - MNEMONIC_KEYS.begin()];
+    for (size_t at = slot_of(key); MNEMONIC_INDEX[at]; at = (at + 1) % MNEMONIC_SLOTS)
+        if (MNEMONIC_KEYS[MNEMONIC_INDEX[at] - 1] == key) return &mnemonic_table[MNEMONIC_INDEX[at] - 1];
+    return nullptr;
 }
+
 
 std::span<const OpcodeRow> opcode_rows(const MnemonicEntry* entry) {
     const RowSet& set = ROWS[static_cast<size_t>(entry - mnemonic_table)];

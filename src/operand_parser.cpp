@@ -145,6 +145,17 @@ bool resolvable_symbol_expression(const std::string& text) {
 }
 }  // namespace
 
+bool value_may_continue(const Parser* parser, size_t end) {
+    const std::string& buf = parser->buf;
+    if (end >= buf.size()) return false;
+    const char next = buf[end];
+    if (next == ',' || next == ';' || next == '\n' || next == '\r' || next == ']' || next == ')') return false;
+    if (next != ' ' && next != '\t') return true;
+    while (end < buf.size() && (buf[end] == ' ' || buf[end] == '\t')) end++;
+    if (end >= buf.size()) return false;
+    return std::string_view("*/%+-<>=!&^|").find(buf[end]) != std::string_view::npos;
+}
+
 bool parse_expression(Parser* parser, Expression& out) {
     out.code.clear();
     out.names.clear();
@@ -182,6 +193,10 @@ ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string&
     if (eat_number(parser, number)) old = ValueRead::NUMBER;
     else if (symbols && eat_symbol_expr(parser, symbol)) old = ValueRead::SYMBOL;
     const size_t old_end = parser->ptr;
+    // Most values end where the older readers end: no expression is read then.
+    if (old != ValueRead::NONE && !value_may_continue(parser, old_end) &&
+        (old == ValueRead::NUMBER || resolvable_symbol_expression(symbol)))
+        return old;
     parser->ptr = start;
     const bool parsed = parse_expression(parser, expr);
     const size_t expr_end = parser->ptr;

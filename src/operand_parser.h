@@ -13,6 +13,9 @@
 
 bool parse_operand(Parser* parser, Operand& op);
 
+// Whether an expression could read past `end`, where an older reader stopped:
+// something other than the end of the operand follows.
+bool value_may_continue(const Parser* parser, size_t end);
 // An expression at the scan position (after blanks): true with the scan
 // position after its last token, false with it unchanged. Reports nothing.
 bool parse_expression(Parser* parser, Expression& out);

@@ -24,6 +24,12 @@ struct LineState {
 // newline; npos when there is neither. The text of fcc is quoted by any
 // delimiter.
 size_t comment_start(const std::string& buf) {
+    const size_t semicolon = buf.find(';');
+    if (semicolon == std::string::npos) return buf.find('\n');
+    // Most lines: no quote and no fcc in front of the first ';'.
+    const std::string_view front(buf.data(), semicolon);
+    if (front.find_first_of("\"'") == std::string_view::npos && front.find_first_of("fF") == std::string_view::npos)
+        return front.find('\n') != std::string_view::npos ? semicolon : semicolon;
     size_t fcc_text = std::string::npos;
     {
         size_t at = 0;
@@ -68,9 +74,10 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
     // An expression that reads further: a number's decimal text, or one that
     // names labels in parentheses, so that a use reads it as one operand.
     const size_t old_end = parser->ptr;
-    parser->ptr = start;
     Expression expr;
-    if (parse_expression(parser, expr) && (!read || parser->ptr > old_end)) {
+    if (read && !value_may_continue(parser, old_end)) {
+        // The value as the older readers read it.
+    } else if (parser->ptr = start; parse_expression(parser, expr) && (!read || parser->ptr > old_end)) {
         if (expr.names.empty()) {
             size_t unused = 0;
             if (expression_evaluate(expr, [](size_t, int32_t&) { return false; }, number, unused) !=
@@ -80,7 +87,9 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
             }
             value = std::to_string(number);
         } else {
-            value = "(" + parser->buf.substr(start, parser->ptr - start) + ")";
+            value.assign(1, '(');
+            value.append(parser->buf, start, parser->ptr - start);
+            value.push_back(')');
         }
         read = true;
     } else {
@@ -337,7 +346,7 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
 enum class Directive { NONE, ORG, RESERVE, BYTES, WORDS, LONGS, FCC, END, FAIL, IGNORED };
 
 struct DirectiveWord {
-    const char* word;
+    std::string_view word;
     Directive directive;
     int32_t size;  // bytes per count of a reservation
 };
@@ -357,6 +366,7 @@ constexpr DirectiveWord DIRECTIVES[] = {
 };
 
 const DirectiveWord* directive_of(std::string_view word) {
+    if (word.size() < 2 || word.size() > 8) return nullptr;
     for (const DirectiveWord& candidate : DIRECTIVES)
         if (same_ignoring_case(word, candidate.word)) return &candidate;
     return nullptr;

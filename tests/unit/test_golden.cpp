@@ -14,11 +14,9 @@
 // tests/golden/regenerate.sh <case> and review the result before committing.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -100,28 +98,35 @@ TEST_P(GoldenCase, OutputsMatchExpectedFiles) {
         inputs.insert(name);
     }
 
+    const std::vector<std::string> args = read_args(case_dir / "args");
     std::string command = "cd " + shell_quote(run_dir.string()) + " && " + shell_quote(CPU12ASM_BINARY);
-    for (const std::string& arg : read_args(case_dir / "args")) command += " " + shell_quote(arg);
-    command += " >run.stdout 2>run.stderr";
-    int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw)) << "the assembler did not exit normally: " << command;
-    int status = WEXITSTATUS(raw);
+    for (const std::string& arg : args) command += " " + shell_quote(arg);
+    const RunResult run = run_assembler({.args = args, .cwd = run_dir});
+    ASSERT_TRUE(run.exited) << "the assembler did not exit normally: " << command;
+    int status = run.status;
 
     EXPECT_EQ(std::to_string(status) + "\n", read_file(expected_dir / "status")) << "exit status of " << GetParam();
-    EXPECT_EQ(read_file(run_dir / "run.stdout"), "") << "standard output should stay empty";
+    EXPECT_EQ(run.out, "") << "standard output should stay empty";
 
+    // The diagnostics are captured, not written to the run directory; they
+    // must be matched by expected/stderr like any other output.
+    bool stderr_compared = false;
     std::set<std::string> compared;
     for (const auto& entry : fs::directory_iterator(expected_dir)) {
         std::string name = entry.path().filename().string();
         if (name == "status") continue;
-        fs::path actual_path = run_dir / (name == "stderr" ? std::string("run.stderr") : name);
-        compared.insert(name == "stderr" ? std::string("run.stderr") : name);
-        if (!fs::exists(actual_path)) {
+        const bool is_stderr = name == "stderr";
+        fs::path actual_path = run_dir / name;
+        if (is_stderr)
+            stderr_compared = true;
+        else
+            compared.insert(name);
+        if (!is_stderr && !fs::exists(actual_path)) {
             ADD_FAILURE_AT(entry.path().c_str(), 1) << name << " was not written";
             continue;
         }
         std::string expected = read_file(entry.path());
-        std::string actual = read_file(actual_path);
+        std::string actual = is_stderr ? run.err : read_file(actual_path);
         if (expected != actual)
             ADD_FAILURE_AT(entry.path().c_str(), 1) << GetParam() << "/" << name << ": "
                                                     << describe_difference(expected, actual) << "\n--- actual " << name
@@ -129,9 +134,10 @@ TEST_P(GoldenCase, OutputsMatchExpectedFiles) {
     }
     for (const auto& entry : fs::directory_iterator(run_dir)) {
         std::string name = entry.path().filename().string();
-        if (inputs.count(name) || compared.count(name) || name == "run.stdout") continue;
+        if (inputs.count(name) || compared.count(name)) continue;
         ADD_FAILURE() << GetParam() << ": unexpected output file " << name;
     }
+    if (!stderr_compared) ADD_FAILURE() << GetParam() << ": unexpected diagnostics output, no expected/stderr";
     fs::remove_all(run_dir);
 }
 
