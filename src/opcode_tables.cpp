@@ -265,12 +265,6 @@ constexpr MnemonicEntry mnemonic_table[MNEMONIC_COUNT] = {
 };
 
 namespace {
-constexpr bool same_name(const char* a, const char* b) {
-    for (; *a && *b; a++, b++)
-        if (ascii_upper(*a) != ascii_upper(*b)) return false;
-    return *a == *b;
-}
-
 // A name of up to 5 characters, upper-cased and packed high byte first, so that
 // comparing keys compares the names alphabetically; 0 for other words.
 constexpr uint64_t name_key(const char* name, size_t length) {
@@ -303,20 +297,37 @@ struct RowSet {
     size_t count = 0;
 };
 
+constexpr int index_of_key(uint64_t key) {
+    int low = 0, high = MNEMONIC_COUNT - 1;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        if (MNEMONIC_KEYS[mid] == key) return mid;
+        if (MNEMONIC_KEYS[mid] < key) low = mid + 1;
+        else high = mid - 1;
+    }
+    return -1;
+}
+
+// Each page row goes to the mnemonic that names it; a mnemonic with rows_of
+// then takes that one's rows. One pass over the pages keeps the order.
 constexpr std::array<RowSet, MNEMONIC_COUNT> ROWS = [] {
+    std::array<RowSet, MNEMONIC_COUNT> own{};
+    for (int page = 0; page < 2; page++) {
+        const OpcodeEntry* table = page == 0 ? opcode_page1 : opcode_page2;
+        for (int opcode = 0; opcode < 256; opcode++) {
+            const char* name = table[opcode].mnemonic;
+            if (!name) continue;
+            const int m = index_of_key(name_key(name, length_of(name)));
+            if (m < 0 || mnemonic_table[m].rule == RULE_TRAP) continue;
+            if (own[m].count == MAX_ROWS) throw "more opcode rows than MAX_ROWS";
+            own[m].rows[own[m].count++] = OpcodeRow{page == 1, static_cast<uint8_t>(opcode), table[opcode].mode};
+        }
+    }
     std::array<RowSet, MNEMONIC_COUNT> sets{};
     for (int m = 0; m < MNEMONIC_COUNT; m++) {
-        const MnemonicEntry& entry = mnemonic_table[m];
-        if (entry.rule == RULE_TRAP) continue;
-        const char* name = entry.rows_of ? entry.rows_of : entry.name;
-        for (int page = 0; page < 2; page++) {
-            const OpcodeEntry* table = page == 0 ? opcode_page1 : opcode_page2;
-            for (int opcode = 0; opcode < 256; opcode++) {
-                if (!table[opcode].mnemonic || !same_name(table[opcode].mnemonic, name)) continue;
-                if (sets[m].count == MAX_ROWS) throw "more opcode rows than MAX_ROWS";
-                sets[m].rows[sets[m].count++] = OpcodeRow{page == 1, static_cast<uint8_t>(opcode), table[opcode].mode};
-            }
-        }
+        const char* name = mnemonic_table[m].rows_of;
+        const int from = name ? index_of_key(name_key(name, length_of(name))) : m;
+        if (from >= 0 && mnemonic_table[m].rule != RULE_TRAP) sets[m] = own[from];
     }
     return sets;
 }();
