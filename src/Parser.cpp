@@ -82,10 +82,6 @@ std::unique_ptr<Parser> parser_new(Program* program) {
     return parser;
 }
 
-CaretSite parser_site(const Parser* parser) {
-    return CaretSite{parser->diag, &parser->file, parser->line_no, &parser->buf, parser->ptr};
-}
-
 void parser_error(Parser* parser, const std::string& message) { report_caret(parser_site(parser), message); }
 
 

@@ -29,7 +29,9 @@ struct Parser {
 std::unique_ptr<Parser> parser_new(Program* program);
 void parser_error(Parser* parser, const std::string& message);
 // Where parser_error would point now.
-CaretSite parser_site(const Parser* parser);
+inline CaretSite parser_site(const Parser* parser) {
+    return CaretSite{parser->diag, &parser->file, parser->line_no, &parser->buf, parser->ptr};
+}
 
 // The small readers every statement calls several times are inline.
 inline void skip_space(Parser* parser) {
@@ -69,5 +71,6 @@ bool eat_abd(Parser* parser, int& out);
 bool eat_abc(Parser* parser, int& out);
 bool eat_symbol_expr(Parser* parser, std::string& out);
 bool eat_number(Parser* parser, int32_t& out);
-// The mnemonic of the word at the scan position (after blanks).
+// The mnemonic of the word at the scan position (after blanks). The statement
+// loop looks the word it has measured up directly; this serves the tests.
 bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out);

@@ -270,12 +270,12 @@ namespace {
 constexpr uint64_t name_key(const char* name, size_t length) {
     if (length == 0 || length > 5) return 0;
     uint64_t key = 0;
-    for (size_t i = 0; i < 5; i++) {
-        const char c = i < length ? ascii_upper(name[i]) : '\0';
-        if (i < length && (c < 'A' || c > 'Z')) return 0;
+    for (size_t i = 0; i < length; i++) {
+        const char c = ascii_upper(name[i]);
+        if (c < 'A' || c > 'Z') return 0;
         key = key << 8 | static_cast<unsigned char>(c);
     }
-    return key;
+    return key << 8 * (5 - length);
 }
 
 constexpr size_t length_of(const char* name) {

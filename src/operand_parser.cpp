@@ -140,8 +140,10 @@ private:
 // Whether resolution can read a symbol expression: it splits at the first '+'
 // (or, without one, the first '-') and looks the front up as a symbol.
 bool resolvable_symbol_expression(const std::string& text) {
+    const size_t minus = text.find('-');
+    if (minus == std::string::npos) return true;
     const size_t plus = text.find('+');
-    return plus == std::string::npos || text.find('-') > plus;
+    return plus == std::string::npos || minus > plus;
 }
 }  // namespace
 
@@ -222,11 +224,9 @@ ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string&
 namespace {
 // A symbolic operand: the symbol expression's text, or the expression kept in
 // the table with its first label as the operand's symbol.
-void set_symbolic(Parser* parser, Operand& op, ValueRead read, std::string& symbol, Expression& expr) {
-    if (read == ValueRead::SYMBOL) {
-        op.expr = symbol;
-        return;
-    }
+// A symbol expression was read into op.expr itself.
+void set_symbolic(Parser* parser, Operand& op, ValueRead read, Expression& expr) {
+    if (read == ValueRead::SYMBOL) return;
     op.expr = expr.names.front();
     op.expression = symtab_keep_expression(parser->program->symtab, std::move(expr));
 }
@@ -253,7 +253,7 @@ bool parse_operand(Parser* parser, Operand& op) {
     op.kind = OPND_NONE;
     op.expr.clear();
     op.expression = -1;
-    std::string symbol;
+    std::string& symbol = op.expr;  // a symbol expression is read into the operand itself
     Expression expr;
     size_t text_start = 0;
 
@@ -263,7 +263,7 @@ bool parse_operand(Parser* parser, Operand& op) {
         case ValueRead::NUMBER: op.kind = OPND_IMM; return true;
         case ValueRead::SYMBOL:
         case ValueRead::EXPRESSION:
-            set_symbolic(parser, op, read, symbol, expr);
+            set_symbolic(parser, op, read, expr);
             op.kind = OPND_IMM;
             return true;
         case ValueRead::FAILED: return false;
@@ -346,7 +346,7 @@ bool parse_operand(Parser* parser, Operand& op) {
     }
 
     if (read == ValueRead::SYMBOL || read == ValueRead::EXPRESSION) {
-        set_symbolic(parser, op, read, symbol, expr);
+        set_symbolic(parser, op, read, expr);
         op.value = 0;
         if (!symbolic_index(parser, op)) op.kind = OPND_ADDR;
         return true;
@@ -374,7 +374,7 @@ bool parse_operand(Parser* parser, Operand& op) {
         if (offset == ValueRead::FAILED) return false;
         if (offset != ValueRead::NONE && eat_char(parser, ',') && eat_xysp(parser, op.reg) && eat_char(parser, ']')) {
             if (offset != ValueRead::NUMBER) {
-                set_symbolic(parser, op, offset, symbol, expr);
+                set_symbolic(parser, op, offset, expr);
                 op.value = 0;
             }
             op.kind = OPND_IND16;

@@ -1,5 +1,7 @@
 #include "statement.h"
 
+#include <cstring>
+
 #include "Operand.h"
 #include "Parser.h"
 #include "Program.h"
@@ -26,10 +28,8 @@ struct LineState {
 size_t comment_start(const std::string& buf) {
     const size_t semicolon = buf.find(';');
     if (semicolon == std::string::npos) return buf.find('\n');
-    // Most lines: no quote and no fcc in front of the first ';'.
-    const std::string_view front(buf.data(), semicolon);
-    if (front.find_first_of("\"'") == std::string_view::npos && front.find_first_of("fF") == std::string_view::npos)
-        return front.find('\n') != std::string_view::npos ? semicolon : semicolon;
+    // Most lines: no quote in front of the first ';' and no fcc.
+    const bool quoted = std::memchr(buf.data(), '"', semicolon) || std::memchr(buf.data(), '\'', semicolon);
     size_t fcc_text = std::string::npos;
     {
         size_t at = 0;
@@ -43,6 +43,7 @@ size_t comment_start(const std::string& buf) {
             fcc_text = at;
         }
     }
+    if (!quoted && fcc_text == std::string::npos) return semicolon;
     for (size_t at = 0; at < buf.size(); at++) {
         const char c = buf[at];
         if (c == ';') return at;
@@ -416,6 +417,12 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         word = measure();
     }
 
+    // Instructions are the most common words: looked up first (no directive is a mnemonic).
+    const MnemonicEntry* entry = mnemonic_lookup(word.data(), word.size());
+    if (entry && entry->mnemonic_class != CLS_DIRECTIVE) {
+        parser->ptr = word_start + word.size();
+        return assemble_instruction(parser, entry, state);
+    }
     const DirectiveWord* directive = word.empty() ? nullptr : directive_of(word);
     if (directive) {
         parser->ptr = word_start + word.size();
@@ -449,8 +456,9 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         }
     }
 
-    const MnemonicEntry* entry = nullptr;
-    if (!eat_mnemonic(parser, entry)) return LineResult::CheckEnd;
+    // A directive word of the table that is no statement directive (equ without a label).
+    if (!entry) return LineResult::CheckEnd;
+    parser->ptr = word_start + word.size();
     return assemble_instruction(parser, entry, state);
 }
 }  // namespace
