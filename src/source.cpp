@@ -13,8 +13,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "Parser.h"
 #include "SymTab.h"
 #include "diag.h"
+#include "expr.h"
+#include "opcode_tables.h"
+#include "operand_parser.h"
 #include "substitute.h"
 #include "text.h"
 
@@ -140,6 +144,8 @@ bool open_in_chain(const Source* source, const std::pair<uint64_t, uint64_t>& id
     return false;
 }
 
+void include_file(Source* source, const std::string& name);
+
 bool directive_include(Source* source, size_t at) {
     if (!source_active(source) || !keyword_matches(source->buf, at, "include")) return false;
     std::string name;
@@ -147,25 +153,30 @@ bool directive_include(Source* source, size_t at) {
         source_error(source, "Expected file name.");
         return true;
     }
+    include_file(source, name);
+    return true;
+}
+
+// Opens `name` as the child that hands out its lines next.
+void include_file(Source* source, const std::string& name) {
     if (source->include_depth >= INCLUDE_DEPTH_MAX) {
         // Every file of the chain is remembered: a file that includes itself
         // more than once per level, or under several names, would otherwise
         // take exponential time to unwind.
         for (const Source* open = source; open; open = open->parent) source->too_deep->insert(open->identity);
         source_error(source, "Include nested too deeply.");
-        return true;
+        return;
     }
     std::unique_ptr<Source> child = source_open(name, source->symtab, source->provider, source->budget);
-    if (!child) return true;
+    if (!child) return;
     if (source->too_deep->count(child->identity) && open_in_chain(source, child->identity)) {
         source_error(source, "Include nested too deeply.");
-        return true;
+        return;
     }
     child->include_depth = source->include_depth + 1;
     child->parent = source;
     child->too_deep = source->too_deep;
     source->include = std::move(child);
-    return true;
 }
 
 bool directive_flag(Source* source, size_t at, std::string_view keyword, int32_t kind) {
@@ -253,6 +264,126 @@ bool recognise_directive(Source* source, size_t at) {
            directive_flag(source, at, "set", SYM_TRUE) || directive_if(source, at) ||
            directive_elseif(source, at) || directive_endif(source, at) || directive_macroend(source, at) ||
            directive_macro(source, at);
+}
+
+// The directives written as words without '$': include, ifdef, ifndef, if,
+// else and endif. A word in the first column is a label unless the line could
+// not have assembled as one: a first word followed by an instruction or
+// directive stays a label, and so do else and endif there unless a word
+// spelling opened the innermost conditional. True when the line was one.
+bool word_directive(Source* source) {
+    const std::string& buf = source->buf;
+    const size_t size = buf.size();
+    auto blank = [&](size_t i) { return i < size && (buf[i] == ' ' || buf[i] == '\t'); };
+    auto line_end = [&](size_t i) { return i >= size || buf[i] == '\n' || buf[i] == '\r' || buf[i] == ';'; };
+    size_t at = 0;
+    while (blank(at)) at++;
+    const bool first_column = at == 0;
+    size_t end = at;
+    while (end < size && is_ident_char(buf[end])) end++;
+    if (end == at || (!blank(end) && !line_end(end))) return false;
+    const std::string_view word(buf.data() + at, end - at);
+    // Where no word spelling is open, a region that $if skips keeps these words
+    // skipped, as they always were.
+    if (!source_active(source) && source->word_levels == 0) return false;
+    size_t argument = end;
+    while (blank(argument)) argument++;
+    // What follows the argument must be the end of the line or a comment.
+    auto rest_is_empty = [&](size_t i) {
+        while (blank(i)) i++;
+        return line_end(i);
+    };
+    auto names_an_instruction = [&](size_t i) {
+        size_t stop = i;
+        while (stop < size && is_ident_char(buf[stop])) stop++;
+        return mnemonic_lookup(buf.data() + i, stop - i) != nullptr;
+    };
+
+    if (same_ignoring_case(word, "else") || same_ignoring_case(word, "endif")) {
+        if (!rest_is_empty(end)) return false;
+        const bool by_word = source->depth > 0 && source->cond_word.size() > static_cast<size_t>(source->depth) &&
+                             source->cond_word[static_cast<size_t>(source->depth)];
+        if (first_column && !by_word) return false;
+        const bool is_else = word.size() == 4;
+        if (source->depth == 0) {
+            source_error(source, is_else ? "ELSE with no matching IF" : "ENDIF with no matching IF");
+            return true;
+        }
+        if (is_else) source_set_level(source, !source->cond[static_cast<size_t>(source->depth)]);
+        else source_pop_level(source);
+        return true;
+    }
+
+    const bool is_include = same_ignoring_case(word, "include");
+    const bool is_ifdef = same_ignoring_case(word, "ifdef");
+    const bool is_ifndef = same_ignoring_case(word, "ifndef");
+    const bool is_if = same_ignoring_case(word, "if");
+    if (!is_include && !is_ifdef && !is_ifndef && !is_if) return false;
+    if (line_end(argument) || (first_column && names_an_instruction(argument))) return false;
+
+    if (is_include) {
+        std::string name;
+        size_t stop = argument;
+        if (buf[argument] == '"' || buf[argument] == '\'') {
+            stop = buf.find_first_of(std::string{buf[argument], '\n'}, argument + 1);
+            if (stop == std::string::npos || buf[stop] != buf[argument]) return false;
+            name.assign(buf, argument + 1, stop - argument - 1);
+            stop++;
+        } else {
+            while (stop < size && !blank(stop) && !line_end(stop)) stop++;
+            name.assign(buf, argument, stop - argument);
+        }
+        if (name.empty() || !rest_is_empty(stop)) return false;
+        if (source_active(source)) include_file(source, name);
+        return true;
+    }
+
+    if (is_ifdef || is_ifndef) {
+        size_t stop = argument;
+        while (stop < size && is_ident_char(buf[stop])) stop++;
+        if (stop == argument || !rest_is_empty(stop)) return false;
+        bool value = false;
+        if (source_active(source)) {
+            // Any symbol with a definition, flags included; the name as written.
+            const Symbol* symbol = symtab_find(source->symtab, std::string_view(buf.data() + argument, stop - argument));
+            const bool defined = symbol && symbol->kind != SYM_UNDEFINED;
+            value = is_ifdef ? defined : !defined;
+        }
+        source_push_level(source, value, true);
+        return true;
+    }
+
+    // if EXPR: the condition as substituted, with the labels defined above.
+    bool value = false;
+    if (source_active(source)) {
+        Parser parser;
+        parser.diag = source->symtab->diag;
+        parser.buf.assign(buf, argument, std::string::npos);
+        parser.file = source->file;
+        parser.line_no = source->line_no;
+        if (!symtab_substitute(source->symtab, parser.buf)) {
+            source_error(source, "Macro expansion does not terminate.");
+            return true;
+        }
+        Expression expr;
+        if (!parse_expression(&parser, expr) || !at_end_of_line(&parser)) return false;
+        int32_t result = 0;
+        size_t undefined = 0;
+        const EvalStatus status = expression_evaluate(
+            expr,
+            [&](size_t index, int32_t& out) {
+                const Symbol* symbol = symtab_find(source->symtab, expr.names[index]);
+                if (!symbol || !symbol->value) return false;
+                out = static_cast<int32_t>(symtab_value_number(*symbol->value));
+                return true;
+            },
+            result, undefined);
+        if (status == EvalStatus::UNDEFINED) source_error(source, "Undefined symbol: " + expr.names[undefined]);
+        if (status == EvalStatus::DIVISION_BY_ZERO) source_error(source, "Division by zero.");
+        value = status == EvalStatus::OK && result != 0;
+    }
+    source_push_level(source, value, true);
+    return true;
 }
 
 // True when the run's text bound is used up (reported the first time).
@@ -345,11 +476,16 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         }
         source->line_no++;
         if (source->buf_has_cr) repair_carriage_returns(source);
+        if (word_directive(source)) {
+            source->budget->used += source->buf.size();
+            continue;
+        }
         if (source->macro) macro_capture_label(source);
         // A physical line has a newline at most at its end, and keeps it so
-        // unless a macro expands or an equ value brings one.
+        // unless a macro expands or an equ value brings one. Lines that a word
+        // spelling of a conditional skips are not substituted.
         const int expansions_before = source->symtab->expansion_count;
-        if (!symtab_substitute(source->symtab, source->buf)) {
+        if (source->false_word_levels == 0 && !symtab_substitute(source->symtab, source->buf)) {
             source_error(source, "Macro expansion does not terminate.");
             continue;
         }
@@ -392,22 +528,32 @@ void source_error(Source* source, const std::string& message) {
 
 bool source_active(const Source* source) { return source->false_levels == 0; }
 
-void source_push_level(Source* source, bool value) {
+void source_push_level(Source* source, bool value, bool by_word) {
     source->depth++;
-    if (source->cond.size() <= static_cast<size_t>(source->depth))
-        source->cond.push_back(value);
-    else
-        source->cond[source->depth] = value;
+    const size_t level = static_cast<size_t>(source->depth);
+    if (source->cond.size() <= level) source->cond.resize(level + 1);
+    if (source->cond_word.size() <= level) source->cond_word.resize(level + 1);
+    source->cond[level] = value;
+    source->cond_word[level] = by_word;
+    if (by_word) source->word_levels++;
     if (!value) source->false_levels++;
+    if (!value && by_word) source->false_word_levels++;
 }
 
 void source_set_level(Source* source, bool value) {
-    if (source->cond[source->depth] == value) return;
-    source->cond[source->depth] = value;
+    const size_t level = static_cast<size_t>(source->depth);
+    if (source->cond[level] == value) return;
+    source->cond[level] = value;
     source->false_levels += value ? -1 : 1;
+    if (source->cond_word.size() > level && source->cond_word[level]) source->false_word_levels += value ? -1 : 1;
 }
 
 void source_pop_level(Source* source) {
+    const size_t level = static_cast<size_t>(source->depth);
+    if (source->cond_word.size() > level && source->cond_word[level]) {
+        source->word_levels--;
+        if (!source->cond[level]) source->false_word_levels--;
+    }
     if (!source->cond[source->depth]) source->false_levels--;
     source->depth--;
 }

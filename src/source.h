@@ -44,6 +44,11 @@ struct Source {
     std::vector<bool> cond;  // conditional levels; cond[0] is always true
     int32_t depth = 0;
     int32_t false_levels = 0;  // how many levels 1..depth are false (source_active in O(1))
+    // Which levels the word spellings (ifdef, ifndef, if) opened, and how many
+    // of those are false: lines they skip are not substituted.
+    std::vector<bool> cond_word;
+    int32_t word_levels = 0;
+    int32_t false_word_levels = 0;
     std::optional<std::string> macro;
     std::optional<std::string> body;
     std::optional<std::string> labels;
@@ -92,7 +97,8 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
 void source_close(Source* source);
 void source_error(Source* source, const std::string& message);
 bool source_active(const Source* source);
-void source_push_level(Source* source, bool value);
+// by_word: opened by ifdef, ifndef or if rather than $if.
+void source_push_level(Source* source, bool value, bool by_word = false);
 void source_set_level(Source* source, bool value);
 void source_pop_level(Source* source);
 
