@@ -278,10 +278,12 @@ bool word_directive(Source* source) {
     auto line_end = [&](size_t i) { return i >= size || buf[i] == '\n' || buf[i] == '\r' || buf[i] == ';'; };
     size_t at = 0;
     while (blank(at)) at++;
+    // Every such word begins with i or e and has 2 to 7 letters: most lines are turned away here.
+    if (at >= size || (ascii_upper(buf[at]) != 'I' && ascii_upper(buf[at]) != 'E')) return false;
     const bool first_column = at == 0;
     size_t end = at;
-    while (end < size && is_ident_char(buf[end])) end++;
-    if (end == at || (!blank(end) && !line_end(end))) return false;
+    while (end < size && end - at <= 7 && is_ident_char(buf[end])) end++;
+    if (end - at < 2 || end - at > 7 || (!blank(end) && !line_end(end))) return false;
     const std::string_view word(buf.data() + at, end - at);
     // Where no word spelling is open, a region that $if skips keeps these words
     // skipped, as they always were.
@@ -299,6 +301,14 @@ bool word_directive(Source* source) {
         return mnemonic_lookup(buf.data() + i, stop - i) != nullptr;
     };
 
+    switch (word.size()) {
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7: break;
+    default: return false;
+    }
     if (same_ignoring_case(word, "else") || same_ignoring_case(word, "endif")) {
         if (!rest_is_empty(end)) return false;
         const bool by_word = source->depth > 0 && source->cond_word.size() > static_cast<size_t>(source->depth) &&
