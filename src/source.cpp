@@ -274,12 +274,14 @@ bool recognise_directive(Source* source, size_t at) {
 bool word_directive(Source* source) {
     const std::string& buf = source->buf;
     const size_t size = buf.size();
+    const char* text = buf.data();
+    size_t at = 0;
+    while (text[at] == ' ' || text[at] == '\t') at++;  // the string's terminator stops it
+    // Every such word begins with i or e and has 2 to 7 letters: most lines are turned away here.
+    const char initial = static_cast<char>(text[at] | 0x20);
+    if (initial != 'i' && initial != 'e') return false;
     auto blank = [&](size_t i) { return i < size && (buf[i] == ' ' || buf[i] == '\t'); };
     auto line_end = [&](size_t i) { return i >= size || buf[i] == '\n' || buf[i] == '\r' || buf[i] == ';'; };
-    size_t at = 0;
-    while (blank(at)) at++;
-    // Every such word begins with i or e and has 2 to 7 letters: most lines are turned away here.
-    if (at >= size || (ascii_upper(buf[at]) != 'I' && ascii_upper(buf[at]) != 'E')) return false;
     const bool first_column = at == 0;
     size_t end = at;
     while (end < size && end - at <= 7 && is_ident_char(buf[end])) end++;
@@ -301,20 +303,20 @@ bool word_directive(Source* source) {
         return mnemonic_lookup(buf.data() + i, stop - i) != nullptr;
     };
 
-    switch (word.size()) {
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-    case 7: break;
-    default: return false;
-    }
-    if (same_ignoring_case(word, "else") || same_ignoring_case(word, "endif")) {
+    // The word upper-cased and packed, compared with the directive words at once.
+    uint64_t key = 0;
+    for (char c : word) key = key << 8 | static_cast<unsigned char>(ascii_upper(c));
+    constexpr auto packed = [](std::string_view name) {
+        uint64_t k = 0;
+        for (char c : name) k = k << 8 | static_cast<unsigned char>(c);
+        return k;
+    };
+    const bool is_else = key == packed("ELSE");
+    if (is_else || key == packed("ENDIF")) {
         if (!rest_is_empty(end)) return false;
         const bool by_word = source->depth > 0 && source->cond_word.size() > static_cast<size_t>(source->depth) &&
                              source->cond_word[static_cast<size_t>(source->depth)];
         if (first_column && !by_word) return false;
-        const bool is_else = word.size() == 4;
         if (source->depth == 0) {
             source_error(source, is_else ? "ELSE with no matching IF" : "ENDIF with no matching IF");
             return true;
@@ -324,10 +326,10 @@ bool word_directive(Source* source) {
         return true;
     }
 
-    const bool is_include = same_ignoring_case(word, "include");
-    const bool is_ifdef = same_ignoring_case(word, "ifdef");
-    const bool is_ifndef = same_ignoring_case(word, "ifndef");
-    const bool is_if = same_ignoring_case(word, "if");
+    const bool is_include = key == packed("INCLUDE");
+    const bool is_ifdef = key == packed("IFDEF");
+    const bool is_ifndef = key == packed("IFNDEF");
+    const bool is_if = key == packed("IF");
     if (!is_include && !is_ifdef && !is_ifndef && !is_if) return false;
     if (line_end(argument) || (first_column && names_an_instruction(argument))) return false;
 
