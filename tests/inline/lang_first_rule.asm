@@ -1,0 +1,24 @@
+; lines that assembled before the language grew keep their bytes and listing
+	org $1000
+; a symbol followed by ",x" where a further operand is due stays the old operand
+	movb tbl,x ; @1000 => 18 0C 10 16 10 17
+	bset tbl,x ; @1006 => 1C 10 16 AA | error: Operand value out of range: x
+; where nothing else is due it is the 16-bit indexed form
+	ldaa tbl,x ; @100A => A6 E2 10 16
+; symbol expressions as they always resolved: split at the first '+', a decimal offset
+	fdb tbl+1-2,end-start ; @100E => 10 17 10 18
+; only a form that could never resolve is read as an expression
+	fdb x-1+2 ; @1012 => 10 18
+; first-column words stay labels where the line assembled as one
+else
+include nop ; @1014 => A7
+; a region that only $if skips keeps else and endif skipped
+$if NOPE
+	else
+	nop ; => -
+$endif
+	nop ; @1015 => A7
+tbl	fcb 1 ; @1016 => 01
+x	fcb 2 ; @1017 => 02 | error: (This is the definition): x
+start
+end
