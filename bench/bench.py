@@ -5,6 +5,7 @@ assemblers produce the same image. Called by bench/run.sh."""
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -235,6 +236,23 @@ def measure(args, name, have_gas):
     return r
 
 
+def measure_empty(args):
+    """The fixed cost of a run: cpu12asm on an empty source against /bin/true,
+    alternating, median of more rounds than the inputs get (each is short)."""
+    true = shutil.which("true") or "/bin/true"
+    wd = args.workdir
+    path = os.path.join(wd, "empty.asm")
+    open(path, "w").close()
+    t_ours, t_true = [], []
+    for i in range(max(args.runs * 4, 20) + 1):
+        t, _, _, _ = run([args.bin, "empty.asm"], wd)
+        u, _, _, _ = run([true], wd)
+        if i > 0:
+            t_ours.append(t)
+            t_true.append(u)
+    return statistics.median(t_ours), statistics.median(t_true)
+
+
 def verdict(ok):
     return "met" if ok else "MISSED"
 
@@ -323,6 +341,11 @@ def main():
                                 verdict(r.rss_ours <= r.rss_gas)))
                 parts.append("GNU ld + objcopy take another %.1f ms" % (r.link * 1000))
             print("%s: cpu12asm %s" % (r.name, "; ".join(parts)))
+        empty = measure_empty(args)
+        if empty:
+            ours, true = empty
+            print("empty source: cpu12asm %.2f ms, /bin/true %.2f ms: %.2fx (target <= 2: %s)"
+                  % (ours * 1000, true * 1000, ours / true, verdict(ours <= 2 * true)))
     print()
     for r in results:
         if r.status != 0:
