@@ -1,5 +1,8 @@
 #include "operand_parser.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "Program.h"
 #include "SymTab.h"
 
@@ -122,19 +125,34 @@ private:
         size_t end = at_;
         while (end < text_.size() && is_ident_char(text_[end])) end++;
         if (end == at_) return false;
-        const std::string name = text_.substr(at_, end - at_);
-        size_t index = 0;
-        while (index < out_.names.size() && out_.names[index] != name) index++;
-        if (index == out_.names.size()) out_.names.push_back(name);
+        const std::string_view name(text_.data() + at_, end - at_);
+        // Each label once, in order of appearance; an index keeps long expressions linear.
+        size_t index = out_.names.size();
+        if (out_.names.size() < NAMES_SCANNED) {
+            for (size_t i = 0; i < out_.names.size(); i++)
+                if (out_.names[i] == name) index = i;
+        } else {
+            if (name_index_.empty())
+                for (size_t i = 0; i < out_.names.size(); i++) name_index_.emplace(out_.names[i], i);
+            const auto found = name_index_.find(std::string(name));
+            if (found != name_index_.end()) index = found->second;
+        }
+        if (index == out_.names.size()) {
+            out_.names.emplace_back(name);
+            if (!name_index_.empty()) name_index_.emplace(out_.names.back(), index);
+        }
         emit(EXPR_NAME, static_cast<int32_t>(index));
         at_ = end;
         return true;
     }
 
+    static constexpr size_t NAMES_SCANNED = 16;  // more names than this are found through name_index_
+
     Parser* parser_;
     const std::string& text_;
     Expression& out_;
     size_t at_ = 0;
+    std::unordered_map<std::string, size_t> name_index_;
 };
 
 // Whether resolution can read a symbol expression: it splits at the first '+'

@@ -203,6 +203,31 @@ TEST_F(Hostile, HundredThousandSymbols) {
     EXPECT_EQ(count_of(sym, "\n") - count_of(sym, "\t\tReferenced at "), static_cast<size_t>(2 * N));
 }
 
+TEST_F(Hostile, ExpressionOfHundredThousandLabels) {
+    // Equ texts of 90 names each, gathered by substitution into one data word
+    // of 108,000 distinct labels: each label must be found in time independent
+    // of how many came before it.
+    std::string text = "\torg $1000\n";
+    for (int f = 0; f < 8; f++) {
+        for (int e = 0; e < 150; e++) {
+            text += "E" + std::to_string(f) + "_" + std::to_string(e) + "\tequ ";
+            for (int i = 0; i < 90; i++)
+                text += (i ? "|n" : "n") + std::to_string(f) + "_" + std::to_string(e) + "_" + std::to_string(i);
+            text += "\n";
+        }
+        text += "F" + std::to_string(f) + "\tequ ";
+        for (int e = 0; e < 150; e++) text += (e ? "+E" : "E") + std::to_string(f) + "_" + std::to_string(e);
+        text += "\n";
+    }
+    text += "\tfdb F0+F1+F2+F3+F4+F5+F6+F7\n";
+    put("labels.asm", text);
+    RunResult r = run({"labels.asm"});
+    expect_ended(r, 1, "labels.asm");
+    EXPECT_NE(r.err.find("labels.asm:1210: Undefined symbol: n0_0_0"), std::string::npos) << r.err.substr(0, 500);
+    const std::string sym = read_file(dir / "labels.sym");
+    EXPECT_EQ(count_of(sym, "\t\tReferenced at labels.asm:1210 (0x1000)"), 108000u);
+}
+
 TEST_F(Hostile, NameOfTenThousandCharacters) {
     // A line is read in pieces, so a name this long can only be built by
     // substitution: eleven arguments of 980 characters each form one label.
