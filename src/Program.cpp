@@ -15,10 +15,11 @@ FileToken* find_file(Program* image, const std::string& name) {
 }  // namespace
 
 std::unique_ptr<Program> program_new(SymTab* symtab) {
+    // A new image is value-initialized, which is the state program_reset
+    // gives: its 64 KiB arrays are not cleared a second time.
     auto image = std::make_unique<Program>();
     image->symtab = symtab;
     image->diag = symtab->diag;
-    program_reset(image.get());
     return image;
 }
 
