@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "SymTab.h"
+#include "output.h"
 
 namespace {
 FileToken* find_file(Program* image, const std::string& name) {
@@ -180,19 +181,15 @@ std::string program_s19_text(const Program* image) {
     return out;
 }
 
-bool program_write_s19(Program* image, const std::string& first_name) {
-    std::string name = output_file_name(first_name, ".s19");
-    std::FILE* stream = std::fopen(name.c_str(), "w");
-    if (!stream) {
-        report_system_error(*image->diag, name, errno);
-        return false;
-    }
+bool program_write_s19(Program* image, const std::string& first_name, OutputTarget* target) {
+    OutputFile out;
+    if (!output_begin(out, *image->diag, target, output_file_name(first_name, ".s19"))) return false;
     // Written in pieces, so that the whole text is never held at once.
     std::string text;
-    auto write = [stream](const std::string& piece) { std::fwrite(piece.data(), 1, piece.size(), stream); };
+    auto write = [&out](const std::string& piece) { output_write(out, piece); };
     s19_text(image, text, size_t{1} << 14, write);
     write(text);
-    return report_close_output(*image->diag, stream, name);
+    return output_finish(out);
 }
 
 namespace {

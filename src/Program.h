@@ -12,6 +12,7 @@
 #include "diag.h"
 
 struct SymTab;
+struct OutputTarget;
 
 enum SourceKind : uint8_t { SRC_NONE = 0, SRC_CODE = 99, SRC_DATA = 100 };
 
@@ -70,7 +71,9 @@ void program_resolve(Program* image);
 // Writes the S-record text of the image (used by program_write_s19 and tests).
 std::string program_s19_text(const Program* image);
 // Returns false when the file could not be created or written (already reported).
-bool program_write_s19(Program* image, const std::string& first_name);
+// target (may be null: a plain file) says where outputs go and what they must
+// not overwrite.
+bool program_write_s19(Program* image, const std::string& first_name, OutputTarget* target = nullptr);
 
 // The name of an output: the first source's name (its first 90 characters) with
 // the extension after its last '.' replaced by `extension`.

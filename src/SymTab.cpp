@@ -7,6 +7,7 @@
 
 #include "Program.h"
 #include "diag.h"
+#include "output.h"
 
 std::unique_ptr<SymTab> symtab_new(Diagnostics& diag) {
     auto table = std::make_unique<SymTab>();
@@ -132,7 +133,7 @@ void append_number(std::string& out, int32_t value, int min_digits) {
 
 }  // namespace
 
-void symtab_print(SymTab* table, std::FILE* stream) {
+void symtab_print(SymTab* table, const std::function<void(const std::string&)>& write) {
     const std::string undefined = "<<undefined>>";
     std::string out;
     // Written out in pieces of about 16 KiB: a larger buffer only adds to the
@@ -202,20 +203,20 @@ void symtab_print(SymTab* table, std::FILE* stream) {
             out.append(at, static_cast<size_t>(end - at));
         }
         if (out.size() >= PIECE) {
-            std::fwrite(out.data(), 1, out.size(), stream);
+            write(out);
             out.clear();
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stream);
+    write(out);
 }
 
-bool program_write_sym(Program* image, const std::string& first_name) {
-    std::string name = output_file_name(first_name, ".sym");
-    std::FILE* stream = std::fopen(name.c_str(), "w");
-    if (!stream) {
-        report_system_error(*image->diag, name, errno);
-        return false;
-    }
-    symtab_print(image->symtab, stream);
-    return report_close_output(*image->diag, stream, name);
+void symtab_print(SymTab* table, std::FILE* stream) {
+    symtab_print(table, [stream](const std::string& piece) { std::fwrite(piece.data(), 1, piece.size(), stream); });
+}
+
+bool program_write_sym(Program* image, const std::string& first_name, OutputTarget* target) {
+    OutputFile out;
+    if (!output_begin(out, *image->diag, target, output_file_name(first_name, ".sym"))) return false;
+    symtab_print(image->symtab, [&out](const std::string& piece) { output_write(out, piece); });
+    return output_finish(out);
 }

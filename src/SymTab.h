@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "expr.h"
 #include "hash_index.h"
 
+struct OutputTarget;
 struct Program;
 
 enum SymbolKind : int32_t {
@@ -104,8 +106,11 @@ void symtab_reference_expression(SymTab* table, int32_t expression, uint32_t add
                                  int32_t line, const std::string& file);
 void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line, const std::string& file);
 void symtab_print(SymTab* table, std::FILE* stream);
-// Returns false when the listing could not be created or written (already reported).
-bool program_write_sym(Program* image, const std::string& first_name);
+// The listing handed out in pieces of about 16 KiB.
+void symtab_print(SymTab* table, const std::function<void(const std::string&)>& write);
+// Returns false when the listing could not be created or written (already
+// reported); target as for program_write_s19.
+bool program_write_sym(Program* image, const std::string& first_name, OutputTarget* target = nullptr);
 
 // Called by symtab_add whenever a symbol's kind or value changes, so that the
 // substitution index (created on the first equ or macro) stays in step with

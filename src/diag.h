@@ -19,8 +19,15 @@ void report(Diagnostics& diag, const std::string& file, int line, const std::str
 void report_warning(Diagnostics& diag, const std::string& file, int line, const std::string& message);
 // perror-style "name: reason" for errno. Counts as an error.
 void report_system_error(Diagnostics& diag, const std::string& name, int errnum);
+// "name: reason" with a reason of our own. Counts as an error.
+void report_file_error(Diagnostics& diag, const std::string& name, const std::string& reason);
+// Writes out what was reported so far: diagnostics are batched for speed, and
+// are flushed where a run may wait (a new source file, a read that can block)
+// and wherever it ends.
+void flush_diagnostics(Diagnostics& diag);
 // report with a copy of the line and a caret under `column` (tabs to multiples
-// of 8) as the extra text; text holds the line as scanned.
+// of 8) as the extra text; text holds the line as scanned. Control bytes of
+// the line (as of any file name or message) are shown as \xHH.
 void report_caret(Diagnostics& diag, const std::string& file, int line, const std::string& text, size_t column,
                   const std::string& message);
 
@@ -34,10 +41,6 @@ struct CaretSite {
     size_t column;
 };
 void report_caret(const CaretSite& site, const std::string& message);
-
-// Flushes and closes an output file; a failure to write it is reported as
-// "name: reason" and gives false.
-bool report_close_output(Diagnostics& diag, std::FILE* stream, const std::string& name);
 
 // Internal consistency failure: prints "module: message" to stderr and aborts.
 [[noreturn]] void fatal(const char* module, const char* message);

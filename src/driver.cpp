@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "statement.h"
 
@@ -13,7 +14,8 @@ Assembly::Assembly(std::FILE* diagnostics) {
 
 void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
     for (const std::string& name : files) {
-        std::unique_ptr<Source> source = source_open(name, assembly.symtab.get(), provider, assembly.text_budget);
+        std::unique_ptr<Source> source =
+            source_open(name, assembly.symtab.get(), provider, assembly.text_budget, assembly.outputs.sources_read);
         if (!source) break;
         if (!assemble_source(assembly.parser.get(), source.get())) break;
     }
@@ -21,14 +23,39 @@ void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, 
 }
 
 void driver_write_outputs(Assembly& assembly, const std::string& first_name) {
-    program_write_s19(assembly.program.get(), first_name);
-    program_write_sym(assembly.program.get(), first_name);
+    program_write_s19(assembly.program.get(), first_name, &assembly.outputs);
+    program_write_sym(assembly.program.get(), first_name, &assembly.outputs);
+}
+
+void driver_run(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
+    bool out_of_memory = false;
+    auto attempt = [&](auto&& step) {
+        try {
+            step();
+        } catch (const std::bad_alloc&) {
+            // What was reported before goes out first, in case the report
+            // itself cannot be made.
+            flush_diagnostics(assembly.diag);
+            if (!out_of_memory) report_file_error(assembly.diag, "cpu12asm", "Out of memory.");
+            out_of_memory = true;
+            flush_diagnostics(assembly.diag);
+        }
+    };
+    attempt([&] { driver_assemble(assembly, files, provider); });
+    // The sources are closed and their memory given back: the outputs usually
+    // fit in what is left, each written on its own.
+    if (!files.empty()) {
+        attempt([&] { program_write_s19(assembly.program.get(), files.front(), &assembly.outputs); });
+        attempt([&] { program_write_sym(assembly.program.get(), files.front(), &assembly.outputs); });
+    }
+    flush_diagnostics(assembly.diag);
 }
 
 int driver_main(int argc, char** argv) {
     // Diagnostics are collected in a large buffer and written in blocks: a
     // source with millions of errors would otherwise spend its time in one
-    // write per line. Everything is flushed before the process ends.
+    // write per line. The buffer is flushed at each new source, before a read
+    // that may wait, and before the process ends.
     std::setvbuf(stderr, nullptr, _IOFBF, size_t{1} << 16);
     Assembly assembly;
     if (argc <= 1) {
@@ -36,8 +63,7 @@ int driver_main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> files(argv + 1, argv + argc);
-    driver_assemble(assembly, files, nullptr);
-    driver_write_outputs(assembly, files.front());
+    driver_run(assembly, files, nullptr);
     int status = assembly.diag.error_seen ? 1 : 0;
     // The run is over: end the process here rather than free every symbol and
     // reference one by one (a large program spends a tenth of its time on that).

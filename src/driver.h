@@ -12,14 +12,17 @@
 #include "Program.h"
 #include "SymTab.h"
 #include "diag.h"
+#include "output.h"
 #include "source.h"
 
-// One assembly run: its diagnostics, its text budget and the three long-lived
-// objects in their order of creation. Runs share nothing: several may run one
-// after the other or at the same time in one process.
+// One assembly run: its diagnostics, its text budget, where its outputs go
+// (with the files it read, which they must not overwrite) and the three
+// long-lived objects in their order of creation. Runs share nothing: several
+// may run one after the other or at the same time in one process.
 struct Assembly {
     Diagnostics diag;
     std::shared_ptr<TextBudget> text_budget = std::make_shared<TextBudget>();
+    OutputTarget outputs;
     std::unique_ptr<SymTab> symtab;
     std::unique_ptr<Program> program;
     std::unique_ptr<Parser> parser;
@@ -32,6 +35,11 @@ void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, 
 
 // Writes the .s19 and .sym files named after first_name.
 void driver_write_outputs(Assembly& assembly, const std::string& first_name);
+
+// The whole run: driver_assemble, then driver_write_outputs named after the
+// first file. When memory runs out, "cpu12asm: Out of memory." is reported
+// and as much as can be is still written. Diagnostics are flushed at the end.
+void driver_run(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider);
 
 // The whole program: usage check, assembly, outputs; returns the exit status.
 int driver_main(int argc, char** argv);

@@ -5,6 +5,7 @@
 #include "source.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -27,26 +28,76 @@ namespace {
 constexpr size_t PHYSICAL_LINE_MAX = 999;  // longer lines are read in pieces of this size
 constexpr size_t READ_BLOCK = size_t{1} << 16;
 constexpr int32_t INCLUDE_DEPTH_MAX = 64;
+// This many NUL bytes in a row make an input binary data, not text. A stray
+// NUL in a line is only an odd character.
+constexpr size_t BINARY_NUL_RUN = 4;
 
 // White space as the C library's isspace sees it in the C locale.
 inline bool is_c_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Ends the input of a source that turned out to be binary data, with one report
+// at the line that holds the NUL bytes.
+void end_binary_input(Source* source) {
+    source->binary_pending = false;
+    source->read_end = true;
+    source->read_failed = true;
+    report(*source->symtab->diag, source->file, source->line_no + 1,
+           "Binary data (a run of NUL bytes): the rest of the file is not read.");
+}
+
+// Where the line that holds the first run of BINARY_NUL_RUN NUL bytes in
+// [0, size) starts, npos when there is no such run. `before` NUL bytes ended
+// the text in front of it: a run may begin there.
+size_t binary_line_start(const char* data, size_t size, size_t before) {
+    const std::string_view text(data, size);
+    if (before > 0 && before + std::min(text.find_first_not_of('\0'), size) >= BINARY_NUL_RUN) return 0;
+    const size_t run = text.find(std::string_view("\0\0\0\0\0\0\0\0", BINARY_NUL_RUN));
+    if (run == std::string_view::npos) return run;
+    const size_t newline = run == 0 ? std::string_view::npos : text.rfind('\n', run - 1);
+    return newline == std::string_view::npos ? 0 : newline + 1;
+}
+
 bool fill_read_buffer(Source* source) {
+    if (source->binary_pending) {
+        end_binary_input(source);
+        return false;
+    }
     if (!source->stream || source->read_end) return false;
     if (source->read_buf.empty()) source->read_buf.resize(READ_BLOCK);
-    errno = 0;
-    size_t got = std::fread(source->read_buf.data(), 1, source->read_buf.size(), source->stream);
-    if (got == 0) {
+    // A pipe or a terminal may keep us waiting: what was reported is shown first.
+    if (source->may_block) flush_diagnostics(*source->symtab->diag);
+    // One read call, not fread: a pipe hands out what it has, and the lines
+    // already written to it are assembled while the writer is still busy.
+    ssize_t result;
+    do {
+        result = ::read(fileno(source->stream), source->read_buf.data(), source->read_buf.size());
+    } while (result < 0 && errno == EINTR);
+    if (result <= 0) {
         source->read_end = true;
-        if (std::ferror(source->stream)) {
+        if (result < 0) {
             // A source that opened but cannot be read (a directory, say) is
             // reported like one that cannot be opened.
-            report_system_error(*source->symtab->diag, source->file, errno ? errno : EIO);
+            report_system_error(*source->symtab->diag, source->file, errno);
             source->read_failed = true;
         }
         return false;
+    }
+    size_t got = static_cast<size_t>(result);
+    const char* data = source->read_buf.data();
+    const size_t binary_at = binary_line_start(data, got, source->trailing_nuls);
+    size_t nuls = 0;
+    while (nuls < got && data[got - 1 - nuls] == '\0') nuls++;
+    source->trailing_nuls = nuls == got ? source->trailing_nuls + nuls : nuls;
+    if (binary_at != std::string_view::npos) {
+        source->read_end = true;
+        source->binary_pending = true;
+        got = binary_at;
+        if (got == 0) {
+            end_binary_input(source);
+            return false;
+        }
     }
     source->read_pos = 0;
     source->read_len = got;
@@ -73,9 +124,17 @@ bool read_physical_line(Source* source) {
     source->buf_has_cr = false;
     if (source->text) {
         const std::string& text = *source->text;
-        if (source->text_pos >= text.size()) return false;
+        if (!source->text_limit) {
+            const size_t binary_at = binary_line_start(text.data(), text.size(), 0);
+            source->binary_pending = binary_at != std::string_view::npos;
+            source->text_limit = source->binary_pending ? binary_at : text.size();
+        }
+        if (source->text_pos >= *source->text_limit) {
+            if (source->binary_pending) end_binary_input(source);
+            return false;
+        }
         const char* start = text.data() + source->text_pos;
-        size_t available = std::min(text.size() - source->text_pos, PHYSICAL_LINE_MAX);
+        size_t available = std::min(*source->text_limit - source->text_pos, PHYSICAL_LINE_MAX);
         const void* newline = std::memchr(start, '\n', available);
         size_t length = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) + 1 : available;
         buf.assign(start, length);
@@ -167,7 +226,8 @@ void include_file(Source* source, const std::string& name) {
         source_error(source, "Include nested too deeply.");
         return;
     }
-    std::unique_ptr<Source> child = source_open(name, source->symtab, source->provider, source->budget);
+    std::unique_ptr<Source> child =
+        source_open(name, source->symtab, source->provider, source->budget, source->files_read);
     if (!child) return;
     if (source->too_deep->count(child->identity) && open_in_chain(source, child->identity)) {
         source_error(source, "Include nested too deeply.");
@@ -439,9 +499,12 @@ Source::~Source() {
 }
 
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
-                                    std::shared_ptr<TextBudget> budget) {
+                                    std::shared_ptr<TextBudget> budget, std::shared_ptr<FileIdentities> files_read) {
+    // Opening a pipe waits for its writer: what was reported is shown first.
+    flush_diagnostics(*symtab->diag);
     auto source = std::make_unique<Source>();
     source->budget = budget ? std::move(budget) : std::make_shared<TextBudget>();
+    source->files_read = files_read ? std::move(files_read) : std::make_shared<FileIdentities>();
     source->file = name;
     source->symtab = symtab;
     source->provider = provider;
@@ -461,10 +524,13 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
             return nullptr;
         }
         struct stat status;
-        if (fstat(fileno(source->stream), &status) == 0)
+        if (fstat(fileno(source->stream), &status) == 0) {
             source->identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-        else
+            source->files_read->insert(source->identity);
+            source->may_block = !S_ISREG(status.st_mode);
+        } else {
             source->identity = {UINT64_MAX - 1, reinterpret_cast<uintptr_t>(source.get())};
+        }
     }
     return source;
 }

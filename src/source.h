@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "output.h"
+
 struct SymTab;
 
 // Supplies the text of a source by name instead of a file; returns nullptr
@@ -66,6 +68,9 @@ struct Source {
     // The run's text bound, shared by the sources of a run; a source opened
     // without one has its own.
     std::shared_ptr<TextBudget> budget;
+    // The identity of every file the run opened, shared like the budget: no
+    // output may overwrite one of them.
+    std::shared_ptr<FileIdentities> files_read;
     bool ended = false;
     // File mode: the stream is read in large blocks, lines are cut from them.
     std::vector<char> read_buf;
@@ -73,6 +78,12 @@ struct Source {
     size_t read_len = 0;
     bool read_end = false;     // no more blocks: end of file or read error
     bool read_failed = false;  // a read error (already reported) ended the file
+    bool may_block = false;    // not a regular file: a read may wait for a writer
+    // Binary data: the input holds a run of NUL bytes. The lines before the
+    // line that holds it are read; there the input ends, with one report.
+    bool binary_pending = false;
+    size_t trailing_nuls = 0;          // file mode: NUL bytes at the end of the last block
+    std::optional<size_t> text_limit;  // supplied-text mode: where the text ends (once searched)
     // The first carriage return at or after the part of the block (file mode)
     // or text already searched, or its size: lines before it need no repair.
     size_t next_cr = 0;
@@ -88,9 +99,11 @@ struct Source {
 };
 
 // Returns nullptr (after reporting) when the input cannot be had. The sources
-// of one run share its budget; a child of an $include gets its parent's.
+// of one run share its budget and its set of files read; a child of an
+// $include gets its parent's.
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
-                                    std::shared_ptr<TextBudget> budget = nullptr);
+                                    std::shared_ptr<TextBudget> budget = nullptr,
+                                    std::shared_ptr<FileIdentities> files_read = nullptr);
 // Hands out one line into out (terminated by '\n' unless it is a last line
 // without one); returns false when the input has ended.
 bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file);
