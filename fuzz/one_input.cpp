@@ -2,8 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "Program.h"
 #include "SymTab.h"
@@ -40,20 +39,7 @@ FuzzCase fuzz_split_input(const uint8_t* data, size_t size) {
     return out;
 }
 
-namespace {
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-}  // namespace
-
-FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir) {
-    const std::string base = out_dir + "/a.asm";
-    std::remove(output_file_name(base, ".s19").c_str());
-    std::remove(output_file_name(base, ".sym").c_str());
-
+FuzzOutcome fuzz_run_case(const FuzzCase& input) {
     FuzzOutcome outcome;
     char* diag_data = nullptr;
     size_t diag_size = 0;
@@ -80,21 +66,21 @@ FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir) {
                 if (name.compare(from, std::string::npos, file.name) == 0) return &file.text;
             return nullptr;
         };
-        driver_assemble(assembly, input.command_line, provider);
-        driver_write_outputs(assembly, base);
+        // The outputs stay in memory: a run writes no file.
+        assembly.outputs.to_memory = true;
+        driver_run(assembly, input.command_line, provider);
         outcome.error_seen = assembly.diag.error_seen;
+        outcome.s19 = std::move(assembly.outputs.memory[output_file_name("a.asm", ".s19")]);
+        outcome.sym = std::move(assembly.outputs.memory[output_file_name("a.asm", ".sym")]);
     }
     std::fclose(diag);
     outcome.diagnostics.assign(diag_data, diag_size);
     std::free(diag_data);
-
-    outcome.s19 = read_file(output_file_name(base, ".s19"));
-    outcome.sym = read_file(output_file_name(base, ".sym"));
     return outcome;
 }
 
-void fuzz_one_input(const uint8_t* data, size_t size, const std::string& out_dir) {
-    const FuzzOutcome outcome = fuzz_run_case(fuzz_split_input(data, size), out_dir);
+void fuzz_one_input(const uint8_t* data, size_t size) {
+    const FuzzOutcome outcome = fuzz_run_case(fuzz_split_input(data, size));
     // The S-record file is written on every run and always ends with the terminator.
     static constexpr std::string_view terminator = "S9030000FC\n";
     if (!outcome.s19.ends_with(terminator)) {

@@ -40,9 +40,9 @@ inline constexpr uint64_t FUZZ_TEXT_LIMIT = uint64_t{128} << 10;
 
 FuzzCase fuzz_split_input(const uint8_t* data, size_t size);
 
-// Assembles the case in a run of its own, writes both outputs into out_dir and
+// Assembles the case in a run of its own, with its outputs kept in memory, and
 // returns what they hold together with the diagnostics.
-FuzzOutcome fuzz_run_case(const FuzzCase& input, const std::string& out_dir);
+FuzzOutcome fuzz_run_case(const FuzzCase& input);
 
 // Runs the input once and aborts when the .s19 output lacks its terminator.
-void fuzz_one_input(const uint8_t* data, size_t size, const std::string& out_dir);
+void fuzz_one_input(const uint8_t* data, size_t size);

@@ -36,23 +36,16 @@ std::vector<fs::path> corpus_files(const fs::path& dir) {
     return files;
 }
 
-std::string make_temp_dir() {
-    std::string pattern = (fs::temp_directory_path() / "cpu12asm-regress-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    return pattern;
-}
-
 // Each input runs in a child process, so that a hang fails the test after a
 // bound instead of stopping the suite, and a crash names its input.
 void replay(const fs::path& dir) {
     const double limit_seconds = REPLAY_SANITIZED ? 60.0 : 20.0;
     const long limit_kib = (REPLAY_SANITIZED ? 3072L : 1024L) * 1024;
-    const std::string out_dir = make_temp_dir();
     for (const fs::path& file : corpus_files(dir)) {
         std::ifstream in(file, std::ios::binary);
         const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto assemble = [&] {
-            fuzz_one_input(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out_dir);
+            fuzz_one_input(reinterpret_cast<const uint8_t*>(data.data()), data.size());
 #if REPLAY_SANITIZED
             if (__lsan_do_recoverable_leak_check() != 0) return 3;
 #endif
@@ -70,7 +63,6 @@ void replay(const fs::path& dir) {
                 << (r.signaled ? "signal " + std::to_string(r.signal) : "exit status " + std::to_string(r.status));
         }
     }
-    fs::remove_all(out_dir);
 }
 }  // namespace
 
