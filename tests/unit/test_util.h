@@ -64,6 +64,7 @@ struct RunOptions {
     std::function<int()> in_process{};
     double time_limit_seconds = 0;  // killed when still running after this (0: no bound)
     long memory_limit_kib = 0;      // killed when resident memory grows past this (0: no bound)
+    long address_space_kib = 0;     // its address space limit, as by ulimit -v (0: none)
 };
 
 // How the child ended.
@@ -126,6 +127,11 @@ inline RunResult run_assembler(const RunOptions& options) {
         if (options.capture_output) {
             dup2(fileno(out), 1);
             dup2(fileno(err), 2);
+        }
+        if (options.address_space_kib > 0) {
+            const rlim_t bytes = static_cast<rlim_t>(options.address_space_kib) * 1024;
+            const struct rlimit limit = {bytes, bytes};
+            setrlimit(RLIMIT_AS, &limit);
         }
         if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) {
             std::fprintf(stderr, "cannot enter %s: %s\n", options.cwd.c_str(), std::strerror(errno));
