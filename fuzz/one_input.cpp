@@ -66,8 +66,10 @@ FuzzOutcome fuzz_run_case(const FuzzCase& input) {
                 if (name.compare(from, std::string::npos, file.name) == 0) return &file.text;
             return nullptr;
         };
-        // The outputs stay in memory: a run writes no file.
+        // The outputs stay in memory: a run writes no file. The fuzzer's
+        // memory limit ends a run that needs too much, so no reserve is kept.
         assembly.outputs.to_memory = true;
+        assembly.memory_reserve_bytes = 0;
         driver_run(assembly, input.command_line, provider);
         outcome.error_seen = assembly.diag.error_seen;
         outcome.s19 = std::move(assembly.outputs.memory[output_file_name("a.asm", ".s19")]);

@@ -28,25 +28,32 @@ void driver_write_outputs(Assembly& assembly, const std::string& first_name) {
 }
 
 void driver_run(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
+    // Never touched, so it costs address space but no memory until given back.
+    std::unique_ptr<char[]> reserve;
+    if (assembly.memory_reserve_bytes > 0) reserve = std::make_unique_for_overwrite<char[]>(assembly.memory_reserve_bytes);
     bool out_of_memory = false;
-    auto attempt = [&](auto&& step) {
+    auto attempt = [&](const std::string& name, auto&& step) {
         try {
             step();
         } catch (const std::bad_alloc&) {
+            reserve.reset();
             // What was reported before goes out first, in case the report
             // itself cannot be made.
             flush_diagnostics(assembly.diag);
-            if (!out_of_memory) report_file_error(assembly.diag, "cpu12asm", "Out of memory.");
+            if (!out_of_memory || name != "cpu12asm") report_file_error(assembly.diag, name, "Out of memory.");
             out_of_memory = true;
             flush_diagnostics(assembly.diag);
         }
     };
-    attempt([&] { driver_assemble(assembly, files, provider); });
+    attempt("cpu12asm", [&] { driver_assemble(assembly, files, provider); });
     // The sources are closed and their memory given back: the outputs usually
     // fit in what is left, each written on its own.
     if (!files.empty()) {
-        attempt([&] { program_write_s19(assembly.program.get(), files.front(), &assembly.outputs); });
-        attempt([&] { program_write_sym(assembly.program.get(), files.front(), &assembly.outputs); });
+        const std::string& first = files.front();
+        attempt(output_file_name(first, ".s19"),
+                [&] { program_write_s19(assembly.program.get(), first, &assembly.outputs); });
+        attempt(output_file_name(first, ".sym"),
+                [&] { program_write_sym(assembly.program.get(), first, &assembly.outputs); });
     }
     flush_diagnostics(assembly.diag);
 }

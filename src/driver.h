@@ -23,6 +23,9 @@ struct Assembly {
     Diagnostics diag;
     std::shared_ptr<TextBudget> text_budget = std::make_shared<TextBudget>();
     OutputTarget outputs;
+    // Memory that driver_run sets aside at its start and gives back when
+    // memory runs out, so that the outputs can still be written.
+    size_t memory_reserve_bytes = size_t{1} << 20;
     std::unique_ptr<SymTab> symtab;
     std::unique_ptr<Program> program;
     std::unique_ptr<Parser> parser;
@@ -38,6 +41,7 @@ void driver_write_outputs(Assembly& assembly, const std::string& first_name);
 
 // The whole run: driver_assemble, then driver_write_outputs named after the
 // first file. When memory runs out, "cpu12asm: Out of memory." is reported
+// (or "name: Out of memory." for an output that could not be written then)
 // and as much as can be is still written. Diagnostics are flushed at the end.
 void driver_run(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider);
 

@@ -170,26 +170,39 @@ TEST_F(Environment, FullDeviceGivesItsReason) {
     EXPECT_TRUE(fs::is_symlink(dir / "prog.s19"));
 }
 
-// Under an address-space limit a large program runs out of memory: the
-// errors reported before it, the message, status 1 and the outputs.
+// Under address-space limits a large program runs out of memory at various
+// points: the errors reported before, the message, status 1, and each output
+// either written whole or reported by name.
 TEST_F(Environment, OutOfMemoryIsReported) {
-    if (SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
-    constexpr long LIMIT_KIB = 30000;
-    write_file(dir / "small.asm", "\tnop\n");
-    RunResult small = run({"small.asm"}, 60, LIMIT_KIB);
-    if (!small.exited || small.status != 0) GTEST_SKIP() << "the program cannot start within " << LIMIT_KIB << " KiB";
+    if (SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limits";
     std::string text = "\tbogus\n";
     for (int i = 0; i < 150000; i++)
         text += "label_with_a_long_name_" + std::to_string(i) + "\tfdb label_with_a_long_name_" +
                 std::to_string((i * 7) % 150000) + "\n";
     write_file(dir / "big.asm", text);
-    RunResult r = run({"big.asm"}, 60, LIMIT_KIB);
-    ASSERT_TRUE(r.exited) << "signal " << r.signal;
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.find("big.asm:1: Unknown instruction."), 0u) << r.err.substr(0, 500);
-    EXPECT_EQ(count_of(r.err, "cpu12asm: Out of memory.\n"), 1u) << r.err.substr(0, 500);
-    EXPECT_TRUE(read_file(dir / "big.s19").ends_with("S9030000FC\n"));
-    EXPECT_TRUE(fs::exists(dir / "big.sym"));
+    write_file(dir / "small.asm", "\tnop\n");
+    int ran_out = 0;
+    for (long limit_kib : {20000L, 30000L, 40000L}) {
+        SCOPED_TRACE(std::to_string(limit_kib) + " KiB");
+        RunResult small = run({"small.asm"}, 60, limit_kib);
+        if (!small.exited || small.status != 0) continue;  // the program cannot start within this limit
+        fs::remove(dir / "big.s19");
+        fs::remove(dir / "big.sym");
+        RunResult r = run({"big.asm"}, 60, limit_kib);
+        ASSERT_TRUE(r.exited) << "signal " << r.signal;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.find("big.asm:1: Unknown instruction."), 0u) << r.err.substr(0, 500);
+        const size_t reports = count_of(r.err, "cpu12asm: Out of memory.\n");
+        EXPECT_LE(reports, 1u);
+        ran_out += static_cast<int>(reports);
+        if (!contains(r.err, "big.s19: Out of memory.\n")) {
+            EXPECT_TRUE(read_file(dir / "big.s19").ends_with("S9030000FC\n")) << r.err.substr(0, 500);
+        }
+        if (!contains(r.err, "big.sym: Out of memory.\n")) {
+            EXPECT_TRUE(fs::exists(dir / "big.sym")) << r.err.substr(0, 500);
+        }
+    }
+    if (ran_out == 0) GTEST_SKIP() << "no limit made the program run out of memory";
 }
 
 // A run that waits for input and is killed has already printed what it
