@@ -78,6 +78,8 @@ bool output_begin(OutputFile& out, Diagnostics& diag, OutputTarget* target, cons
         out.temporary.clear();
         return fail(out, errno);
     }
+    // The new file keeps the permissions of the one it replaces.
+    if (exists && ::fchmod(out.fd, status.st_mode & 07777) != 0) return fail(out, errno);
     out.open = true;
     return true;
 }

@@ -122,6 +122,7 @@ TEST_F(Environment, OutputLinksAreReplacedNotWrittenThrough) {
     write_file(dir / "other.txt", "a hard link's other name\n");
     fs::create_symlink("target.txt", dir / "prog.s19");
     fs::create_hard_link(dir / "other.txt", dir / "prog.sym");
+    fs::permissions(dir / "other.txt", fs::perms::owner_read | fs::perms::owner_write);
     RunResult r = run({"prog.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -133,7 +134,12 @@ TEST_F(Environment, OutputLinksAreReplacedNotWrittenThrough) {
     EXPECT_EQ(read_file(dir / "prog.s19"), "S1040000A754\nS9030000FC\n");
     EXPECT_TRUE(contains(read_file(dir / "prog.sym"), "start "));
     EXPECT_EQ(entries(), (std::set<std::string>{"prog.asm", "prog.s19", "prog.sym", "target.txt", "other.txt"}));
+    // An output keeps the permissions of the file it replaces.
+    EXPECT_EQ(fs::status(dir / "prog.sym").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir / "prog.s19").permissions(), fs::status(dir / "target.txt").permissions());
     // A new output gets the usual permissions of a created file.
+    fs::remove(dir / "prog.s19");
+    ASSERT_EQ(run({"prog.asm"}).status, 0);
     struct stat status {};
     ASSERT_EQ(stat((dir / "prog.s19").c_str(), &status), 0);
     const mode_t mask = umask(0);
