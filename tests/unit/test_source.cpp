@@ -86,6 +86,26 @@ TEST_F(SourceReader, LineEndsAndLongLinesInBothModes) {
     expect_both_modes(odd + odd, {odd, odd}, {1, 2}, "");
 }
 
+// A run of four NUL bytes ends the input at the line that holds it, reported
+// once, also when the run straddles two read blocks; three are text.
+TEST_F(SourceReader, BinaryDataEndsTheInput) {
+    using namespace std::string_literals;
+    const std::string binary = "Binary data (a run of NUL bytes): the rest of the file is not read.\n";
+    expect_both_modes("a\nb\nx\0\0\0\0y\nc\n"s, {"a\n", "b\n"}, {1, 2}, "main.asm:3: " + binary);
+    expect_both_modes("\0\0\0\0\0\0"s, {}, {}, "main.asm:1: " + binary);
+    expect_both_modes("a\0\0\0b\nc\n"s, {"a\0\0\0b\n"s, "c\n"}, {1, 2}, "");
+    std::string text;
+    std::vector<std::string> lines;
+    std::vector<int> numbers;
+    while (text.size() < 65532) {
+        text += "x\n";
+        lines.push_back("x\n");
+        numbers.push_back(static_cast<int>(numbers.size()) + 1);
+    }
+    text += "ab\0\0\0\0z\nafter\n"s;  // the run covers bytes 65534 to 65537
+    expect_both_modes(text, lines, numbers, "main.asm:" + std::to_string(lines.size() + 1) + ": " + binary);
+}
+
 TEST_F(SourceReader, LongFileAcrossReadBlocks) {
     std::string text;
     std::vector<std::string> expected;
