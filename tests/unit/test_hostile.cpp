@@ -20,17 +20,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-#else
-constexpr bool SANITIZED = false;
-#endif
 
 // Generous bounds: a quadratic algorithm or a runaway expansion exceeds them by
 // far. CPU12ASM_TEST_SLOWDOWN scales them for runs under a slower tool (valgrind).
@@ -42,10 +31,6 @@ double slowdown() {
 const double TIME_LIMIT_SECONDS = (SANITIZED ? 90.0 : 15.0) * slowdown();
 const long MEMORY_LIMIT_KIB = static_cast<long>((SANITIZED ? 1536.0 : 256.0) * 1024 * (slowdown() > 1 ? 4 : 1));
 
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
 
 class Hostile : public ::testing::Test {
 protected:
