@@ -554,7 +554,8 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         }
         source->line_no++;
         if (source->buf_has_cr) repair_carriage_returns(source);
-        if (word_directive(source)) {
+        // While a macro is recorded its lines go to the body as they are.
+        if (!source->macro && word_directive(source)) {
             source->budget->used += source->buf.size();
             continue;
         }

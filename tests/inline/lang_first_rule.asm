@@ -12,6 +12,11 @@
 ; first-column words stay labels where the line assembled as one
 else
 include nop ; @1014 => A7
+; the lines of a macro being recorded go to its body as they are
+$macro keep
+	include missing.inc
+	ifdef NOPE
+$macroend
 ; a region that only $if skips keeps else and endif skipped
 $if NOPE
 	else
