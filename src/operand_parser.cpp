@@ -155,14 +155,6 @@ private:
     std::unordered_map<std::string, size_t> name_index_;
 };
 
-// Whether resolution can read a symbol expression: it splits at the first '+'
-// (or, without one, the first '-') and looks the front up as a symbol.
-bool resolvable_symbol_expression(const std::string& text) {
-    const size_t minus = text.find('-');
-    if (minus == std::string::npos) return true;
-    const size_t plus = text.find('+');
-    return plus == std::string::npos || minus > plus;
-}
 }  // namespace
 
 bool value_may_continue(const Parser* parser, size_t end) {
@@ -214,15 +206,11 @@ ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string&
     else if (symbols && eat_symbol_expr(parser, symbol)) old = ValueRead::SYMBOL;
     const size_t old_end = parser->ptr;
     // Most values end where the older readers end: no expression is read then.
-    if (old != ValueRead::NONE && !value_may_continue(parser, old_end) &&
-        (old == ValueRead::NUMBER || resolvable_symbol_expression(symbol)))
-        return old;
+    if (old != ValueRead::NONE && !value_may_continue(parser, old_end)) return old;
     parser->ptr = start;
     const bool parsed = parse_expression(parser, expr);
     const size_t expr_end = parser->ptr;
-    const bool take_expression =
-        parsed && (old == ValueRead::NONE || expr_end > old_end ||
-                   (old == ValueRead::SYMBOL && expr_end == old_end && !resolvable_symbol_expression(symbol)));
+    const bool take_expression = parsed && (old == ValueRead::NONE || expr_end > old_end);
     if (!take_expression) {
         parser->ptr = old_end;
         return old;
@@ -249,16 +237,21 @@ void set_symbolic(Parser* parser, Operand& op, ValueRead read, Expression& expr)
     op.expression = symtab_keep_expression(parser->program->symtab, std::move(expr));
 }
 
-// After a symbolic offset: ",reg" makes it a 16-bit indexed operand, unless
-// the statement wants a further operand and the register ends the line, which
-// is how a second operand named like a register was always read.
+// After a symbolic offset: ",reg" that ends the operand makes it a 16-bit
+// indexed operand, unless the statement wants a further operand and the
+// register ends the line, which is how a second operand named like a register
+// was always read.
 bool symbolic_index(Parser* parser, Operand& op) {
     const size_t before = parser->ptr;
     if (!eat_char(parser, ',') || !eat_xysp(parser, op.reg)) {
         parser->ptr = before;
         return false;
     }
-    if (parser->more_operands && at_end_of_line(parser)) {
+    const size_t after_register = parser->ptr;
+    const bool line_ends = at_end_of_line(parser);
+    const bool operand_ends = line_ends || eat_char(parser, ',');
+    parser->ptr = after_register;
+    if (!operand_ends || (parser->more_operands && line_ends)) {
         parser->ptr = before;
         return false;
     }

@@ -371,6 +371,14 @@ bool word_directive(Source* source) {
         for (char c : name) k = k << 8 | static_cast<unsigned char>(c);
         return k;
     };
+    // A word that substitution rewrites (an equ or a macro of that name) keeps that meaning.
+    if (key == packed("ELSE") || key == packed("ENDIF") || key == packed("INCLUDE") || key == packed("IFDEF") ||
+        key == packed("IFNDEF") || key == packed("IF")) {
+        const Symbol* symbol = symtab_find(source->symtab, word);
+        if (symbol && (symbol->kind == SYM_EQU || symbol->kind == SYM_MACRO)) return false;
+    } else {
+        return false;
+    }
     const bool is_else = key == packed("ELSE");
     if (is_else || key == packed("ENDIF")) {
         if (!rest_is_empty(end)) return false;

@@ -401,9 +401,9 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         return std::string_view(buf.data() + word_start, stop - word_start);
     };
     std::string_view word = measure();
-    // An indented word followed by ':' is a label too.
+    // An indented word followed by ':' is a label too; "end:" there always ended the source.
     if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
-        buf[word_start + word.size()] == ':') {
+        buf[word_start + word.size()] == ':' && !same_ignoring_case(word, "end")) {
         state.label.assign(word);
         parser->ptr = word_start + word.size() + 1;
         if (eat_keyword(parser, "equ")) {

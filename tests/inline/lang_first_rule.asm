@@ -7,8 +7,8 @@
 	ldaa tbl,x ; @100A => A6 E2 10 16
 ; symbol expressions as they always resolved: split at the first '+', a decimal offset
 	fdb tbl+1-2,end-start ; @100E => 10 17 10 18
-; only a form that could never resolve is read as an expression
-	fdb x-1+2 ; @1012 => 10 18
+; a '-' before the '+' too: resolution looks the front up as a name, as it always did
+	fdb x-1+2 ; @1012 => 00 00 | error: Undefined symbol: x-1+2
 ; first-column words stay labels where the line assembled as one
 else
 include nop ; @1014 => A7
@@ -27,3 +27,9 @@ tbl	fcb 1 ; @1016 => 01
 x	fcb 2 ; @1017 => 02 | error: (This is the definition): x
 start
 end
+;---
+; an indented "end:" ends the source, as it always did
+	org $2000
+	nop ; @2000 => A7
+	end:
+	nop ; => -
