@@ -33,3 +33,14 @@ end
 	nop ; @2000 => A7
 	end:
 	nop ; => -
+;---
+; a macro or an equ named like a word directive keeps its substitution
+$macro if
+	fcb %1
+$macroend
+	org $3000
+	if 7 ; @3000 => 07
+; a register followed by more than the end of the operand is no index
+	movb tbl2,y+4 ; @3001 => 18 0C 30 07 30 0C
+tbl2	fcb 1 ; @3007 => 01
+y	fdb 2 ; @3008 => 00 02
