@@ -168,6 +168,14 @@ bool value_may_continue(const Parser* parser, size_t end) {
     return std::string_view("*/%+-<>=!&^|").find(buf[end]) != std::string_view::npos;
 }
 
+bool operand_ends_at(const Parser* parser, size_t at) {
+    const std::string& buf = parser->buf;
+    while (at < buf.size() && (buf[at] == ' ' || buf[at] == '\t')) at++;
+    if (at >= buf.size()) return true;
+    const char c = buf[at];
+    return c == ',' || c == ']' || c == ';' || c == '\n' || c == '\r';
+}
+
 bool parse_expression(Parser* parser, Expression& out) {
     out.code.clear();
     out.names.clear();
@@ -210,7 +218,10 @@ ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string&
     parser->ptr = start;
     const bool parsed = parse_expression(parser, expr);
     const size_t expr_end = parser->ptr;
-    const bool take_expression = parsed && (old == ValueRead::NONE || expr_end > old_end);
+    // Only a complete operand: what follows the expression ends it. Otherwise
+    // the line keeps what the older readers made of it, diagnostics included.
+    const bool take_expression =
+        parsed && (old == ValueRead::NONE || expr_end > old_end) && operand_ends_at(parser, expr_end);
     if (!take_expression) {
         parser->ptr = old_end;
         return old;

@@ -16,6 +16,9 @@ bool parse_operand(Parser* parser, Operand& op);
 // Whether an expression could read past `end`, where an older reader stopped:
 // something other than the end of the operand follows.
 bool value_may_continue(const Parser* parser, size_t end);
+// Whether the operand ends at `at`: only blanks, then the end of the line, a
+// comment, ',' or ']'.
+bool operand_ends_at(const Parser* parser, size_t at);
 // An expression at the scan position (after blanks): true with the scan
 // position after its last token, false with it unchanged. Reports nothing.
 bool parse_expression(Parser* parser, Expression& out);

@@ -78,7 +78,8 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
     Expression expr;
     if (read && !value_may_continue(parser, old_end)) {
         // The value as the older readers read it.
-    } else if (parser->ptr = start; parse_expression(parser, expr) && (!read || parser->ptr > old_end)) {
+    } else if (parser->ptr = start; parse_expression(parser, expr) && (!read || parser->ptr > old_end) &&
+                                     operand_ends_at(parser, parser->ptr)) {
         if (expr.names.empty()) {
             size_t unused = 0;
             if (expression_evaluate(expr, [](size_t, int32_t&) { return false; }, number, unused) !=
@@ -349,22 +350,87 @@ enum class Directive { NONE, ORG, RESERVE, BYTES, WORDS, LONGS, FCC, END, FAIL, 
 struct DirectiveWord {
     std::string_view word;
     Directive directive;
-    int32_t size;  // bytes per count of a reservation
+    int32_t size;           // bytes per count of a reservation
+    bool original = false;  // org, rmb, fcb, fdb, end: the words the language always had
 };
 
 // The statement directives in any letter case: the original spellings and the
 // common others.
 constexpr DirectiveWord DIRECTIVES[] = {
-    {"org", Directive::ORG, 0},       {"rmb", Directive::RESERVE, 1},   {"ds", Directive::RESERVE, 1},
+    {"org", Directive::ORG, 0, true}, {"rmb", Directive::RESERVE, 1, true}, {"ds", Directive::RESERVE, 1},
     {"ds.b", Directive::RESERVE, 1},  {"ds.w", Directive::RESERVE, 2},  {"ds.l", Directive::RESERVE, 4},
-    {"fcb", Directive::BYTES, 0},     {"db", Directive::BYTES, 0},      {"dc.b", Directive::BYTES, 0},
-    {"fdb", Directive::WORDS, 0},     {"dw", Directive::WORDS, 0},      {"dc.w", Directive::WORDS, 0},
-    {"dc.l", Directive::LONGS, 0},    {"fcc", Directive::FCC, 0},       {"end", Directive::END, 0},
+    {"fcb", Directive::BYTES, 0, true}, {"db", Directive::BYTES, 0},    {"dc.b", Directive::BYTES, 0},
+    {"fdb", Directive::WORDS, 0, true}, {"dw", Directive::WORDS, 0},    {"dc.w", Directive::WORDS, 0},
+    {"dc.l", Directive::LONGS, 0},    {"fcc", Directive::FCC, 0},       {"end", Directive::END, 0, true},
     {"fail", Directive::FAIL, 0},     {"xdef", Directive::IGNORED, 0},  {"xref", Directive::IGNORED, 0},
     {"xrefb", Directive::IGNORED, 0}, {"absentry", Directive::IGNORED, 0}, {"list", Directive::IGNORED, 0},
     {"nolist", Directive::IGNORED, 0}, {"page", Directive::IGNORED, 0}, {"title", Directive::IGNORED, 0},
     {"nol", Directive::IGNORED, 0},
 };
+
+// The quiet readers below tell whether the text after a new directive word is
+// a complete form of it, without reporting anything: a line that is not keeps
+// the diagnostics it always had (the word was unknown).
+bool quiet_value(Parser* parser, bool symbols) {
+    const size_t start = parser->ptr;
+    int32_t number = 0;
+    std::string symbol;
+    size_t end = start;
+    if (eat_number(parser, number)) end = std::max(end, parser->ptr);
+    parser->ptr = start;
+    if (symbols && eat_symbol_expr(parser, symbol)) end = std::max(end, parser->ptr);
+    parser->ptr = start;
+    Expression expr;
+    if (parse_expression(parser, expr)) end = std::max(end, parser->ptr);
+    parser->ptr = end;
+    return end > start;
+}
+
+bool quiet_quoted(Parser* parser, char quote, size_t min_length) {
+    skip_space(parser);
+    const std::string& buf = parser->buf;
+    const size_t open = parser->ptr;
+    if (open >= buf.size() || buf[open] != quote) return false;
+    const size_t close = buf.find_first_of(std::string{quote, '\n', '\0'}, open + 1);
+    if (close == std::string::npos || buf[close] != quote || close - open - 1 < min_length) return false;
+    parser->ptr = close + 1;
+    return true;
+}
+
+bool complete_form(Parser* parser, Directive directive) {
+    const size_t start = parser->ptr;
+    bool complete = true;
+    switch (directive) {
+    case Directive::RESERVE:
+        skip_space(parser);
+        complete = quiet_value(parser, false);
+        break;
+    case Directive::BYTES:
+    case Directive::WORDS:
+    case Directive::LONGS:
+        do {
+            skip_space(parser);
+            complete = quiet_value(parser, true) ||
+                       (directive == Directive::BYTES && (quiet_quoted(parser, '"', 0) || quiet_quoted(parser, '\'', 2)));
+        } while (complete && eat_char(parser, ','));
+        break;
+    case Directive::FCC: {
+        skip_space(parser);
+        const std::string& buf = parser->buf;
+        complete = parser->ptr < buf.size() && buf[parser->ptr] != '\n' &&
+                   quiet_quoted(parser, buf[parser->ptr], 0);
+        break;
+    }
+    case Directive::FAIL: complete = quiet_quoted(parser, '"', 0); break;
+    case Directive::IGNORED: parser->ptr = start; return true;
+    case Directive::ORG:
+    case Directive::END:
+    case Directive::NONE: break;
+    }
+    complete = complete && at_end_of_line(parser);
+    parser->ptr = start;
+    return complete;
+}
 
 const DirectiveWord* directive_of(std::string_view word) {
     if (word.size() < 2 || word.size() > 8) return nullptr;
@@ -401,9 +467,12 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         return std::string_view(buf.data() + word_start, stop - word_start);
     };
     std::string_view word = measure();
-    // An indented word followed by ':' is a label too; "end:" there always ended the source.
+    // An indented word followed by ':' is a label too, unless it names an
+    // instruction or a directive, which keep what they did there ("end:" ended
+    // the source, "org:" was an org without a value).
     if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
-        buf[word_start + word.size()] == ':' && !same_ignoring_case(word, "end")) {
+        buf[word_start + word.size()] == ':' && !mnemonic_lookup(word.data(), word.size()) &&
+        !directive_of(word)) {
         state.label.assign(word);
         parser->ptr = word_start + word.size() + 1;
         if (eat_keyword(parser, "equ")) {
@@ -426,6 +495,10 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     const DirectiveWord* directive = word.empty() ? nullptr : directive_of(word);
     if (directive) {
         parser->ptr = word_start + word.size();
+        if (!directive->original && !complete_form(parser, directive->directive)) {
+            parser->ptr = word_start;
+            return LineResult::CheckEnd;
+        }
         int32_t number = 0;
         switch (directive->directive) {
         case Directive::ORG:

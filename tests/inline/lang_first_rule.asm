@@ -44,3 +44,14 @@ $macroend
 	movb tbl2,y+4 ; @3001 => 18 0C 30 07 30 0C
 tbl2	fcb 1 ; @3007 => 01
 y	fdb 2 ; @3008 => 00 02
+;---
+; a new directive word with an incomplete form keeps the diagnostic it always had
+	org $4000
+	ds: 2 ; error: Unknown instruction.
+	db 1,,2 ; error: Unknown instruction.
+	fcc "ab ; error: Unknown instruction.
+	fail ; error: Unknown instruction.
+	ds 3 junk ; error: Unknown instruction.
+	db 1,2 ; @4000 => 01 02
+; so does an expression that does not end its operand
+	ldaa 1+2 junk ; @4002 => 96 01 | error: Unknown instruction.
