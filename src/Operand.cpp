@@ -38,15 +38,7 @@ bool symbolic_value_now(const Operand& op, Program* image, int64_t& value) {
     const Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
     int32_t result = 0;
     size_t undefined = 0;
-    const EvalStatus status = expression_evaluate(
-        expr,
-        [&](size_t index, int32_t& out) {
-            const Symbol* symbol = symtab_find(table, expr.names[index]);
-            if (!symbol || !symbol->value) return false;
-            out = static_cast<int32_t>(symtab_value_number(*symbol->value));
-            return true;
-        },
-        result, undefined);
+    const EvalStatus status = symtab_evaluate(table, expr, result, undefined);
     if (status != EvalStatus::OK) return false;
     value = static_cast<uint16_t>(result);
     return true;

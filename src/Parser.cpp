@@ -101,11 +101,6 @@ size_t comment_cut(const std::string& buf, size_t from, bool& comment) {
 
 }  // namespace
 
-void cut_comment(Parser* parser) {
-    bool comment = false;
-    size_t cut = comment_cut(parser->buf, parser->ptr, comment);
-    if (cut != std::string::npos) parser->buf.resize(cut);
-}
 
 std::optional<std::string> split_comment(Parser* parser) {
     std::string& buf = parser->buf;

@@ -43,10 +43,9 @@ inline void skip_space(Parser* parser) {
     parser->ptr = i;
 }
 // Ends the line at the first ';' (or else its first newline) at or after ptr;
-// returns the comment text after the ';', if any. The statement loop cuts
-// with cut_comment, which builds no comment text.
+// returns the comment text after the ';', if any. It serves the tests: the
+// statement loop cuts its lines itself, keeping a ';' inside quotes.
 std::optional<std::string> split_comment(Parser* parser);
-void cut_comment(Parser* parser);
 bool eat_label(Parser* parser, std::string& out);
 bool eat_keyword(Parser* parser, const char* word);
 inline bool eat_char(Parser* parser, char c) {

@@ -221,15 +221,7 @@ bool expression_value(Program* image, const Reference& ref, uint32_t& value) {
     const Expression& expr = table->expressions[static_cast<size_t>(ref.offset)];
     int32_t result = 0;
     size_t undefined = 0;
-    const EvalStatus status = expression_evaluate(
-        expr,
-        [&](size_t index, int32_t& out) {
-            const Symbol* symbol = symtab_find(table, expr.names[index]);
-            if (!symbol || !symbol->value) return false;
-            out = static_cast<int32_t>(symtab_value_number(*symbol->value));
-            return true;
-        },
-        result, undefined);
+    const EvalStatus status = symtab_evaluate(table, expr, result, undefined);
     if (status == EvalStatus::UNDEFINED) {
         symbol_error(*image->diag, symtab_find(table, expr.names[undefined]), "Undefined symbol", ref.line, *ref.file);
         return false;

@@ -78,6 +78,18 @@ void symtab_reference(SymTab* table, const std::string& name, uint32_t address, 
     symbol->refs.push_back(reference);
 }
 
+EvalStatus symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, size_t& undefined) {
+    return expression_evaluate(
+        expr,
+        [&](size_t index, int32_t& out) {
+            const Symbol* symbol = symtab_find(table, expr.names[index]);
+            if (!symbol || !symbol->value) return false;
+            out = static_cast<int32_t>(symtab_value_number(*symbol->value));
+            return true;
+        },
+        result, undefined);
+}
+
 int32_t symtab_keep_expression(SymTab* table, Expression&& expr) {
     table->expressions.push_back(std::move(expr));
     return static_cast<int32_t>(table->expressions.size() - 1);

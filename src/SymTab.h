@@ -98,6 +98,9 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
                    int32_t line, const std::optional<std::string>& file);
 void symtab_reference(SymTab* table, const std::string& name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file);
+// Evaluates an expression with the values its names have in the table now;
+// on UNDEFINED, undefined is the index of the first name without a value.
+EvalStatus symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, size_t& undefined);
 // Keeps an expression of an operand for resolution; gives its index.
 int32_t symtab_keep_expression(SymTab* table, Expression&& expr);
 // A use of a kept expression: a reference on each of its labels (the first

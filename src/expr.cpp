@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+EvalStatus expression_constant(const Expression& expr, int32_t& result) {
+    size_t unused = 0;
+    return expression_evaluate(expr, [](size_t, int32_t&) { return false; }, result, unused);
+}
+
 bool expression_apply(ExprOp op, int32_t left, int32_t right, int32_t& result) {
     const uint32_t a = static_cast<uint32_t>(left), b = static_cast<uint32_t>(right);
     switch (op) {

@@ -51,6 +51,9 @@ enum class EvalStatus { OK, UNDEFINED, DIVISION_BY_ZERO };
 template <typename ValueOf>
 EvalStatus expression_evaluate(const Expression& expr, ValueOf&& value_of, int32_t& result, size_t& undefined);
 
+// An expression without names.
+EvalStatus expression_constant(const Expression& expr, int32_t& result);
+
 // The binary operation as the language defines it; false for a division or
 // remainder by zero.
 bool expression_apply(ExprOp op, int32_t left, int32_t right, int32_t& result);

@@ -190,25 +190,15 @@ bool parse_expression(Parser* parser, Expression& out) {
 bool evaluate_now(Parser* parser, const Expression& expr, int32_t& value) {
     SymTab* table = parser->program->symtab;
     size_t undefined = 0;
-    const EvalStatus status = expression_evaluate(
-        expr,
-        [&](size_t index, int32_t& out) {
-            const Symbol* symbol = symtab_find(table, expr.names[index]);
-            if (!symbol || !symbol->value) return false;
-            out = static_cast<int32_t>(symtab_value_number(*symbol->value));
-            return true;
-        },
-        value, undefined);
+    const EvalStatus status = symtab_evaluate(table, expr, value, undefined);
     if (status == EvalStatus::UNDEFINED) parser_error(parser, "Undefined symbol: " + expr.names[undefined]);
     if (status == EvalStatus::DIVISION_BY_ZERO) parser_error(parser, "Division by zero.");
     return status == EvalStatus::OK;
 }
 
-ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr,
-                     size_t& text_start) {
+ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr) {
     skip_space(parser);
     const size_t start = parser->ptr;
-    text_start = start;
     ValueRead old = ValueRead::NONE;
     if (eat_number(parser, number)) old = ValueRead::NUMBER;
     else if (symbols && eat_symbol_expr(parser, symbol)) old = ValueRead::SYMBOL;
@@ -227,10 +217,7 @@ ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string&
         return old;
     }
     if (!expr.names.empty()) return ValueRead::EXPRESSION;
-    size_t unused = 0;
-    const EvalStatus status =
-        expression_evaluate(expr, [](size_t, int32_t&) { return false; }, number, unused);
-    if (status == EvalStatus::DIVISION_BY_ZERO) {
+    if (expression_constant(expr, number) == EvalStatus::DIVISION_BY_ZERO) {
         parser_error(parser, "Division by zero.");
         parser->evaluation_failed = true;
         return ValueRead::FAILED;
@@ -277,10 +264,9 @@ bool parse_operand(Parser* parser, Operand& op) {
     op.expression = -1;
     std::string& symbol = op.expr;  // a symbol expression is read into the operand itself
     Expression expr;
-    size_t text_start = 0;
 
     if (eat_char(parser, '#')) {
-        const ValueRead read = read_value(parser, true, op.value, symbol, expr, text_start);
+        const ValueRead read = read_value(parser, true, op.value, symbol, expr);
         switch (read) {
         case ValueRead::NUMBER: op.kind = OPND_IMM; return true;
         case ValueRead::SYMBOL:
@@ -332,7 +318,7 @@ bool parse_operand(Parser* parser, Operand& op) {
     skip_space(parser);
     const ValueRead read = parser->ptr < parser->buf.size() && parser->buf[parser->ptr] == '['
                                ? ValueRead::NONE
-                               : read_value(parser, true, op.value, symbol, expr, text_start);
+                               : read_value(parser, true, op.value, symbol, expr);
     if (read == ValueRead::FAILED) return false;
     if (read == ValueRead::NUMBER) {
         size_t after_number = parser->ptr;
@@ -392,7 +378,7 @@ bool parse_operand(Parser* parser, Operand& op) {
             return false;
         }
         parser->ptr = at;
-        const ValueRead offset = read_value(parser, true, op.value, symbol, expr, text_start);
+        const ValueRead offset = read_value(parser, true, op.value, symbol, expr);
         if (offset == ValueRead::FAILED) return false;
         if (offset != ValueRead::NONE && eat_char(parser, ',') && eat_xysp(parser, op.reg) && eat_char(parser, ']')) {
             if (offset != ValueRead::NUMBER) {

@@ -33,9 +33,8 @@ enum class ValueRead {
 // Reads a value where a number (or, with symbols, a symbol expression) is
 // taken. The older readers come first: an expression is taken only where it
 // reads further than they do, or where they read nothing; so every line that
-// read a value before keeps its meaning. text_start..ptr is the value's text.
-ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr,
-                     size_t& text_start);
+// read a value before keeps its meaning.
+ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr);
 // The expression's value now, for the directives that need it at once: its
 // names must be symbols with a value. Reports "Undefined symbol: NAME" or
 // "Division by zero." and gives false otherwise.

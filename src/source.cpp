@@ -449,15 +449,7 @@ bool word_directive(Source* source) {
         if (!parse_expression(&parser, expr) || !at_end_of_line(&parser)) return false;
         int32_t result = 0;
         size_t undefined = 0;
-        const EvalStatus status = expression_evaluate(
-            expr,
-            [&](size_t index, int32_t& out) {
-                const Symbol* symbol = symtab_find(source->symtab, expr.names[index]);
-                if (!symbol || !symbol->value) return false;
-                out = static_cast<int32_t>(symtab_value_number(*symbol->value));
-                return true;
-            },
-            result, undefined);
+        const EvalStatus status = symtab_evaluate(source->symtab, expr, result, undefined);
         if (status == EvalStatus::UNDEFINED) source_error(source, "Undefined symbol: " + expr.names[undefined]);
         if (status == EvalStatus::DIVISION_BY_ZERO) source_error(source, "Division by zero.");
         value = status == EvalStatus::OK && result != 0;

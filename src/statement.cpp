@@ -81,9 +81,7 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
     } else if (parser->ptr = start; parse_expression(parser, expr) && (!read || parser->ptr > old_end) &&
                                      operand_ends_at(parser, parser->ptr)) {
         if (expr.names.empty()) {
-            size_t unused = 0;
-            if (expression_evaluate(expr, [](size_t, int32_t&) { return false; }, number, unused) !=
-                EvalStatus::OK) {
+            if (expression_constant(expr, number) != EvalStatus::OK) {
                 parser_error(parser, "Division by zero.");
                 return LineResult::Next;
             }
@@ -132,13 +130,12 @@ void assemble_data(Parser* parser, LineState& state, DataSize size) {
     do {
         int32_t number = 0;
         Expression expr;
-        size_t text_start = 0;
         if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
             note();
             program_emit_string(image, state.text);
             continue;
         }
-        const ValueRead read = read_value(parser, true, number, state.text, expr, text_start);
+        const ValueRead read = read_value(parser, true, number, state.text, expr);
         switch (read) {
         case ValueRead::NUMBER:
             note();
@@ -198,8 +195,7 @@ void assemble_fcc(Parser* parser) {
 bool immediate_value(Parser* parser, int32_t& number) {
     Expression expr;
     std::string unused_symbol;
-    size_t text_start = 0;
-    switch (read_value(parser, false, number, unused_symbol, expr, text_start)) {
+    switch (read_value(parser, false, number, unused_symbol, expr)) {
     case ValueRead::NUMBER: return true;
     case ValueRead::EXPRESSION: return evaluate_now(parser, expr, number);
     case ValueRead::FAILED: parser->evaluation_failed = false; return false;
@@ -439,6 +435,14 @@ const DirectiveWord* directive_of(std::string_view word) {
     return nullptr;
 }
 
+// The label in state.label: an equ when the keyword follows, an address
+// otherwise. False when an equ without a readable value ends the line.
+bool define_label(Parser* parser, LineState& state) {
+    if (eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
+    program_define_label(parser->program, state.label, parser->line_no, parser->file);
+    return true;
+}
+
 LineResult assemble_line(Parser* parser, LineState& state) {
     Program* image = parser->program;
     std::string& buf = parser->buf;
@@ -451,12 +455,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
 
     if (eat_label(parser, state.label)) {
         eat_char(parser, ':');
-        if (eat_keyword(parser, "equ")) {
-            LineResult result = assemble_equ(parser, state);
-            if (result == LineResult::Next) return result;
-        } else {
-            program_define_label(image, state.label, parser->line_no, parser->file);
-        }
+        if (!define_label(parser, state)) return LineResult::Next;
     }
 
     skip_space(parser);
@@ -475,12 +474,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         !directive_of(word)) {
         state.label.assign(word);
         parser->ptr = word_start + word.size() + 1;
-        if (eat_keyword(parser, "equ")) {
-            LineResult result = assemble_equ(parser, state);
-            if (result == LineResult::Next) return result;
-        } else {
-            program_define_label(image, state.label, parser->line_no, parser->file);
-        }
+        if (!define_label(parser, state)) return LineResult::Next;
         skip_space(parser);
         word_start = parser->ptr;
         word = measure();
