@@ -196,7 +196,7 @@ namespace {
 // Turns the uses of "base+N" / "base-N" into uses of base with an offset.
 void resolve_offsets(SymTab* table) {
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
-        Symbol* symbol = it->get();
+        Symbol* symbol = *it;
         if (symbol->refs.empty()) continue;
         size_t sign = symbol->name.find('+');
         if (sign == std::string::npos) sign = symbol->name.find('-');
@@ -299,7 +299,7 @@ void program_resolve(Program* image) {
     SymTab* table = image->symtab;
     resolve_offsets(table);
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
-        const Symbol* symbol = it->get();
+        const Symbol* symbol = *it;
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) patch_reference(image, symbol, *ref);
     }
 }

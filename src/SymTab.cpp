@@ -46,15 +46,14 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
         symbol->line = line;
         symbol->file = file;
     } else {
-        auto created = std::make_unique<Symbol>();
-        created->name = name;
-        created->value = value;
-        created->kind = kind;
-        created->line = line;
-        created->file = file;
-        created->serial = table->symbols.size();
-        symbol = created.get();
-        table->symbols.push_back(std::move(created));
+        symbol = &table->storage.emplace_back();
+        symbol->name = name;
+        symbol->value = value;
+        symbol->kind = kind;
+        symbol->line = line;
+        symbol->file = file;
+        symbol->serial = table->symbols.size();
+        table->symbols.push_back(symbol);
         if (table->recent.empty()) table->recent.assign(SymTab::RECENT, HashIndex<Symbol>::Slot{});
         table->by_name.insert(hash, symbol);
         table->recent[hash & (SymTab::RECENT - 1)] = {hash, symbol};
@@ -157,7 +156,7 @@ void symtab_print(SymTab* table, const std::function<void(const std::string&)>& 
     const std::string* prefix_file = nullptr;
     std::string number;
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
-        Symbol* symbol = it->get();
+        Symbol* symbol = *it;
         if (symbol->kind == SYM_TRUE) symbol->value = "TRUE";
         else if (symbol->kind == SYM_FALSE) symbol->value = "FALSE";
         // "NAME (FILE:LINE) = VALUE", the name padded to 20 on the right and

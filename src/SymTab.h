@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,7 +72,10 @@ struct SubstIndex;  // the substitution index (substitute.h), owned by the table
 struct SymTab {
     Diagnostics* diag = nullptr;
     // Stored oldest first; the visible order (newest first) is the reverse.
-    std::vector<std::unique_ptr<Symbol>> symbols;
+    // The symbols themselves live in blocks of storage (a deque keeps them
+    // in place as it grows), not in one heap block each.
+    std::vector<Symbol*> symbols;
+    std::deque<Symbol> storage;
     HashIndex<Symbol> by_name;
     // The symbol found or added last for each of the RECENT lowest hash values:
     // most names come back within a few lines, and this table stays in cache

@@ -492,7 +492,7 @@ Finish finish(SubstIndex& index, std::string& out, const std::string& original) 
 bool substitute_direct(SymTab* table, std::string& buf) {
     int expansions = 0;
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it)
-        if (!symbol_substitute(table, it->get(), buf, expansions)) return false;
+        if (!symbol_substitute(table, *it, buf, expansions)) return false;
     return buf.size() <= SUBST_MAX_TEXT;
 }
 
