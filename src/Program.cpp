@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <type_traits>
 
 #include "SymTab.h"
 #include "output.h"
@@ -15,9 +17,21 @@ FileToken* find_file(Program* image, const std::string& name) {
 }
 }  // namespace
 
+namespace {
+ProgramPlanes* zeroed_planes() {
+    static_assert(std::is_trivially_copyable_v<ProgramPlanes>);
+    void* memory = std::calloc(1, sizeof(ProgramPlanes));
+    if (!memory) throw std::bad_alloc();
+    return static_cast<ProgramPlanes*>(memory);
+}
+}  // namespace
+
+Program::Program()
+    : planes(zeroed_planes()), image(planes->image), used(planes->used), source_info(planes->source_info) {}
+
 std::unique_ptr<Program> program_new(SymTab* symtab) {
-    // A new image is value-initialized, which is the state program_reset
-    // gives: its 64 KiB arrays are not cleared a second time.
+    // A new image is zero, which is the state program_reset gives: its 64 KiB
+    // arrays are not cleared a second time.
     auto image = std::make_unique<Program>();
     image->symtab = symtab;
     image->diag = symtab->diag;

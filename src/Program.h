@@ -4,8 +4,9 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,30 @@ struct FileToken {
     int32_t token = 0;
 };
 
+// The three 64 KiB arrays of an image, zero when created.
+struct ProgramPlanes {
+    std::array<uint8_t, 65536> image;
+    std::array<uint8_t, 65536> used;
+    std::array<SourceInfo, 65536> source_info;
+};
+struct FreePlanes {
+    void operator()(ProgramPlanes* planes) const { std::free(planes); }
+};
+
 struct Program {
+    Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
     SymTab* symtab = nullptr;
     Diagnostics* diag = nullptr;  // the table's
-    std::array<uint8_t, 65536> image{};
-    std::array<uint8_t, 65536> used{};
-    std::array<SourceInfo, 65536> source_info{};
+    // Taken zeroed from the allocator (calloc) rather than cleared here: fresh
+    // pages are zero already, and a page no address of the program falls in
+    // is never touched.
+    std::unique_ptr<ProgramPlanes, FreePlanes> planes;
+    std::array<uint8_t, 65536>& image;
+    std::array<uint8_t, 65536>& used;
+    std::array<SourceInfo, 65536>& source_info;
     std::vector<FileToken> files;  // oldest first; the visible order is the reverse
     uint16_t pc = 0;
     int32_t last_filenum = 0;  // the file number handed out last

@@ -6,14 +6,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
-// FNV-1a of the name with its high bits folded into the low ones, which pick the slot.
+// The name read eight bytes at a time (the last piece zero-padded), each piece
+// mixed in by a multiply, with the high bits folded into the low ones, which
+// pick the slot. Most names fit in one or two pieces.
 inline uint64_t hash_name(const char* text, size_t length) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < length; i++) hash = (hash ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ull;
-    return hash ^ (hash >> 29);
+    constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
+    uint64_t hash = 0xcbf29ce484222325ull ^ (length * MULTIPLIER);
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t piece;
+        std::memcpy(&piece, text + i, 8);
+        hash = (hash ^ piece) * MULTIPLIER;
+        hash ^= hash >> 32;
+    }
+    if (i < length) {
+        uint64_t piece = 0;
+        std::memcpy(&piece, text + i, length - i);
+        hash = (hash ^ piece) * MULTIPLIER;
+    }
+    hash ^= hash >> 29;
+    return hash * 0xBF58476D1CE4E5B9ull ^ (hash >> 32);
 }
 inline uint64_t hash_name(std::string_view name) { return hash_name(name.data(), name.size()); }
 
