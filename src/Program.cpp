@@ -70,7 +70,7 @@ void program_emit_string(Program* image, const std::string& text) {
 }
 
 void program_define_label(Program* image, const std::string& name, int32_t line, const std::string& file) {
-    symtab_add(image->symtab, name, std::to_string(image->pc), SYM_LABEL, line, file);
+    symtab_define_label(image->symtab, name, image->pc, line, file);
 }
 
 void program_reference_byte(Program* image, const std::string& name, int32_t line, const std::string& file) {
@@ -154,11 +154,10 @@ namespace {
 // a whole record), hands it to flush and starts again.
 template <typename Flush>
 void s19_text(const Program* image, std::string& out, size_t piece, Flush&& flush) {
-    static const char hex[] = "0123456789ABCDEF";
-    auto put_byte = [&](unsigned b) {
-        out.push_back(hex[(b >> 4) & 0xF]);
-        out.push_back(hex[b & 0xF]);
-    };
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    // One record: "S1", count, address, at most 16 data bytes, checksum, newline.
+    constexpr size_t RECORD_MAX = 2 + 2 * (1 + 2 + 16 + 1) + 1;
+    char record[RECORD_MAX];
     uint32_t a = 0;
     while (a <= 0xFFFF) {
         if (!image->used[a]) {
@@ -167,9 +166,15 @@ void s19_text(const Program* image, std::string& out, size_t piece, Flush&& flus
         }
         uint32_t n = 0;
         while (n < 16 && a + n <= 0xFFFF && image->used[a + n]) n++;
-        unsigned count = n + 3;
+        const unsigned count = n + 3;
         unsigned sum = count + (a >> 8) + (a & 0xFF);
-        out += "S1";
+        char* at = record;
+        auto put_byte = [&at](unsigned b) {
+            *at++ = HEX[(b >> 4) & 0xF];
+            *at++ = HEX[b & 0xF];
+        };
+        *at++ = 'S';
+        *at++ = '1';
         put_byte(count);
         put_byte(a >> 8);
         put_byte(a & 0xFF);
@@ -178,7 +183,8 @@ void s19_text(const Program* image, std::string& out, size_t piece, Flush&& flus
             sum += image->image[a + i];
         }
         put_byte(~sum & 0xFF);
-        out.push_back('\n');
+        *at++ = '\n';
+        out.append(record, static_cast<size_t>(at - record));
         a += n;
         if (out.size() >= piece) {
             flush(out);

@@ -28,11 +28,15 @@ Symbol* find_hashed(SymTab* table, uint64_t hash, std::string_view name) {
 
 Symbol* symtab_find(SymTab* table, std::string_view name) { return find_hashed(table, hash_name(name), name); }
 
-Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<std::string>& value, int32_t kind,
-                   int32_t line, const std::optional<std::string>& file) {
-    if (!table) fatal("SymTab", "symtab != 0 && name != 0");
-    uint64_t hash = hash_name(name);
-    Symbol* symbol = find_hashed(table, hash, name);
+namespace {
+// symtab_add with the name's hash known; a null value or file stands for none.
+Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const std::string_view* value, int32_t kind,
+                   int32_t line, const std::string_view* file, Symbol* symbol) {
+    auto assign = [](std::optional<std::string>& field, const std::string_view* text) {
+        if (!text) field.reset();
+        else if (field) field->assign(*text);
+        else field.emplace(*text);
+    };
     // The substitution index follows equ and macro symbols only: a symbol that
     // neither was nor becomes one leaves it as it is.
     auto substituted = [](int32_t k) { return k == SYM_EQU || k == SYM_MACRO; };
@@ -40,33 +44,57 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
     if (symbol) {
         note = note || substituted(symbol->kind);
         if (symbol->kind != SYM_UNDEFINED)
-            symbol_error(*table->diag, symbol, "Redefinition of symbol", line, file ? *file : std::string());
-        symbol->value = value;
-        symbol->kind = kind;
-        symbol->line = line;
-        symbol->file = file;
+            symbol_error(*table->diag, symbol, "Redefinition of symbol", line, file ? std::string(*file) : std::string());
     } else {
         symbol = &table->storage.emplace_back();
         symbol->name = name;
-        symbol->value = value;
-        symbol->kind = kind;
-        symbol->line = line;
-        symbol->file = file;
         symbol->serial = table->symbols.size();
         table->symbols.push_back(symbol);
         if (table->recent.empty()) table->recent.assign(SymTab::RECENT, HashIndex<Symbol>::Slot{});
         table->by_name.insert(hash, symbol);
         table->recent[hash & (SymTab::RECENT - 1)] = {hash, symbol};
     }
+    assign(symbol->value, value);
+    symbol->kind = kind;
+    symbol->line = line;
+    assign(symbol->file, file);
     if (note) symtab_subst_note(table, symbol);
     return symbol;
+}
+}  // namespace
+
+Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<std::string>& value, int32_t kind,
+                   int32_t line, const std::optional<std::string>& file) {
+    if (!table) fatal("SymTab", "symtab != 0 && name != 0");
+    const uint64_t hash = hash_name(name);
+    const std::string_view value_text = value ? std::string_view(*value) : std::string_view();
+    const std::string_view file_text = file ? std::string_view(*file) : std::string_view();
+    return add_hashed(table, hash, name, value ? &value_text : nullptr, kind, line, file ? &file_text : nullptr,
+                      find_hashed(table, hash, name));
+}
+
+Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t address, int32_t line,
+                            const std::string& file) {
+    // The address in decimal, as every label's value is written.
+    char digits[16];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    do {
+        *--at = static_cast<char>('0' + address % 10);
+        address /= 10;
+    } while (address != 0);
+    const std::string_view value(at, static_cast<size_t>(end - at));
+    const std::string_view file_text(file);
+    const uint64_t hash = hash_name(name);
+    return add_hashed(table, hash, name, &value, SYM_LABEL, line, &file_text, find_hashed(table, hash, name));
 }
 
 void symtab_reference(SymTab* table, const std::string& name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file) {
-    Symbol* symbol = symtab_find(table, name);
     if (type < REF_BYTE || type > REF_REL9_BIT4) fatal("SymTab", "(type >= 1) && (type <= 6)");
-    if (!symbol) symbol = symtab_add(table, name, std::nullopt, SYM_UNDEFINED, 0, std::nullopt);
+    const uint64_t hash = hash_name(name);
+    Symbol* symbol = find_hashed(table, hash, name);
+    if (!symbol) symbol = add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);
     if (!table->last_file || *table->last_file != file) table->last_file = &*table->file_names.insert(file).first;
     Reference reference;
     reference.address = static_cast<uint16_t>(address);
@@ -125,65 +153,86 @@ uint32_t symtab_value_number(const std::string& text) {
 }
 
 namespace {
-// "%04d" and "%d" without the formatting machinery.
-void append_number(std::string& out, int32_t value, int min_digits) {
-    char digits[16];
-    int n = 0;
+// The listing's text, written by hand: each entry first makes room for itself,
+// then its characters are stored directly.
+class ListingText {
+public:
+    // Room for n more characters at the end.
+    char* room(size_t n) {
+        if (used_ + n > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + n));
+        return text_.data() + used_;
+    }
+    void advance(char* to) { used_ = static_cast<size_t>(to - text_.data()); }
+    size_t size() const { return used_; }
+    // Hands the text written so far to write and starts again.
+    void hand_over(const std::function<void(std::string_view)>& write) {
+        write(std::string_view(text_.data(), used_));
+        used_ = 0;
+    }
+
+private:
+    std::string text_;
+    size_t used_ = 0;
+};
+
+// "%d" backwards: the digits of value end at `end`; returns where they begin.
+char* put_decimal_backwards(char* end, int32_t value) {
     uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        *--end = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (value < 0) {
-        out.push_back('-');
-        min_digits--;
-    }
-    for (int i = n; i < min_digits; i++) out.push_back('0');
-    while (n > 0) out.push_back(digits[--n]);
+    if (value < 0) *--end = '-';
+    return end;
 }
 
+char* put(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
 }  // namespace
 
-void symtab_print(SymTab* table, const std::function<void(const std::string&)>& write) {
+void symtab_print(SymTab* table, const std::function<void(std::string_view)>& write) {
     const std::string undefined = "<<undefined>>";
-    std::string out;
     // Written out in pieces of about 16 KiB: a larger buffer only adds to the
     // peak memory, which is reached here.
     constexpr size_t PIECE = size_t{1} << 14;
-    out.reserve(2 * PIECE);
+    ListingText out;
+    out.room(2 * PIECE);
     // "\t\tReferenced at FILE:" for the file of the reference line last written.
     std::string ref_prefix;
     const std::string* prefix_file = nullptr;
-    std::string number;
+    static constexpr char HEX[] = "0123456789ABCDEF";
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         Symbol* symbol = *it;
         if (symbol->kind == SYM_TRUE) symbol->value = "TRUE";
         else if (symbol->kind == SYM_FALSE) symbol->value = "FALSE";
-        // "NAME (FILE:LINE) = VALUE", the name padded to 20 on the right and
-        // the file on the left, written in one piece.
+        // "NAME (FILE:LINE) = VALUE", the name padded to 20 on the right, the
+        // file on the left, the line to four digits.
         const std::string& name = symbol->name;
         const std::string& file = symbol->file ? *symbol->file : undefined;
         const std::string& value = symbol->value ? *symbol->value : undefined;
-        number.clear();
-        append_number(number, symbol->line, 4);
         const size_t name_pad = name.size() < 20 ? 20 - name.size() : 0;
         const size_t file_pad = file.size() < 20 ? 20 - file.size() : 0;
-        const size_t start = out.size();
-        out.resize(start + name.size() + name_pad + 2 + file_pad + file.size() + 1 + number.size() + 4 +
-                   value.size() + 1);
-        char* at = out.data() + start;
-        auto put = [&at](const std::string& text) { at = std::copy(text.begin(), text.end(), at); };
-        put(name);
+        char number[16];
+        char* number_end = number + sizeof number;
+        char* number_start = put_decimal_backwards(number_end, symbol->line);
+        const bool negative = symbol->line < 0;
+        if (negative) number_start++;  // the sign goes in front of the zeros
+        while (number_end - number_start < (negative ? 3 : 4)) *--number_start = '0';
+        if (negative) *--number_start = '-';
+        const std::string_view digits(number_start, static_cast<size_t>(number_end - number_start));
+        char* at = out.room(name.size() + name_pad + 2 + file_pad + file.size() + 1 + digits.size() + 4 +
+                            value.size() + 1);
+        at = put(at, name);
         at = std::fill_n(at, name_pad, ' ');
         *at++ = ' ';
         *at++ = '(';
         at = std::fill_n(at, file_pad, ' ');
-        put(file);
+        at = put(at, file);
         *at++ = ':';
-        put(number);
-        for (char c : {')', ' ', '=', ' '}) *at++ = c;
-        put(value);
-        *at = '\n';
+        at = put(at, digits);
+        at = put(at, ") = ");
+        at = put(at, value);
+        *at++ = '\n';
+        out.advance(at);
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) {
             if (ref->file != prefix_file) {
                 prefix_file = ref->file;
@@ -191,43 +240,29 @@ void symtab_print(SymTab* table, const std::function<void(const std::string&)>& 
                 ref_prefix += *ref->file;
                 ref_prefix.push_back(':');
             }
-            // The line number, " (0x", four hex digits and ")\n" in one piece.
-            static const char hex[] = "0123456789ABCDEF";
-            char tail[32];
-            char* end = tail + sizeof tail;
-            char* at = end;
-            *--at = '\n';
-            *--at = ')';
-            for (int shift = 0; shift <= 12; shift += 4) *--at = hex[(ref->address >> shift) & 0xF];
-            *--at = 'x';
-            *--at = '0';
-            *--at = '(';
-            *--at = ' ';
-            const int32_t line = ref->line;
-            uint32_t magnitude = line < 0 ? 0u - static_cast<uint32_t>(line) : static_cast<uint32_t>(line);
-            do {
-                *--at = static_cast<char>('0' + magnitude % 10);
-                magnitude /= 10;
-            } while (magnitude != 0);
-            if (line < 0) *--at = '-';
-            out += ref_prefix;
-            out.append(at, static_cast<size_t>(end - at));
+            // "PREFIX" "LINE" " (0x" four hex digits ")\n".
+            at = put(out.room(ref_prefix.size() + 32), ref_prefix);
+            char line[16];
+            char* line_end = line + sizeof line;
+            at = put(at, std::string_view(put_decimal_backwards(line_end, ref->line), line_end));
+            at = put(at, " (0x");
+            for (int shift = 12; shift >= 0; shift -= 4) *at++ = HEX[(ref->address >> shift) & 0xF];
+            *at++ = ')';
+            *at++ = '\n';
+            out.advance(at);
         }
-        if (out.size() >= PIECE) {
-            write(out);
-            out.clear();
-        }
+        if (out.size() >= PIECE) out.hand_over(write);
     }
-    write(out);
+    out.hand_over(write);
 }
 
 void symtab_print(SymTab* table, std::FILE* stream) {
-    symtab_print(table, [stream](const std::string& piece) { std::fwrite(piece.data(), 1, piece.size(), stream); });
+    symtab_print(table, [stream](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stream); });
 }
 
 bool program_write_sym(Program* image, const std::string& first_name, OutputTarget* target) {
     OutputFile out;
     if (!output_begin(out, *image->diag, target, output_file_name(first_name, ".sym"))) return false;
-    symtab_print(image->symtab, [&out](const std::string& piece) { output_write(out, piece); });
+    symtab_print(image->symtab, [&out](std::string_view piece) { output_write(out, piece); });
     return output_finish(out);
 }

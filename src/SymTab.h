@@ -100,6 +100,9 @@ std::unique_ptr<SymTab> symtab_new(Diagnostics& diag);
 Symbol* symtab_find(SymTab* table, std::string_view name);
 Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<std::string>& value, int32_t kind,
                    int32_t line, const std::optional<std::string>& file);
+// symtab_add of a label at address (its value the address in decimal).
+Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t address, int32_t line,
+                            const std::string& file);
 void symtab_reference(SymTab* table, const std::string& name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file);
 // Evaluates an expression with the values its names have in the table now;
@@ -114,7 +117,7 @@ void symtab_reference_expression(SymTab* table, int32_t expression, uint32_t add
 void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line, const std::string& file);
 void symtab_print(SymTab* table, std::FILE* stream);
 // The listing handed out in pieces of about 16 KiB.
-void symtab_print(SymTab* table, const std::function<void(const std::string&)>& write);
+void symtab_print(SymTab* table, const std::function<void(std::string_view)>& write);
 // Returns false when the listing could not be created or written (already
 // reported); target as for program_write_s19.
 bool program_write_sym(Program* image, const std::string& first_name, OutputTarget* target = nullptr);
