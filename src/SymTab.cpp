@@ -46,7 +46,7 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         if (symbol->kind != SYM_UNDEFINED)
             symbol_error(*table->diag, symbol, "Redefinition of symbol", line, file ? std::string(*file) : std::string());
     } else {
-        symbol = &table->storage.emplace_back();
+        symbol = &table->storage.emplace_back(&table->reference_memory);
         symbol->name = name;
         symbol->serial = table->symbols.size();
         table->symbols.push_back(symbol);

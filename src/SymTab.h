@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,13 +55,16 @@ struct Reference {
     const std::string* file = nullptr;  // interned in the table, never null once recorded
 };
 
-// The two 32-bit fields sit together at the end: 152 bytes, not 160 with
-// padding, which makes each symbol's heap block 16 bytes smaller.
+// The two 32-bit fields sit together at the end, without padding between.
 struct Symbol {
+    Symbol() = default;
+    // References taken from the table's arena rather than one heap block each.
+    explicit Symbol(std::pmr::memory_resource* reference_memory) : refs(reference_memory) {}
+
     std::string name;
     std::optional<std::string> value;
     // Stored oldest first; the visible order (newest first) is the reverse.
-    std::vector<Reference> refs;
+    std::pmr::vector<Reference> refs;
     std::optional<std::string> file;
     uint64_t serial = 0;  // creation order: a greater serial is a newer symbol
     int32_t kind = SYM_UNDEFINED;
@@ -76,6 +80,10 @@ struct SymTab {
     // in place as it grows), not in one heap block each.
     std::vector<Symbol*> symbols;
     std::deque<Symbol> storage;
+    // The memory of every symbol's reference list: handed out in large blocks
+    // and given back only with the table (a list that grows leaves its old
+    // space behind, less than what it holds).
+    std::pmr::monotonic_buffer_resource reference_memory;
     HashIndex<Symbol> by_name;
     // The symbol found or added last for each of the RECENT lowest hash values:
     // most names come back within a few lines, and this table stays in cache
