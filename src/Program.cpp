@@ -8,6 +8,7 @@
 
 #include "SymTab.h"
 #include "output.h"
+#include "text.h"
 
 namespace {
 FileToken* find_file(Program* image, const std::string& name) {
@@ -83,7 +84,7 @@ void program_reference_word(Program* image, const std::string& name, int32_t lin
 
 void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind) {
     if (image->recent_valid &&
-        (image->recent_entry >= image->files.size() || image->files[image->recent_entry].name != file))
+        (image->recent_entry >= image->files.size() || !same_bytes(image->files[image->recent_entry].name, file)))
         image->recent_valid = false;
     if (!image->recent_valid) {
         for (size_t i = image->files.size(); i-- > 0;) {

@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "diag.h"
 #include "output.h"
+#include "text.h"
 
 std::unique_ptr<SymTab> symtab_new(Diagnostics& diag) {
     auto table = std::make_unique<SymTab>();
@@ -19,8 +20,8 @@ namespace {
 Symbol* find_hashed(SymTab* table, uint64_t hash, std::string_view name) {
     if (table->recent.empty()) return nullptr;
     HashIndex<Symbol>::Slot& recent = table->recent[hash & (SymTab::RECENT - 1)];
-    if (recent.hash == hash && recent.item && recent.item->name == name) return recent.item;
-    Symbol* symbol = table->by_name.find(hash, [name](const Symbol& s) { return s.name == name; });
+    if (recent.hash == hash && recent.item && same_bytes(recent.item->name, name)) return recent.item;
+    Symbol* symbol = table->by_name.find(hash, [name](const Symbol& s) { return same_bytes(s.name, name); });
     if (symbol) recent = {hash, symbol};
     return symbol;
 }
@@ -95,7 +96,7 @@ void symtab_reference(SymTab* table, const std::string& name, uint32_t address, 
     const uint64_t hash = hash_name(name);
     Symbol* symbol = find_hashed(table, hash, name);
     if (!symbol) symbol = add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);
-    if (!table->last_file || *table->last_file != file) table->last_file = &*table->file_names.insert(file).first;
+    if (!table->last_file || !same_bytes(*table->last_file, file)) table->last_file = &*table->file_names.insert(file).first;
     Reference reference;
     reference.address = static_cast<uint16_t>(address);
     reference.type = type;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Word characters: ASCII letters, digits, '_' and '.'. Labels, mnemonics,
@@ -30,4 +32,26 @@ inline bool same_ignoring_case(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); i++)
         if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
     return true;
+}
+
+// a and b hold the same bytes. Compared eight bytes at a time in line: the
+// names compared on every statement (file names, symbol names) are short,
+// and a library call costs more than the comparison.
+inline bool same_bytes(std::string_view a, std::string_view b) {
+    const size_t size = a.size();
+    if (size != b.size()) return false;
+    auto word_at = [](const char* p) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
+    };
+    if (size < 8) {
+        for (size_t i = 0; i < size; i++)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    // Whole words, then the last eight bytes (which may overlap the last word).
+    for (size_t i = 0; i + 8 < size; i += 8)
+        if (word_at(a.data() + i) != word_at(b.data() + i)) return false;
+    return word_at(a.data() + size - 8) == word_at(b.data() + size - 8);
 }
