@@ -187,7 +187,27 @@ char* put_decimal_backwards(char* end, int32_t value) {
     return end;
 }
 
-char* put(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
+// "%d" at `at`; returns the end.
+char* put_decimal(char* at, int32_t value) {
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    if (value < 0) *at++ = '-';
+    size_t digits = 1;
+    for (uint32_t rest = magnitude; rest >= 10; rest /= 10) digits++;
+    char* end = at + digits;
+    for (char* p = end; p != at; magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
+    return end;
+}
+
+char* put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+// A literal of N characters: copied as one fixed-size piece.
+template <size_t N>
+char* put_literal(char* at, const char (&text)[N]) {
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
+}
 }  // namespace
 
 void symtab_print(SymTab* table, const std::function<void(std::string_view)>& write) {
@@ -230,7 +250,7 @@ void symtab_print(SymTab* table, const std::function<void(std::string_view)>& wr
         at = put(at, file);
         *at++ = ':';
         at = put(at, digits);
-        at = put(at, ") = ");
+        at = put_literal(at, ") = ");
         at = put(at, value);
         *at++ = '\n';
         out.advance(at);
@@ -243,10 +263,8 @@ void symtab_print(SymTab* table, const std::function<void(std::string_view)>& wr
             }
             // "PREFIX" "LINE" " (0x" four hex digits ")\n".
             at = put(out.room(ref_prefix.size() + 32), ref_prefix);
-            char line[16];
-            char* line_end = line + sizeof line;
-            at = put(at, std::string_view(put_decimal_backwards(line_end, ref->line), line_end));
-            at = put(at, " (0x");
+            at = put_decimal(at, ref->line);
+            at = put_literal(at, " (0x");
             for (int shift = 12; shift >= 0; shift -= 4) *at++ = HEX[(ref->address >> shift) & 0xF];
             *at++ = ')';
             *at++ = '\n';
