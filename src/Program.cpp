@@ -255,7 +255,8 @@ bool expression_value(Program* image, const Reference& ref, uint32_t& value) {
     return true;
 }
 
-void patch_reference(Program* image, const Symbol* symbol, const Reference& ref) {
+// value: the symbol's value as a number, read once for all its references.
+void patch_reference(Program* image, const Symbol* symbol, uint32_t value, const Reference& ref) {
     Diagnostics& diag = *image->diag;
     const std::string& file = *ref.file;
     uint32_t v = 0;
@@ -270,7 +271,7 @@ void patch_reference(Program* image, const Symbol* symbol, const Reference& ref)
             symbol_error(diag, symbol, "Undefined symbol", ref.line, file);
             return;
         }
-        v = (symtab_value_number(*symbol->value) + static_cast<uint32_t>(ref.offset)) & 0xFFFF;
+        v = (value + static_cast<uint32_t>(ref.offset)) & 0xFFFF;
         break;
     }
     int64_t a = ref.address;
@@ -321,7 +322,10 @@ void program_resolve(Program* image) {
     resolve_offsets(table);
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         const Symbol* symbol = *it;
-        for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) patch_reference(image, symbol, *ref);
+        if (symbol->refs.empty()) continue;
+        const uint32_t value = symbol->value ? symtab_value_number(*symbol->value) : 0;
+        for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref)
+            patch_reference(image, symbol, value, *ref);
     }
 }
 
