@@ -32,10 +32,6 @@ namespace {
 
 constexpr size_t PHYSICAL_LINE_MAX = 999;  // longer lines are read in pieces of this size
 constexpr size_t READ_BLOCK = size_t{1} << 16;
-// A regular file is read in chunks of this size (a run of NUL bytes stops it
-// early), into storage first sized for what its size said, up to this much.
-constexpr size_t LOAD_CHUNK = size_t{1} << 22;
-constexpr uint64_t LOAD_CAPACITY_FIRST = uint64_t{1} << 28;
 constexpr int32_t INCLUDE_DEPTH_MAX = 64;
 // This many NUL bytes in a row make an input binary data, not text. A stray
 // NUL in a line is only an odd character.
@@ -197,56 +193,6 @@ bool fill_read_buffer(Source* source) {
     return true;
 }
 
-// Reads a regular file whole, in chunks, up to its end (however far it grew
-// meanwhile), a read error or the chunk that completes a run of NUL bytes.
-// The lines end where reading it block by block would have ended them: at the
-// line that holds the run, but not before the block that completes it.
-void load_file(Source* source) {
-    source->whole_file = false;
-    const int fd = fileno(source->stream);
-    size_t capacity = static_cast<size_t>(std::min<uint64_t>(source->size_hint, LOAD_CAPACITY_FIRST)) + 1;
-    std::unique_ptr<char[]> data;
-    try {
-        data = std::make_unique_for_overwrite<char[]>(capacity);
-    } catch (const std::bad_alloc&) {
-        return;  // short of memory: read block by block instead
-    }
-    size_t size = 0;
-    size_t limit = std::string_view::npos;
-    for (;;) {
-        if (size == capacity) {
-            capacity *= 2;
-            std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(capacity);
-            std::memcpy(grown.get(), data.get(), size);
-            data = std::move(grown);
-        }
-        ssize_t result;
-        do {
-            result = ::read(fd, data.get() + size, std::min(capacity - size, LOAD_CHUNK));
-        } while (result < 0 && errno == EINTR);
-        if (result == 0) break;
-        if (result < 0) {
-            source->read_errno = errno;
-            break;
-        }
-        const size_t from = size - std::min(size, BINARY_NUL_RUN - 1);
-        size += static_cast<size_t>(result);
-        const size_t run = std::string_view(data.get() + from, size - from).find(NUL_RUN);
-        if (run != std::string_view::npos) {
-            const size_t at = from + run;
-            const size_t block = (at + BINARY_NUL_RUN - 1) / READ_BLOCK * READ_BLOCK;
-            const size_t newline = at == 0 ? std::string_view::npos : std::string_view(data.get(), at).rfind('\n');
-            limit = std::max(block, newline == std::string_view::npos ? 0 : newline + 1);
-            source->binary_pending = true;
-            break;
-        }
-    }
-    source->file_data = std::move(data);
-    source->whole = source->file_data.get();
-    source->whole_size = size;
-    source->text_limit = source->binary_pending ? limit : size;
-}
-
 // Whether [from, to) of base (size characters) holds a carriage return. The
 // search runs ahead to the next one, so every character is looked at once.
 bool span_has_cr(Source* source, const char* base, size_t from, size_t to, size_t size) {
@@ -258,37 +204,27 @@ bool span_has_cr(Source* source, const char* base, size_t from, size_t to, size_
     return source->next_cr < to;
 }
 
-// Whole-input mode: the next physical line, cut in place. A part of a line up
-// to where a run of NUL bytes or a read error ended the input is no line.
-bool read_whole_line(Source* source, std::string_view& line) {
+// Supplied-text mode: the next physical line, cut in place.
+bool read_text_line(Source* source, std::string_view& line) {
+    const std::string& text = *source->text;
     if (!source->text_limit) {
-        const size_t binary_at = binary_line_start(source->whole, source->whole_size, 0);
+        const size_t binary_at = binary_line_start(text.data(), text.size(), 0);
         source->binary_pending = binary_at != std::string_view::npos;
-        source->text_limit = source->binary_pending ? binary_at : source->whole_size;
+        source->text_limit = source->binary_pending ? binary_at : text.size();
     }
-    const size_t limit = *source->text_limit;
     const size_t pos = source->text_pos;
-    if (pos < limit) {
-        const size_t end = pos + std::min(limit - pos, PHYSICAL_LINE_MAX);
-        const size_t newline = find_newline(source->whole, pos, end);
-        const size_t length = (newline < end ? newline + 1 : end) - pos;
-        if (newline < end || length == PHYSICAL_LINE_MAX || (!source->binary_pending && source->read_errno == 0)) {
-            line = std::string_view(source->whole + pos, length);
-            source->buf_has_cr = span_has_cr(source, source->whole, pos, pos + length, source->whole_size);
-            source->text_pos = pos + length;
-            return true;
-        }
-        source->text_pos = limit;
+    if (pos >= *source->text_limit) {
+        if (source->binary_pending) end_binary_input(source);
+        return false;
     }
-    if (source->binary_pending) {
-        end_binary_input(source);
-    } else if (source->read_errno != 0) {
-        // A source that opened but cannot be read is reported like one that cannot be opened.
-        report_system_error(*source->symtab->diag, source->file, source->read_errno);
-        source->read_errno = 0;
-        source->read_failed = true;
-    }
-    return false;
+    // The limit is where a line starts, or the end of the text.
+    const size_t end = pos + std::min(*source->text_limit - pos, PHYSICAL_LINE_MAX);
+    const size_t newline = find_newline(text.data(), pos, end);
+    const size_t length = (newline < end ? newline + 1 : end) - pos;
+    line = std::string_view(text.data() + pos, length);
+    source->buf_has_cr = span_has_cr(source, text.data(), pos, pos + length, text.size());
+    source->text_pos = pos + length;
+    return true;
 }
 
 // Reads the next physical line: up to and including the next '\n', at most
@@ -298,31 +234,36 @@ bool read_whole_line(Source* source, std::string_view& line) {
 bool read_physical_line(Source* source, std::string_view& line, bool& in_buf) {
     source->buf_has_cr = false;
     in_buf = false;
-    if (source->whole_file) load_file(source);
-    if (source->whole) return read_whole_line(source, line);
+    if (source->text) return read_text_line(source, line);
     std::string& buf = source->buf;
-    buf.clear();
+    bool assembling = false;  // the line began in an earlier block: its start is in buf
     for (;;) {
         if (source->read_pos == source->read_len && !fill_read_buffer(source)) {
-            if (source->read_failed || buf.empty()) return false;
+            if (source->read_failed || !assembling) return false;
             line = buf;
             in_buf = true;
             return true;
         }
-        const char* start = source->read_buf.data() + source->read_pos;
-        size_t available = std::min(source->read_len - source->read_pos, PHYSICAL_LINE_MAX - buf.size());
-        const void* newline = std::memchr(start, '\n', available);
-        size_t length = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) + 1 : available;
-        const bool has_cr = span_has_cr(source, source->read_buf.data(), source->read_pos,
-                                        source->read_pos + length, source->read_len);
-        source->read_pos += length;
-        const bool complete = newline || buf.size() + length == PHYSICAL_LINE_MAX;
-        if (complete && buf.empty()) {
-            line = std::string_view(start, length);
-            source->buf_has_cr = has_cr;
-            return true;
+        const char* base = source->read_buf.data();
+        const size_t pos = source->read_pos;
+        const size_t room = PHYSICAL_LINE_MAX - (assembling ? buf.size() : 0);
+        const size_t end = pos + std::min(source->read_len - pos, room);
+        const size_t newline = find_newline(base, pos, end);
+        const size_t length = (newline < end ? newline + 1 : end) - pos;
+        const bool has_cr = span_has_cr(source, base, pos, pos + length, source->read_len);
+        source->read_pos = pos + length;
+        const bool complete = newline < end || length == room;
+        if (!assembling) {
+            if (complete) {
+                line = std::string_view(base + pos, length);
+                source->buf_has_cr = has_cr;
+                return true;
+            }
+            buf.assign(base + pos, length);
+            assembling = true;
+        } else {
+            buf.append(base + pos, length);
         }
-        buf.append(start, length);
         if (has_cr) source->buf_has_cr = true;
         if (complete) {
             line = buf;
@@ -734,8 +675,6 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
             return nullptr;
         }
         source->identity = {UINT64_MAX, reinterpret_cast<uintptr_t>(source->text)};
-        source->whole = source->text->data();
-        source->whole_size = source->text->size();
     } else {
         source->stream = std::fopen(name.c_str(), "r");
         if (!source->stream) {
@@ -747,8 +686,6 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
             source->identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
             source->files_read->insert(source->identity);
             source->may_block = !S_ISREG(status.st_mode);
-            source->whole_file = S_ISREG(status.st_mode);
-            source->size_hint = static_cast<uint64_t>(std::max<off_t>(status.st_size, 0));
         } else {
             source->identity = {UINT64_MAX - 1, reinterpret_cast<uintptr_t>(source.get())};
         }
@@ -843,11 +780,6 @@ void source_close(Source* source) {
     }
     source->read_buf.clear();
     source->read_buf.shrink_to_fit();
-    if (source->file_data) {
-        source->file_data.reset();
-        source->whole = nullptr;
-        source->whole_size = 0;
-    }
 }
 
 void source_error(Source* source, const std::string& message) {

@@ -37,16 +37,8 @@ struct Source {
     SourceProvider provider;
     std::string file;
     std::FILE* stream = nullptr;
-    const std::string* text = nullptr;  // supplied-text mode: the whole text
-    // Whole-input mode (a supplied text, or a regular file read at once): the
-    // input is [whole, whole + whole_size) and lines are cut from it in place.
-    const char* whole = nullptr;
-    size_t whole_size = 0;
-    std::unique_ptr<char[]> file_data;  // a regular file's contents
-    uint64_t size_hint = 0;             // a regular file's size when it was opened
-    bool whole_file = false;            // a regular file: read at once, when its first line is wanted
-    int read_errno = 0;                 // the read error that ended a regular file (reported at its end)
-    size_t text_pos = 0;                // whole-input mode: next character
+    const std::string* text = nullptr;  // supplied-text mode: the whole text, lines cut from it in place
+    size_t text_pos = 0;                // supplied-text mode: next character
     // The physical line last read, as substituted, while lines of it are
     // still to be handed out or a macro is recorded; the raw line when it had
     // to be assembled or repaired.
@@ -83,8 +75,8 @@ struct Source {
     // output may overwrite one of them.
     std::shared_ptr<FileIdentities> files_read;
     bool ended = false;
-    // Block mode (a pipe, a terminal, any file that is not regular): the
-    // stream is read in large blocks, lines are cut from them.
+    // File mode: the stream is read in large blocks, lines are cut from them
+    // in place (a line that two blocks share is put together in buf).
     std::vector<char> read_buf;
     size_t read_pos = 0;
     size_t read_len = 0;
@@ -94,10 +86,10 @@ struct Source {
     // Binary data: the input holds a run of NUL bytes. The lines before the
     // line that holds it are read; there the input ends, with one report.
     bool binary_pending = false;
-    size_t trailing_nuls = 0;          // block mode: NUL bytes at the end of the last block
-    std::optional<size_t> text_limit;  // whole-input mode: where the lines end (once known)
-    // The first carriage return at or after the part of the block (block mode)
-    // or input already searched, or its size: lines before it need no repair.
+    size_t trailing_nuls = 0;          // file mode: NUL bytes at the end of the last block
+    std::optional<size_t> text_limit;  // supplied-text mode: where the text ends (once searched)
+    // The first carriage return at or after the part of the block (file mode)
+    // or text already searched, or its size: lines before it need no repair.
     size_t next_cr = 0;
     bool next_cr_known = false;
     bool buf_has_cr = false;  // the physical line in buf holds a carriage return
