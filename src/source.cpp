@@ -52,7 +52,8 @@ void end_binary_input(Source* source) {
            "Binary data (a run of NUL bytes): the rest of the file is not read.");
 }
 
-constexpr std::string_view NUL_RUN("\0\0\0\0", BINARY_NUL_RUN);
+static_assert(BINARY_NUL_RUN <= 8);
+constexpr std::string_view NUL_RUN("\0\0\0\0\0\0\0\0", BINARY_NUL_RUN);
 
 // Where the line that holds the first run of BINARY_NUL_RUN NUL bytes in
 // [0, size) starts, npos when there is no such run. `before` NUL bytes ended
