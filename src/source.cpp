@@ -1,7 +1,10 @@
 // The source reader and preprocessor: physical lines from a file (read in large
 // blocks) or from a supplied text, line numbering, carriage-return repair,
 // substitution, the $ directives with the conditional stack, macro recording
-// with label suffixing, and nested inclusion through a child Source.
+// with label suffixing, and nested inclusion through a child Source. A line is
+// looked at where it was read and copied once, into the line handed out, where
+// it is substituted; only a line that needs repair, spans two blocks, is
+// recorded into a macro or substitutes into several lines goes through buf.
 #include "source.h"
 
 #include <sys/stat.h>
