@@ -1,14 +1,22 @@
 // The source reader and preprocessor: physical lines from a file (read in large
 // blocks) or from a supplied text, line numbering, carriage-return repair,
 // substitution, the $ directives with the conditional stack, macro recording
-// with label suffixing, and nested inclusion through a child Source.
+// with label suffixing, and nested inclusion through a child Source. A line is
+// looked at where it was read and copied once, into the line handed out, where
+// it is substituted; only a line that needs repair, spans two blocks, is
+// recorded into a macro or substitutes into several lines goes through buf.
 #include "source.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -47,16 +55,100 @@ void end_binary_input(Source* source) {
            "Binary data (a run of NUL bytes): the rest of the file is not read.");
 }
 
+static_assert(BINARY_NUL_RUN <= 8);
+constexpr std::string_view NUL_RUN("\0\0\0\0\0\0\0\0", BINARY_NUL_RUN);
+
 // Where the line that holds the first run of BINARY_NUL_RUN NUL bytes in
 // [0, size) starts, npos when there is no such run. `before` NUL bytes ended
 // the text in front of it: a run may begin there.
 size_t binary_line_start(const char* data, size_t size, size_t before) {
     const std::string_view text(data, size);
     if (before > 0 && before + std::min(text.find_first_not_of('\0'), size) >= BINARY_NUL_RUN) return 0;
-    const size_t run = text.find(std::string_view("\0\0\0\0\0\0\0\0", BINARY_NUL_RUN));
+    const size_t run = text.find(NUL_RUN);
     if (run == std::string_view::npos) return run;
     const size_t newline = run == 0 ? std::string_view::npos : text.rfind('\n', run - 1);
     return newline == std::string_view::npos ? 0 : newline + 1;
+}
+
+// The spaces and tabs that begin [text, text + size), counted a block at a time.
+inline size_t leading_blanks(const char* text, size_t size) {
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const __m128i space = _mm_set1_epi8(' ');
+        const __m128i tab = _mm_set1_epi8('\t');
+        // Bit i set: byte i of the 16 at `at` is no blank.
+        auto others = [&](size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            const int blanks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)));
+            return ~static_cast<unsigned>(blanks) & 0xffffu;
+        };
+        size_t at = 0;
+        for (; at + 16 <= size; at += 16)
+            if (const unsigned found = others(at)) return at + static_cast<size_t>(std::countr_zero(found));
+        if (at == size) return size;
+        // The last 16 bytes, overlapping blanks already seen.
+        const unsigned found = others(size - 16);
+        return found ? size - 16 + static_cast<size_t>(std::countr_zero(found)) : size;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size >= 8) {
+            constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7f;
+            // The high bit of each byte that is zero, exactly.
+            auto zero_bytes = [](uint64_t x) { return ~(((x & LOW7) + LOW7) | x | LOW7); };
+            auto others = [&](size_t at) {
+                uint64_t x;
+                std::memcpy(&x, text + at, 8);
+                return ~(zero_bytes(x ^ 0x2020202020202020) | zero_bytes(x ^ 0x0909090909090909)) & ~LOW7;
+            };
+            size_t at = 0;
+            for (; at + 8 <= size; at += 8)
+                if (const uint64_t found = others(at)) return at + static_cast<size_t>(std::countr_zero(found)) / 8;
+            if (at == size) return size;
+            const uint64_t found = others(size - 8);
+            return found ? size - 8 + static_cast<size_t>(std::countr_zero(found)) / 8 : size;
+        }
+    }
+    size_t at = 0;
+    while (at < size && (text[at] == ' ' || text[at] == '\t')) at++;
+    return at;
+}
+
+// The first '\n' in [from, end) of base, or end. Blocks of 16 are searched,
+// the last one ending at `end` (and so beginning before `from` if need be:
+// base holds at least 16 characters then).
+inline size_t find_newline(const char* base, size_t from, size_t end) {
+#if defined(__SSE2__)
+    if (end >= 16) {
+        const __m128i newline = _mm_set1_epi8('\n');
+        auto found = [&](size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)));
+        };
+        size_t at = from;
+        for (; at + 16 <= end; at += 16)
+            if (const unsigned bits = found(at)) return at + static_cast<size_t>(std::countr_zero(bits));
+        if (at == end) return end;
+        const size_t last = end - 16;
+        const unsigned bits = found(last) >> (at - last);
+        return bits ? at + static_cast<size_t>(std::countr_zero(bits)) : end;
+    }
+#endif
+    const void* newline = std::memchr(base + from, '\n', end - from);
+    return newline ? static_cast<size_t>(static_cast<const char*>(newline) - base) : end;
+}
+
+// a == b, cheaply for the short names of files.
+inline bool same_text(const std::string& a, const std::string& b) {
+    const size_t size = a.size();
+    if (size != b.size()) return false;
+    if (size < 8 || size > 16) return std::memcmp(a.data(), b.data(), size) == 0;
+    uint64_t a1, a2, b1, b2;
+    std::memcpy(&a1, a.data(), 8);
+    std::memcpy(&b1, b.data(), 8);
+    std::memcpy(&a2, a.data() + size - 8, 8);
+    std::memcpy(&b2, b.data() + size - 8, 8);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
 }
 
 bool fill_read_buffer(Source* source) {
@@ -116,46 +208,72 @@ bool span_has_cr(Source* source, const char* base, size_t from, size_t to, size_
     return source->next_cr < to;
 }
 
-// Reads the next physical line into buf: up to and including the next '\n', at
-// most PHYSICAL_LINE_MAX characters. False at the end of the input.
-bool read_physical_line(Source* source) {
-    std::string& buf = source->buf;
-    buf.clear();
-    source->buf_has_cr = false;
-    if (source->text) {
-        const std::string& text = *source->text;
-        if (!source->text_limit) {
-            const size_t binary_at = binary_line_start(text.data(), text.size(), 0);
-            source->binary_pending = binary_at != std::string_view::npos;
-            source->text_limit = source->binary_pending ? binary_at : text.size();
-        }
-        if (source->text_pos >= *source->text_limit) {
-            if (source->binary_pending) end_binary_input(source);
-            return false;
-        }
-        const char* start = text.data() + source->text_pos;
-        size_t available = std::min(*source->text_limit - source->text_pos, PHYSICAL_LINE_MAX);
-        const void* newline = std::memchr(start, '\n', available);
-        size_t length = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) + 1 : available;
-        buf.assign(start, length);
-        source->buf_has_cr =
-            span_has_cr(source, text.data(), source->text_pos, source->text_pos + length, text.size());
-        source->text_pos += length;
-        return true;
+// Supplied-text mode: the next physical line, cut in place.
+bool read_text_line(Source* source, std::string_view& line) {
+    const std::string& text = *source->text;
+    if (!source->text_limit) {
+        const size_t binary_at = binary_line_start(text.data(), text.size(), 0);
+        source->binary_pending = binary_at != std::string_view::npos;
+        source->text_limit = source->binary_pending ? binary_at : text.size();
     }
+    const size_t pos = source->text_pos;
+    if (pos >= *source->text_limit) {
+        if (source->binary_pending) end_binary_input(source);
+        return false;
+    }
+    // The limit is where a line starts, or the end of the text.
+    const size_t end = pos + std::min(*source->text_limit - pos, PHYSICAL_LINE_MAX);
+    const size_t newline = find_newline(text.data(), pos, end);
+    const size_t length = (newline < end ? newline + 1 : end) - pos;
+    line = std::string_view(text.data() + pos, length);
+    source->buf_has_cr = span_has_cr(source, text.data(), pos, pos + length, text.size());
+    source->text_pos = pos + length;
+    return true;
+}
+
+// Reads the next physical line: up to and including the next '\n', at most
+// PHYSICAL_LINE_MAX characters. It stays where it was read unless it had to be
+// assembled from two blocks: then it is in buf (in_buf). False at the end of
+// the input.
+bool read_physical_line(Source* source, std::string_view& line, bool& in_buf) {
+    source->buf_has_cr = false;
+    in_buf = false;
+    if (source->text) return read_text_line(source, line);
+    std::string& buf = source->buf;
+    bool assembling = false;  // the line began in an earlier block: its start is in buf
     for (;;) {
-        if (source->read_pos == source->read_len && !fill_read_buffer(source))
-            return !source->read_failed && !buf.empty();
-        const char* start = source->read_buf.data() + source->read_pos;
-        size_t available = std::min(source->read_len - source->read_pos, PHYSICAL_LINE_MAX - buf.size());
-        const void* newline = std::memchr(start, '\n', available);
-        size_t length = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) + 1 : available;
-        buf.append(start, length);
-        if (span_has_cr(source, source->read_buf.data(), source->read_pos, source->read_pos + length,
-                        source->read_len))
-            source->buf_has_cr = true;
-        source->read_pos += length;
-        if (newline || buf.size() == PHYSICAL_LINE_MAX) return true;
+        if (source->read_pos == source->read_len && !fill_read_buffer(source)) {
+            if (source->read_failed || !assembling) return false;
+            line = buf;
+            in_buf = true;
+            return true;
+        }
+        const char* base = source->read_buf.data();
+        const size_t pos = source->read_pos;
+        const size_t room = PHYSICAL_LINE_MAX - (assembling ? buf.size() : 0);
+        const size_t end = pos + std::min(source->read_len - pos, room);
+        const size_t newline = find_newline(base, pos, end);
+        const size_t length = (newline < end ? newline + 1 : end) - pos;
+        const bool has_cr = span_has_cr(source, base, pos, pos + length, source->read_len);
+        source->read_pos = pos + length;
+        const bool complete = newline < end || length == room;
+        if (!assembling) {
+            if (complete) {
+                line = std::string_view(base + pos, length);
+                source->buf_has_cr = has_cr;
+                return true;
+            }
+            buf.assign(base + pos, length);
+            assembling = true;
+        } else {
+            buf.append(base + pos, length);
+        }
+        if (has_cr) source->buf_has_cr = true;
+        if (complete) {
+            line = buf;
+            in_buf = true;
+            return true;
+        }
     }
 }
 
@@ -179,21 +297,29 @@ void repair_carriage_returns(Source* source) {
 
 // The directive keyword at `at` (just after the '$'), in any letter case and
 // followed by white space.
-bool keyword_matches(const std::string& buf, size_t at, std::string_view keyword) {
-    if (buf.size() - at <= keyword.size()) return false;
-    return same_ignoring_case(std::string_view(buf).substr(at, keyword.size()), keyword) &&
-           is_c_space(buf[at + keyword.size()]);
+bool keyword_matches(std::string_view text, size_t at, std::string_view keyword) {
+    if (text.size() - at <= keyword.size()) return false;
+    return same_ignoring_case(text.substr(at, keyword.size()), keyword) && is_c_space(text[at + keyword.size()]);
 }
 
 // The directive's argument: the second token of the text at `at`, split at runs
-// of the delimiters (the first token is the keyword).
-bool directive_argument(const std::string& buf, size_t at, std::string_view delimiters, std::string& argument) {
-    size_t start = buf.find_first_of(delimiters, at);
-    if (start == std::string::npos) return false;
-    start = buf.find_first_not_of(delimiters, start);
-    if (start == std::string::npos) return false;
-    size_t end = buf.find_first_of(delimiters, start);
-    argument.assign(buf, start, end == std::string::npos ? std::string::npos : end - start);
+// of the delimiters (the first token is the keyword). Every delimiter is a
+// control character or a space, quote or the like (below 64).
+bool directive_argument(std::string_view text, size_t at, std::string_view delimiters, std::string& argument) {
+    uint64_t set = 0;
+    for (char c : delimiters) set |= uint64_t{1} << static_cast<unsigned char>(c);
+    auto delimiter = [&](size_t i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return c < 64 && ((set >> c) & 1) != 0;
+    };
+    const size_t size = text.size();
+    size_t start = at;
+    while (start < size && !delimiter(start)) start++;
+    while (start < size && delimiter(start)) start++;
+    if (start == size) return false;
+    size_t end = start;
+    while (end < size && !delimiter(end)) end++;
+    argument.assign(text.substr(start, end - start));
     return true;
 }
 
@@ -205,10 +331,10 @@ bool open_in_chain(const Source* source, const std::pair<uint64_t, uint64_t>& id
 
 void include_file(Source* source, const std::string& name);
 
-bool directive_include(Source* source, size_t at) {
-    if (!source_active(source) || !keyword_matches(source->buf, at, "include")) return false;
+bool directive_include(Source* source, std::string_view text, size_t at) {
+    if (!source_active(source) || !keyword_matches(text, at, "include")) return false;
     std::string name;
-    if (!directive_argument(source->buf, at, " \t\"\n\r", name)) {
+    if (!directive_argument(text, at, " \t\"\n\r", name)) {
         source_error(source, "Expected file name.");
         return true;
     }
@@ -239,10 +365,10 @@ void include_file(Source* source, const std::string& name) {
     source->include = std::move(child);
 }
 
-bool directive_flag(Source* source, size_t at, std::string_view keyword, int32_t kind) {
-    if (!source_active(source) || !keyword_matches(source->buf, at, keyword)) return false;
+bool directive_flag(Source* source, std::string_view text, size_t at, std::string_view keyword, int32_t kind) {
+    if (!source_active(source) || !keyword_matches(text, at, keyword)) return false;
     std::string name;
-    if (!directive_argument(source->buf, at, " \t\n\r", name)) {
+    if (!directive_argument(text, at, " \t\n\r", name)) {
         source_error(source, "Expected flag name.");
         return true;
     }
@@ -253,11 +379,11 @@ bool directive_flag(Source* source, size_t at, std::string_view keyword, int32_t
     return true;
 }
 
-bool directive_if(Source* source, size_t at) {
-    if (!keyword_matches(source->buf, at, "if")) return false;
+bool directive_if(Source* source, std::string_view text, size_t at) {
+    if (!keyword_matches(text, at, "if")) return false;
     std::string name;
     bool value = false;
-    if (!directive_argument(source->buf, at, " \t\"\n\r", name)) {
+    if (!directive_argument(text, at, " \t\"\n\r", name)) {
         source_error(source, "Expected flag name.");
     } else {
         const Symbol* flag = symtab_find(source->symtab, name);
@@ -267,8 +393,8 @@ bool directive_if(Source* source, size_t at) {
     return true;
 }
 
-bool directive_elseif(Source* source, size_t at) {
-    if (!keyword_matches(source->buf, at, "elseif")) return false;
+bool directive_elseif(Source* source, std::string_view text, size_t at) {
+    if (!keyword_matches(text, at, "elseif")) return false;
     if (source->depth == 0)
         source_error(source, "ELSIF with no matching IF");
     else
@@ -276,8 +402,8 @@ bool directive_elseif(Source* source, size_t at) {
     return true;
 }
 
-bool directive_endif(Source* source, size_t at) {
-    if (!keyword_matches(source->buf, at, "endif")) return false;
+bool directive_endif(Source* source, std::string_view text, size_t at) {
+    if (!keyword_matches(text, at, "endif")) return false;
     if (source->depth == 0)
         source_error(source, "ENDIF with no matching IF");
     else
@@ -285,8 +411,8 @@ bool directive_endif(Source* source, size_t at) {
     return true;
 }
 
-bool directive_macroend(Source* source, size_t at) {
-    if (!source_active(source) || !keyword_matches(source->buf, at, "macroend")) return false;
+bool directive_macroend(Source* source, std::string_view text, size_t at) {
+    if (!source_active(source) || !keyword_matches(text, at, "macroend")) return false;
     if (!source->macro) {
         source_error(source, "MACROEND without a corresponding MACRO");
         return true;
@@ -301,14 +427,14 @@ bool directive_macroend(Source* source, size_t at) {
     return true;
 }
 
-bool directive_macro(Source* source, size_t at) {
-    if (!source_active(source) || !keyword_matches(source->buf, at, "macro")) return false;
+bool directive_macro(Source* source, std::string_view text, size_t at) {
+    if (!source_active(source) || !keyword_matches(text, at, "macro")) return false;
     if (source->macro) {
         source_error(source, "MACRO within a MACRO makes no sense");
         return true;
     }
     std::string name;
-    if (!directive_argument(source->buf, at, " \t\n", name)) {
+    if (!directive_argument(text, at, " \t\n", name)) {
         source_error(source, "Expected macro name.");
         return true;
     }
@@ -319,11 +445,31 @@ bool directive_macro(Source* source, size_t at) {
     return true;
 }
 
-bool recognise_directive(Source* source, size_t at) {
-    return directive_include(source, at) || directive_flag(source, at, "setnot", SYM_FALSE) ||
-           directive_flag(source, at, "set", SYM_TRUE) || directive_if(source, at) ||
-           directive_elseif(source, at) || directive_endif(source, at) || directive_macroend(source, at) ||
-           directive_macro(source, at);
+// The $ directive whose keyword is at `at` of the line as substituted.
+bool recognise_directive(Source* source, std::string_view text, size_t at) {
+    return directive_include(source, text, at) || directive_flag(source, text, at, "setnot", SYM_FALSE) ||
+           directive_flag(source, text, at, "set", SYM_TRUE) || directive_if(source, text, at) ||
+           directive_elseif(source, text, at) || directive_endif(source, text, at) ||
+           directive_macroend(source, text, at) || directive_macro(source, text, at);
+}
+
+constexpr uint64_t packed(std::string_view name) {
+    uint64_t key = 0;
+    for (char c : name) key = key << 8 | static_cast<unsigned char>(c);
+    return key;
+}
+constexpr uint64_t KEY_ELSE = packed("ELSE");
+constexpr uint64_t KEY_ENDIF = packed("ENDIF");
+constexpr uint64_t KEY_INCLUDE = packed("INCLUDE");
+constexpr uint64_t KEY_IFDEF = packed("IFDEF");
+constexpr uint64_t KEY_IFNDEF = packed("IFNDEF");
+constexpr uint64_t KEY_IF = packed("IF");
+
+// Every directive word begins with i or e: most lines are turned away here.
+inline bool may_be_word_directive(std::string_view line, size_t at) {
+    if (at >= line.size()) return false;
+    const char initial = static_cast<char>(line[at] | 0x20);
+    return initial == 'i' || initial == 'e';
 }
 
 // The directives written as words without '$': include, ifdef, ifndef, if,
@@ -331,22 +477,23 @@ bool recognise_directive(Source* source, size_t at) {
 // not have assembled as one: a first word followed by an instruction or
 // directive stays a label, and so do else and endif there unless a word
 // spelling opened the innermost conditional. True when the line was one.
-bool word_directive(Source* source) {
-    const std::string& buf = source->buf;
+// buf is the physical line, `at` where its leading blanks end; the caller has
+// seen that a word beginning with i or e stands there (may_be_word_directive).
+[[gnu::noinline]] bool word_directive(Source* source, std::string_view buf, size_t at) {
     const size_t size = buf.size();
-    const char* text = buf.data();
-    size_t at = 0;
-    while (text[at] == ' ' || text[at] == '\t') at++;  // the string's terminator stops it
-    // Every such word begins with i or e and has 2 to 7 letters: most lines are turned away here.
-    const char initial = static_cast<char>(text[at] | 0x20);
-    if (initial != 'i' && initial != 'e') return false;
     auto blank = [&](size_t i) { return i < size && (buf[i] == ' ' || buf[i] == '\t'); };
     auto line_end = [&](size_t i) { return i >= size || buf[i] == '\n' || buf[i] == '\r' || buf[i] == ';'; };
     const bool first_column = at == 0;
     size_t end = at;
     while (end < size && end - at <= 7 && is_ident_char(buf[end])) end++;
     if (end - at < 2 || end - at > 7 || (!blank(end) && !line_end(end))) return false;
-    const std::string_view word(buf.data() + at, end - at);
+    const std::string_view word = buf.substr(at, end - at);
+    // The word upper-cased and packed, compared with the directive words at once.
+    uint64_t key = 0;
+    for (char c : word) key = key << 8 | static_cast<unsigned char>(ascii_upper(c));
+    if (key != KEY_ELSE && key != KEY_ENDIF && key != KEY_INCLUDE && key != KEY_IFDEF && key != KEY_IFNDEF &&
+        key != KEY_IF)
+        return false;
     // Where no word spelling is open, a region that $if skips keeps these words
     // skipped, as they always were.
     if (!source_active(source) && source->word_levels == 0) return false;
@@ -363,24 +510,11 @@ bool word_directive(Source* source) {
         return mnemonic_lookup(buf.data() + i, stop - i) != nullptr;
     };
 
-    // The word upper-cased and packed, compared with the directive words at once.
-    uint64_t key = 0;
-    for (char c : word) key = key << 8 | static_cast<unsigned char>(ascii_upper(c));
-    constexpr auto packed = [](std::string_view name) {
-        uint64_t k = 0;
-        for (char c : name) k = k << 8 | static_cast<unsigned char>(c);
-        return k;
-    };
     // A word that substitution rewrites (an equ or a macro of that name) keeps that meaning.
-    if (key == packed("ELSE") || key == packed("ENDIF") || key == packed("INCLUDE") || key == packed("IFDEF") ||
-        key == packed("IFNDEF") || key == packed("IF")) {
-        const Symbol* symbol = symtab_find(source->symtab, word);
-        if (symbol && (symbol->kind == SYM_EQU || symbol->kind == SYM_MACRO)) return false;
-    } else {
-        return false;
-    }
-    const bool is_else = key == packed("ELSE");
-    if (is_else || key == packed("ENDIF")) {
+    const Symbol* symbol = symtab_find(source->symtab, word);
+    if (symbol && (symbol->kind == SYM_EQU || symbol->kind == SYM_MACRO)) return false;
+    const bool is_else = key == KEY_ELSE;
+    if (is_else || key == KEY_ENDIF) {
         if (!rest_is_empty(end)) return false;
         const bool by_word = source->depth > 0 && source->cond_word.size() > static_cast<size_t>(source->depth) &&
                              source->cond_word[static_cast<size_t>(source->depth)];
@@ -394,24 +528,23 @@ bool word_directive(Source* source) {
         return true;
     }
 
-    const bool is_include = key == packed("INCLUDE");
-    const bool is_ifdef = key == packed("IFDEF");
-    const bool is_ifndef = key == packed("IFNDEF");
-    const bool is_if = key == packed("IF");
-    if (!is_include && !is_ifdef && !is_ifndef && !is_if) return false;
+    const bool is_include = key == KEY_INCLUDE;
+    const bool is_ifdef = key == KEY_IFDEF;
+    const bool is_ifndef = key == KEY_IFNDEF;
     if (line_end(argument) || (first_column && names_an_instruction(argument))) return false;
 
     if (is_include) {
         std::string name;
         size_t stop = argument;
         if (buf[argument] == '"' || buf[argument] == '\'') {
-            stop = buf.find_first_of(std::string{buf[argument], '\n'}, argument + 1);
-            if (stop == std::string::npos || buf[stop] != buf[argument]) return false;
-            name.assign(buf, argument + 1, stop - argument - 1);
+            const char quote[2] = {buf[argument], '\n'};
+            stop = buf.find_first_of(std::string_view(quote, 2), argument + 1);
+            if (stop == std::string_view::npos || buf[stop] != buf[argument]) return false;
+            name.assign(buf.substr(argument + 1, stop - argument - 1));
             stop++;
         } else {
             while (stop < size && !blank(stop) && !line_end(stop)) stop++;
-            name.assign(buf, argument, stop - argument);
+            name.assign(buf.substr(argument, stop - argument));
         }
         if (name.empty() || !rest_is_empty(stop)) return false;
         if (source_active(source)) include_file(source, name);
@@ -425,8 +558,8 @@ bool word_directive(Source* source) {
         bool value = false;
         if (source_active(source)) {
             // Any symbol with a definition, flags included; the name as written.
-            const Symbol* symbol = symtab_find(source->symtab, std::string_view(buf.data() + argument, stop - argument));
-            const bool defined = symbol && symbol->kind != SYM_UNDEFINED;
+            const Symbol* flag = symtab_find(source->symtab, buf.substr(argument, stop - argument));
+            const bool defined = flag && flag->kind != SYM_UNDEFINED;
             value = is_ifdef ? defined : !defined;
         }
         source_push_level(source, value, true);
@@ -438,7 +571,7 @@ bool word_directive(Source* source) {
     if (source_active(source)) {
         Parser parser;
         parser.diag = source->symtab->diag;
-        parser.buf.assign(buf, argument, std::string::npos);
+        parser.buf.assign(buf.substr(argument));
         parser.file = source->file;
         parser.line_no = source->line_no;
         if (!symtab_substitute(source->symtab, parser.buf)) {
@@ -458,17 +591,23 @@ bool word_directive(Source* source) {
     return true;
 }
 
-// True when the run's text bound is used up (reported the first time).
-bool over_text_limit(Source* source) {
+[[gnu::noinline]] void report_text_limit(Source* source) {
     TextBudget& budget = *source->budget;
-    if (budget.used < budget.limit) return false;
     if (!budget.reported) {
         budget.reported = true;
         source_error(source, "Text limit of this run reached.");
     }
+}
+
+// True when the run's text bound is used up (reported the first time).
+inline bool over_text_limit(Source* source) {
+    const TextBudget& budget = *source->budget;
+    if (budget.used < budget.limit) return false;
+    report_text_limit(source);
     return true;
 }
 
+// Hands out the next line of buf, from cur.
 void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file) {
     const std::string& buf = source->buf;
     size_t from = *source->cur;
@@ -490,6 +629,29 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
     source->cur = end;
     out_line_no = source->line_no;
     if (out_file != source->file) out_file = source->file;
+}
+
+// A physical line while a macro is recorded, in buf: its label is captured,
+// and as substituted it goes to the body unless it is a $ directive or a
+// comment (handed out from buf).
+[[gnu::noinline]] void record_line(Source* source) {
+    std::string& buf = source->buf;
+    macro_capture_label(source);
+    const int expansions_before = source->symtab->expansion_count;
+    if (source->false_word_levels == 0 && !symtab_substitute(source->symtab, buf)) {
+        source_error(source, "Macro expansion does not terminate.");
+        return;
+    }
+    source->buf_one_line = source->symtab->expansion_count == expansions_before && symtab_values_one_line(source->symtab);
+    source->budget->used += buf.size();
+    const size_t first = leading_blanks(buf.data(), buf.size());
+    if (first == buf.size()) return;
+    if (buf[first] == ';') {
+        source->cur = 0;
+        return;
+    }
+    if (buf[first] == '$' && recognise_directive(source, buf, first + 1)) return;
+    macro_append_line(source);
 }
 
 }  // namespace
@@ -542,50 +704,73 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             source->include.reset();
         }
         if (over_text_limit(source)) return false;
-        if (source->cur && *source->cur < source->buf.size()) {
-            hand_out(source, out, out_line_no, out_file);
-            return true;
+        if (source->cur) {
+            if (*source->cur < source->buf.size()) {
+                hand_out(source, out, out_line_no, out_file);
+                return true;
+            }
+            source->cur.reset();
         }
-        source->cur.reset();
         if (source->ended) return false;
-        if (!read_physical_line(source)) {
+        std::string_view line;
+        bool in_buf;
+        if (!read_physical_line(source, line, in_buf)) {
             source_close(source);
             return false;
         }
         source->line_no++;
-        if (source->buf_has_cr) repair_carriage_returns(source);
-        // While a macro is recorded its lines go to the body as they are.
-        if (!source->macro && word_directive(source)) {
-            source->budget->used += source->buf.size();
+        if (source->buf_has_cr || source->macro) {
+            if (!in_buf) source->buf.assign(line);
+            if (source->buf_has_cr) repair_carriage_returns(source);
+            line = source->buf;
+            // While a macro is recorded its lines go to the body as they are.
+            if (source->macro) {
+                record_line(source);
+                continue;
+            }
+        }
+        const size_t lead = leading_blanks(line.data(), line.size());
+        if (may_be_word_directive(line, lead) && word_directive(source, line, lead)) {
+            source->budget->used += line.size();
             continue;
         }
-        if (source->macro) macro_capture_label(source);
-        // A physical line has a newline at most at its end, and keeps it so
-        // unless a macro expands or an equ value brings one. Lines that a word
-        // spelling of a conditional skips are not substituted.
-        const int expansions_before = source->symtab->expansion_count;
-        if (source->false_word_levels == 0 && !symtab_substitute(source->symtab, source->buf)) {
-            source_error(source, "Macro expansion does not terminate.");
-            continue;
+        // The line is substituted where it is handed out. A physical line has
+        // a newline at most at its end, and keeps it so unless a macro expands
+        // or an equ value brings one. Lines that a word spelling of a
+        // conditional skips are not substituted.
+        out.clear();
+        out.append(line.data(), line.size());
+        size_t first = lead;
+        bool one_line = true;
+        if (source->false_word_levels == 0) {
+            const int expansions_before = source->symtab->expansion_count;
+            if (!symtab_substitute(source->symtab, out)) {
+                source_error(source, "Macro expansion does not terminate.");
+                continue;
+            }
+            one_line = source->symtab->expansion_count == expansions_before && symtab_values_one_line(source->symtab);
+            first = leading_blanks(out.data(), out.size());
         }
-        source->buf_one_line = source->symtab->expansion_count == expansions_before && symtab_values_one_line(source->symtab);
-        source->budget->used += source->buf.size();
-        const char* text = source->buf.data();
-        const size_t size = source->buf.size();
-        size_t first = 0;
-        while (first < size && (text[first] == ' ' || text[first] == '\t')) first++;
-        if (first == size) continue;
-        char c = text[first];
-        if (c == ';') {
-            source->cur = 0;
-            continue;
+        source->budget->used += out.size();
+        if (first == out.size()) continue;
+        if (out[first] == '$' && recognise_directive(source, out, first + 1)) continue;
+        if (over_text_limit(source)) return false;
+        if (!one_line) {
+            const size_t newline = out.find('\n');
+            if (newline != std::string::npos && newline + 1 < out.size()) {
+                // Several lines: kept in buf and handed out one at a time.
+                source->buf.swap(out);
+                source->buf_one_line = false;
+                source->cur = 0;
+                hand_out(source, out, out_line_no, out_file);
+                return true;
+            }
         }
-        if (c == '$' && recognise_directive(source, first + 1)) continue;
-        if (source->macro) {
-            macro_append_line(source);
-            continue;
-        }
-        source->cur = 0;
+        source->budget->used += out.size();
+        if (!source_active(source)) out.assign(1, '\n');
+        out_line_no = source->line_no;
+        if (!same_text(out_file, source->file)) out_file = source->file;
+        return true;
     }
 }
 

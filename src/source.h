@@ -37,9 +37,12 @@ struct Source {
     SourceProvider provider;
     std::string file;
     std::FILE* stream = nullptr;
-    const std::string* text = nullptr;  // supplied-text mode: the whole text
+    const std::string* text = nullptr;  // supplied-text mode: the whole text, lines cut from it in place
     size_t text_pos = 0;                // supplied-text mode: next character
-    std::string buf;                    // the physical line last read, as substituted
+    // The physical line last read, as substituted, while lines of it are
+    // still to be handed out or a macro is recorded; the raw line when it had
+    // to be assembled or repaired.
+    std::string buf;
     std::optional<size_t> cur;          // next line to hand out from buf
     int32_t line_no = 0;
     SymTab* symtab = nullptr;
@@ -72,7 +75,8 @@ struct Source {
     // output may overwrite one of them.
     std::shared_ptr<FileIdentities> files_read;
     bool ended = false;
-    // File mode: the stream is read in large blocks, lines are cut from them.
+    // File mode: the stream is read in large blocks, lines are cut from them
+    // in place (a line that two blocks share is put together in buf).
     std::vector<char> read_buf;
     size_t read_pos = 0;
     size_t read_len = 0;
