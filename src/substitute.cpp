@@ -69,6 +69,55 @@ inline unsigned word_bits(const char* p) {
 #endif
 }
 
+// For the 16 characters at p: bit i of `word` set when p[i] is a word
+// character, and of `first` when it is also one a name can start with, as far
+// as the range of the first bytes of the names tells.
+struct Bits {
+    unsigned word;
+    unsigned first;
+};
+struct FirstRange {
+    unsigned char low = 255;
+    unsigned char high = 0;  // empty while low > high
+};
+#if defined(__SSE2__)
+struct RangeTest {
+    __m128i low;    // low + 128 in every byte
+    __m128i count;  // high - low + 1 - 128 in every byte
+};
+inline RangeTest range_test(FirstRange range) {
+    if (range.low > range.high) return {_mm_setzero_si128(), _mm_set1_epi8(static_cast<char>(-128))};
+    return {_mm_set1_epi8(static_cast<char>(range.low + 128)),
+            _mm_set1_epi8(static_cast<char>(range.high - range.low + 1 - 128))};
+}
+inline Bits classified_bits(const char* p, const RangeTest& range) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_cmplt_epi8(_mm_sub_epi8(folded, _mm_set1_epi8(static_cast<char>('a' + 128))),
+                                          _mm_set1_epi8(static_cast<char>(26 - 128)));
+    const __m128i digit = _mm_cmplt_epi8(_mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>('0' + 128))),
+                                         _mm_set1_epi8(static_cast<char>(10 - 128)));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+    const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), other);
+    // The first bytes of names are word characters: their range is under 128 wide.
+    const __m128i first = _mm_and_si128(word, _mm_cmplt_epi8(_mm_sub_epi8(v, range.low), range.count));
+    return {static_cast<unsigned>(_mm_movemask_epi8(word)), static_cast<unsigned>(_mm_movemask_epi8(first))};
+}
+#else
+using RangeTest = FirstRange;
+inline RangeTest range_test(FirstRange range) { return range; }
+inline Bits classified_bits(const char* p, const RangeTest& range) {
+    Bits bits{0, 0};
+    for (unsigned i = 0; i < 16; i++) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (!is_ident_char(c)) continue;
+        bits.word |= 1u << i;
+        if (c >= range.low && c <= range.high) bits.first |= 1u << i;
+    }
+    return bits;
+}
+#endif
+
 // Zero bytes after every text the padded scans read: a 16-byte block load or an
 // 8-byte piece at any position before the end stays inside them.
 constexpr size_t PAD = 16;
@@ -201,9 +250,11 @@ public:
     // 0 or the end of a run. The run is [start, stop). text is padded (PAD).
     Entry* next_name(const char* text, size_t at, size_t end, size_t& start, size_t& stop) const {
         unsigned carry = 0;  // 1 when the character before the block is a word character
+        const RangeTest range = range_;
         for (; at < end; at += 16) {
-            const unsigned bits = word_bits(text + at);  // no word character in the padding
-            for (unsigned starts = bits & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
+            const Bits classified = classified_bits(text + at, range);  // no word character in the padding
+            const unsigned bits = classified.word;
+            for (unsigned starts = classified.first & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
                 const size_t offset = static_cast<size_t>(std::countr_zero(starts));
                 const size_t run = at + offset;
                 if (!pair_present(static_cast<unsigned char>(text[run]), static_cast<unsigned char>(text[run + 1])))
@@ -258,6 +309,10 @@ public:
         const unsigned key = pair_key(static_cast<unsigned char>(name[0]),
                                       name.size() > 1 ? static_cast<unsigned char>(name[1]) : 0);
         pairs_[key >> 6] |= uint64_t{1} << (key & 63);
+        const unsigned char first = static_cast<unsigned char>(name[0]);
+        first_range_.low = std::min(first_range_.low, first);
+        first_range_.high = std::max(first_range_.high, first);
+        range_ = range_test(first_range_);
     }
 
     void erase(const Symbol* symbol) {
@@ -304,6 +359,9 @@ private:
     // A bit per pair_key of every name ever inserted, so that a scan looks up
     // only the runs that begin like some name.
     std::array<uint64_t, 1024> pairs_{};
+    // The range of the first bytes of every name ever inserted.
+    FirstRange first_range_;
+    RangeTest range_ = range_test(FirstRange{});
     // The entries, kept in place; erased ones are reused.
     std::deque<Entry> entries_;
     std::vector<Entry*> free_;
