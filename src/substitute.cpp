@@ -515,11 +515,60 @@ bool replace_marker(const std::string& src, std::string& dst, char digit, const 
     }
 }
 
+// The body with the call's tokens put in for the markers in one pass, into
+// result, when that gives what the passes marker by marker give: no token holds
+// a '%' and the body no "%%", so that no marker is made by putting one in.
+// False when that does not hold; `fits` is then false when a pass would make
+// the text longer than the bound.
+bool expand_body_at_once(const SubstIndex& index, std::string_view body, size_t passes, std::string& result,
+                         bool& fits) {
+    fits = true;
+    if (body.find("%%") != std::string_view::npos) return false;
+    for (size_t j = 0; j < passes; j++)
+        if (index.tokens[j].find('%') != std::string::npos) return false;
+    auto marker_digit = [&](size_t at) -> size_t {  // the digit of the marker at `at`, or passes
+        if (at + 1 >= body.size()) return passes;
+        const size_t digit = static_cast<size_t>(static_cast<unsigned char>(body[at + 1]) - '0');
+        return digit < passes ? digit : passes;
+    };
+    std::array<size_t, MARKER_DIGITS> count{};
+    for (size_t at = body.find('%'); at != std::string_view::npos; at = body.find('%', at + 1)) {
+        const size_t digit = marker_digit(at);
+        if (digit < passes) count[digit]++;
+    }
+    // The length after each pass, as the passes would check it.
+    size_t size = body.size();
+    for (size_t j = 0; j < passes; j++) {
+        size = size - 2 * count[j] + count[j] * index.tokens[j].size();
+        if (size > SUBST_MAX_TEXT) {
+            fits = false;
+            return false;
+        }
+    }
+    result.clear();
+    size_t from = 0;
+    for (size_t at = body.find('%'); at != std::string_view::npos; at = body.find('%', at + 1)) {
+        const size_t digit = marker_digit(at);
+        if (digit == passes) continue;
+        result.append(body.data() + from, at - from);
+        result.append(index.tokens[digit]);
+        from = at + 2;
+        at++;
+    }
+    result.append(body.data() + from, body.size() - from);
+    return true;
+}
+
 // The body with the call's tokens put in for the markers, into result.
 bool expand_body(SubstIndex& index, std::string_view body, std::string& result) {
+    const size_t passes = std::min(index.tokens.size(), MARKER_DIGITS);
+    if (passes > 0 && body.find('%') != std::string::npos) {
+        bool fits = true;
+        if (expand_body_at_once(index, body, passes, result, fits)) return true;
+        if (!fits) return false;
+    }
     result = body;
     if (body.find('%') == std::string::npos) return result.size() <= SUBST_MAX_TEXT;
-    size_t passes = std::min(index.tokens.size(), MARKER_DIGITS);
     for (size_t j = 0; j < passes; j++) {
         if (!replace_marker(result, index.pass, static_cast<char>('0' + j), index.tokens[j])) return false;
         result.swap(index.pass);
@@ -605,8 +654,10 @@ const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
         }
         const char first = frame.text[frame.pos];
         if (first == ' ' || first == '\t') {
-            blanks.push_back(first);
-            frame.pos++;
+            const size_t from = frame.pos;
+            while (frame.pos < frame.end && (frame.text[frame.pos] == ' ' || frame.text[frame.pos] == '\t'))
+                frame.pos++;
+            blanks.append(frame.text + from, frame.pos - from);
             continue;
         }
         if (is_ident_char(first)) {
@@ -758,6 +809,30 @@ Finish rewrite_runs(SubstIndex& index, const char* text, size_t size, int64_t le
     return out.size() <= SUBST_MAX_TEXT ? Finish::DONE : Finish::TOO_LONG;
 }
 
+// The call text taken directly from the text when find_call left one frame and
+// no run in the call names an equ newer than the macro (which would be
+// rewritten before the call is read); false otherwise, with nothing done.
+bool plain_call(SubstIndex& index, int64_t macro) {
+    if (index.frames.size() != 1) return false;
+    const Frame& frame = index.frames[0];
+    const char* text = frame.text;
+    size_t start = frame.pos;
+    while (start < frame.end && (text[start] == ';' || text[start] == '\n')) start++;
+    size_t stop = start;
+    while (stop < frame.end && text[stop] != ';' && text[stop] != '\n') stop++;
+    // text[start - 1], if any, is no word character: a blank or a delimiter.
+    for (size_t at = start;;) {
+        at = index.words.next_candidate(text, at, stop);  // the text ends in a terminator
+        if (at == stop) break;
+        const size_t run = at;
+        while (is_ident_char(text[at])) at++;
+        const Entry* entry = index.find(text + run, at - run);
+        if (entry && entry->kind == SYM_EQU && entry->serial > macro && entry->serial < frame.level) return false;
+    }
+    index.call.assign(text + start, stop - start);
+    return true;
+}
+
 // Completes the text from the frames that find_call left and puts it in buf;
 // index.out holds what find_call passed over.
 bool finish_into(SubstIndex& index, std::string& buf) {
@@ -827,8 +902,11 @@ bool substitute_macros(SymTab* table, std::string& buf) {
         const Symbol* macro = find_call(index, level, index.out);
         if (!macro) return finish_into(index, buf);
         if (++expansions > SUBST_MAX_EXPANSIONS || table->expansion_text_produced >= table->expansion_text_limit) return false;
-        Cursor cursor{index, serial_of(macro), index.frames};
-        if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
+        if (!plain_call(index, serial_of(macro))) {
+            Cursor cursor{index, serial_of(macro), index.frames};
+            if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
+        }
+        if (index.call.size() > SUBST_MAX_TEXT) return false;
         split_call(index.call, index.tokens);
         table->expansion_count++;
         if (!index.tokens.empty()) index.tokens[0] = std::to_string(table->expansion_count);
