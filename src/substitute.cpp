@@ -367,6 +367,13 @@ private:
     std::vector<Entry*> free_;
 };
 
+// A run of the line to be replaced by a value.
+struct Hit {
+    size_t start;
+    size_t stop;
+    std::string_view value;
+};
+
 struct Frame {
     const char* text;
     size_t pos;
@@ -399,6 +406,7 @@ struct SubstIndex {
     std::string peek;
     std::vector<std::string> tokens;
     std::string line;  // the line being rewritten, padded (PAD)
+    std::vector<Hit> hits;
 
     Entry* find(const char* run, size_t length) const { return words.find(run, length); }
     bool front_replaced = false;  // find_call replaced text at the front
@@ -741,8 +749,7 @@ bool substitute_direct(SymTab* table, std::string& buf) {
 
 // True when no run of the equ's value is rewritten by an older equ: the value
 // then goes into the line as it is. Found once per generation of the index.
-bool value_is_final(const SubstIndex& index, Entry& equ) {
-    if (equ.final_generation == index.generation) return equ.final;
+[[gnu::noinline]] bool find_value_final(const SubstIndex& index, Entry& equ) {
     const char* text = equ.value.data();
     const size_t end = equ.value.size();
     bool final = true;
@@ -757,6 +764,9 @@ bool value_is_final(const SubstIndex& index, Entry& equ) {
     equ.final = final;
     equ.final_generation = index.generation;
     return final;
+}
+inline bool value_is_final(const SubstIndex& index, Entry& equ) {
+    return equ.final_generation == index.generation ? equ.final : find_value_final(index, equ);
 }
 
 // Appends an equ's value as the older symbols leave it.
@@ -882,9 +892,35 @@ bool substitute_indexed(SymTab* table, std::string& buf) {
     size_t before = start;
     while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) before--;
     if (before == 0) return substitute_macros(table, buf);  // the run is the front
-    const Finish done = rewrite_runs(index, text, size, NOT_INSERTED, entry, start, stop, buf,
-                                     [&](size_t first) { buf.resize(first); });
-    return done == Finish::TOO_LONG ? false : buf.size() <= SUBST_MAX_TEXT;
+    // Mostly every equ found has a final value: the runs to replace are
+    // gathered with the length of the result, which is then written once.
+    std::vector<Hit>& hits = index.hits;
+    hits.clear();
+    size_t length = size;
+    for (Entry* found = entry; found; found = index.words.next_name(text, stop, size, start, stop)) {
+        if (found->kind != SYM_EQU) continue;
+        if (!value_is_final(index, *found)) {
+            const Finish done = rewrite_runs(index, text, size, NOT_INSERTED, nullptr, 0, 0, buf,
+                                             [&](size_t first) { buf.resize(first); });
+            return done == Finish::TOO_LONG ? false : buf.size() <= SUBST_MAX_TEXT;
+        }
+        hits.push_back({start, stop, found->value});
+        length = length - (stop - start) + found->value.size();
+    }
+    if (length > SUBST_MAX_TEXT) return false;
+    if (hits.empty()) return true;
+    buf.resize(length);
+    char* out = buf.data();
+    size_t copied = 0;
+    for (const Hit& hit : hits) {
+        std::memcpy(out, text + copied, hit.start - copied);
+        out += hit.start - copied;
+        std::memcpy(out, hit.value.data(), hit.value.size());
+        out += hit.value.size();
+        copied = hit.stop;
+    }
+    std::memcpy(out, text + copied, size - copied);
+    return true;
 }
 
 // A line whose front may be rewritten: it is followed from the newest symbol
