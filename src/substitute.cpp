@@ -261,8 +261,7 @@ public:
                     continue;
                 size_t run_end = run + static_cast<size_t>(std::countr_one(bits >> offset));
                 if (run_end == at + 16) run_end = padded_run_end(text, run_end);
-                if (!may_hold(text + run, run_end - run)) continue;
-                if (Entry* entry = probe_padded(text + run, run_end - run)) {
+                if (Entry* entry = lookup_padded(text + run, run_end - run)) {
                     start = run;
                     stop = run_end;
                     return entry;
@@ -331,6 +330,11 @@ private:
             const unsigned run = static_cast<unsigned>(std::countr_one(word_bits(text + at)));
             if (run < 16) return at + run;
         }
+    }
+
+    // Out of the scan's loop, which then keeps its registers.
+    [[gnu::noinline]] Entry* lookup_padded(const char* text, size_t length) const {
+        return may_hold(text, length) ? probe_padded(text, length) : nullptr;
     }
 
     Entry* probe_padded(const char* text, size_t length) const {
