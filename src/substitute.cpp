@@ -408,7 +408,8 @@ struct SubstIndex {
     std::string pass;
     std::string call;
     std::string peek;
-    std::vector<std::string> tokens;
+    std::vector<std::string> tokens;  // of the call, the first token_count of them
+    size_t token_count = 0;
     std::string line;  // the line being rewritten, padded (PAD)
     std::vector<Hit> hits;
 
@@ -455,8 +456,10 @@ void text_replace(std::string& text, size_t at, size_t old_length, std::string_v
 namespace {
 
 // Splits a call text into its tokens at runs of blanks and tabs: the first
-// MARKER_DIGITS of them, the only ones a body can use. The strings are reused.
-void split_call(const std::string& call, std::vector<std::string>& tokens) {
+// MARKER_DIGITS of them, the only ones a body can use, into tokens[0, count),
+// count returned; the strings are reused. Token 0, the macro's name, is not
+// copied: the caller puts the number of the expansion there.
+size_t split_call(const std::string& call, std::vector<std::string>& tokens) {
     const char* text = call.data();
     const size_t size = call.size();
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -468,10 +471,11 @@ void split_call(const std::string& call, std::vector<std::string>& tokens) {
         size_t end = at;
         while (end < size && !blank(text[end])) end++;
         if (count == tokens.size()) tokens.emplace_back();
-        tokens[count++].assign(text + at, end - at);
+        if (count > 0) tokens[count].assign(text + at, end - at);
+        count++;
         at = end;
     }
-    tokens.resize(count);
+    return count;
 }
 
 // The call text of a macro occurrence: from the occurrence (past any ';' and
@@ -573,7 +577,7 @@ bool expand_body_at_once(const SubstIndex& index, std::string_view body, size_t 
 
 // The body with the call's tokens put in for the markers, into result.
 bool expand_body(SubstIndex& index, std::string_view body, std::string& result) {
-    const size_t passes = std::min(index.tokens.size(), MARKER_DIGITS);
+    const size_t passes = index.token_count;
     if (passes > 0 && body.find('%') != std::string::npos) {
         bool fits = true;
         if (expand_body_at_once(index, body, passes, result, fits)) return true;
@@ -832,8 +836,12 @@ bool plain_call(SubstIndex& index, int64_t macro) {
     const char* text = frame.text;
     size_t start = frame.pos;
     while (start < frame.end && (text[start] == ';' || text[start] == '\n')) start++;
-    size_t stop = start;
-    while (stop < frame.end && text[stop] != ';' && text[stop] != '\n') stop++;
+    // The call ends at the first ';' or newline.
+    auto length_to = [&](char delimiter, size_t limit) {
+        const void* found = std::memchr(text + start, delimiter, limit);
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - (text + start)) : limit;
+    };
+    const size_t stop = start + length_to('\n', length_to(';', frame.end - start));
     // text[start - 1], if any, is no word character: a blank or a delimiter.
     for (size_t at = start;;) {
         at = index.words.next_candidate(text, at, stop);  // the text ends in a terminator
@@ -947,9 +955,9 @@ bool substitute_macros(SymTab* table, std::string& buf) {
             if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
         }
         if (index.call.size() > SUBST_MAX_TEXT) return false;
-        split_call(index.call, index.tokens);
+        index.token_count = split_call(index.call, index.tokens);
         table->expansion_count++;
-        if (!index.tokens.empty()) index.tokens[0] = std::to_string(table->expansion_count);
+        if (index.token_count > 0) index.tokens[0] = std::to_string(table->expansion_count);
         if (!expand_body(index, value_of(macro), index.next)) return false;
         table->expansion_text_produced += index.next.size();
         if (table->expansion_text_produced > table->expansion_text_limit) return false;
@@ -992,11 +1000,11 @@ bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, in
         }
         if (call.size() > SUBST_MAX_TEXT) return false;
         std::vector<std::string> tokens;
-        split_call(call, tokens);
+        const size_t token_count = split_call(call, tokens);
         table->expansion_count++;
-        if (!tokens.empty()) tokens[0] = std::to_string(table->expansion_count);
+        if (token_count > 0) tokens[0] = std::to_string(table->expansion_count);
         buf = value_of(symbol);
-        for (size_t j = 0; j < std::min(tokens.size(), MARKER_DIGITS); j++) {
+        for (size_t j = 0; j < token_count; j++) {
             const char marker[3] = {'%', static_cast<char>('0' + j), '\0'};
             const bool token_holds_marker = tokens[j].find(marker) != std::string::npos;
             size_t search = 0;
