@@ -18,6 +18,11 @@
 // then kept on a small side list checked at the front of the buffer. A name the
 // index cannot follow (an equ or empty name that is no word run) switches the
 // table to the direct rule.
+// Most lines take a shorter way: the line is scanned once (16 bytes at a time,
+// over a zero-padded copy) for runs that name a symbol; when the first is not
+// the front, no macro expands, and when every equ found has a value that no
+// older equ rewrites (noted per equ until the index changes), the result is
+// the line with those values put in.
 
 #include <algorithm>
 #include <array>
