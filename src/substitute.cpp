@@ -18,10 +18,17 @@
 // then kept on a small side list checked at the front of the buffer. A name the
 // index cannot follow (an equ or empty name that is no word run) switches the
 // table to the direct rule.
+// Most lines take a shorter way: the line is scanned once (16 bytes at a time,
+// over a zero-padded copy) for runs that name a symbol; when the first is not
+// the front, no macro expands, and when every equ found has a value that no
+// older equ rewrites (noted per equ until the index changes), the result is
+// the line with those values put in.
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -48,9 +55,9 @@ constexpr std::array<unsigned char, 256> make_word_mask() {
 }
 constexpr std::array<unsigned char, 256> WORD_MASK = make_word_mask();
 
-#if defined(__SSE2__)
 // Bit i set when p[i] is a word character, for the 16 characters at p.
 inline unsigned word_bits(const char* p) {
+#if defined(__SSE2__)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     // Unsigned ranges as signed comparisons: x - low - 128 < count - 128.
     const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
@@ -60,8 +67,101 @@ inline unsigned word_bits(const char* p) {
                                          _mm_set1_epi8(static_cast<char>(10 - 128)));
     const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+#else
+    unsigned bits = 0;
+    for (unsigned i = 0; i < 16; i++) bits |= static_cast<unsigned>(is_ident_char(p[i])) << i;
+    return bits;
+#endif
+}
+
+// For the 16 characters at p: bit i of `word` set when p[i] is a word
+// character, and of `first` when it is also one a name can start with, as far
+// as the range of the first bytes of the names tells.
+struct Bits {
+    unsigned word;
+    unsigned first;
+};
+struct FirstRange {
+    unsigned char low = 255;
+    unsigned char high = 0;  // empty while low > high
+};
+#if defined(__SSE2__)
+struct RangeTest {
+    __m128i low;    // low + 128 in every byte
+    __m128i count;  // high - low + 1 - 128 in every byte
+};
+inline RangeTest range_test(FirstRange range) {
+    if (range.low > range.high) return {_mm_setzero_si128(), _mm_set1_epi8(static_cast<char>(-128))};
+    return {_mm_set1_epi8(static_cast<char>(range.low + 128)),
+            _mm_set1_epi8(static_cast<char>(range.high - range.low + 1 - 128))};
+}
+inline Bits classified_bits(const char* p, const RangeTest& range) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_cmplt_epi8(_mm_sub_epi8(folded, _mm_set1_epi8(static_cast<char>('a' + 128))),
+                                          _mm_set1_epi8(static_cast<char>(26 - 128)));
+    const __m128i digit = _mm_cmplt_epi8(_mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>('0' + 128))),
+                                         _mm_set1_epi8(static_cast<char>(10 - 128)));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+    const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), other);
+    // The first bytes of names are word characters: their range is under 128 wide.
+    const __m128i first = _mm_and_si128(word, _mm_cmplt_epi8(_mm_sub_epi8(v, range.low), range.count));
+    return {static_cast<unsigned>(_mm_movemask_epi8(word)), static_cast<unsigned>(_mm_movemask_epi8(first))};
+}
+#else
+using RangeTest = FirstRange;
+inline RangeTest range_test(FirstRange range) { return range; }
+inline Bits classified_bits(const char* p, const RangeTest& range) {
+    Bits bits{0, 0};
+    for (unsigned i = 0; i < 16; i++) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (!is_ident_char(c)) continue;
+        bits.word |= 1u << i;
+        if (c >= range.low && c <= range.high) bits.first |= 1u << i;
+    }
+    return bits;
 }
 #endif
+
+// Zero bytes after every text the padded scans read: a 16-byte block load or an
+// 8-byte piece at any position before the end stays inside them.
+constexpr size_t PAD = 16;
+
+inline uint64_t load8(const char* p) {
+    uint64_t piece;
+    std::memcpy(&piece, p, 8);
+    return piece;
+}
+
+// The first `count` bytes (0 to 8) of an 8-byte piece, in memory order; the others zero.
+inline uint64_t keep_bytes(uint64_t piece, size_t count) {
+    if (count >= 8) return piece;
+    const uint64_t low = (uint64_t{1} << (8 * count)) - 1;
+    if constexpr (std::endian::native == std::endian::little) return piece & low;
+    else return piece & ~(~uint64_t{0} >> (8 * count));
+}
+
+// The hash of a name for the substitution index: its 8-byte pieces (the last
+// one zero-padded) mixed in by a multiply. PADDED: text may be read 8 bytes
+// past any position before its end.
+template <bool PADDED>
+inline uint64_t run_hash(const char* text, size_t length) {
+    constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
+    uint64_t hash = length * MULTIPLIER;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        hash = (hash ^ load8(text + i)) * MULTIPLIER;
+        hash ^= hash >> 29;
+    }
+    if (i < length) {
+        uint64_t piece = 0;
+        if constexpr (PADDED) piece = keep_bytes(load8(text + i), length - i);
+        else std::memcpy(&piece, text + i, length - i);
+        hash = (hash ^ piece) * MULTIPLIER;
+    }
+    hash ^= hash >> 32;
+    return hash * 0xBF58476D1CE4E5B9ull;
+}
 
 // The key of a run's front for the pair filter: its first character and the
 // second one, or 0 for a run of one character.
@@ -92,6 +192,21 @@ inline size_t name_class(const char* text, size_t length) {
     const size_t last = static_cast<unsigned char>(text[length - 1]);
     return (first * 131 + last * 17 + length * 7919) & 0xFFFF;
 }
+
+// An equ or macro symbol as the index keeps it: what a line's scan reads,
+// copied out of the symbol when it is noted (a change of the symbol notes it again).
+struct Entry {
+    uint64_t head[2] = {0, 0};  // the first 16 bytes of the name, zero-padded
+    const Symbol* symbol = nullptr;
+    int64_t serial = 0;
+    std::string_view value;
+    size_t length = 0;  // of the name
+    int32_t kind = SYM_UNDEFINED;
+    // The value holds no run that an older equ rewrites, as found at
+    // final_generation (0: not yet looked at).
+    bool final = false;
+    uint64_t final_generation = 0;
+};
 
 // Equ and macro symbols by name, with two bit filters in front of the index.
 class NameTable {
@@ -136,32 +251,106 @@ public:
 #endif
     }
 
+    // The first word run in text[at, end) that names an entry, or none; at is
+    // 0 or the end of a run. The run is [start, stop). text is padded (PAD).
+    Entry* next_name(const char* text, size_t at, size_t end, size_t& start, size_t& stop) const {
+        unsigned carry = 0;  // 1 when the character before the block is a word character
+        const RangeTest range = range_;
+        for (; at < end; at += 16) {
+            const Bits classified = classified_bits(text + at, range);  // no word character in the padding
+            const unsigned bits = classified.word;
+            for (unsigned starts = classified.first & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
+                const size_t offset = static_cast<size_t>(std::countr_zero(starts));
+                const size_t run = at + offset;
+                if (!pair_present(static_cast<unsigned char>(text[run]), static_cast<unsigned char>(text[run + 1])))
+                    continue;
+                size_t run_end = run + static_cast<size_t>(std::countr_one(bits >> offset));
+                if (run_end == at + 16) run_end = padded_run_end(text, run_end);
+                if (Entry* entry = lookup_padded(text + run, run_end - run)) {
+                    start = run;
+                    stop = run_end;
+                    return entry;
+                }
+            }
+            carry = bits >> 15 & 1;
+        }
+        return nullptr;
+    }
+
     // False when no name of that text can be in the table.
     bool may_hold(const char* text, size_t length) const {
         const size_t cls = name_class(text, length);
         return filter_[cls >> 6] >> (cls & 63) & 1;
     }
 
-    const Symbol* find(const char* text, size_t length) const {
+    // The entry of a name in any text (read within [text, text + length]).
+    Entry* find(const char* text, size_t length) const {
         if (!may_hold(text, length)) return nullptr;
-        return probe(std::string_view(text, length));
+        const std::string_view name(text, length);
+        return index_.find(run_hash<false>(text, length),
+                           [name](const Entry& entry) { return entry.symbol->name == name; });
     }
 
     void insert(const Symbol* symbol) {
         const std::string& name = symbol->name;
-        index_.insert(hash_name(name), symbol);
+        Entry* entry;
+        if (free_.empty()) {
+            entry = &entries_.emplace_back();
+        } else {
+            entry = free_.back();
+            free_.pop_back();
+        }
+        *entry = Entry{};
+        entry->symbol = symbol;
+        entry->serial = serial_of(symbol);
+        entry->kind = symbol->kind;
+        entry->value = value_of(symbol);
+        entry->length = name.size();
+        std::memcpy(entry->head, name.data(), std::min(name.size(), sizeof entry->head));
+        index_.insert(run_hash<false>(name.data(), name.size()), entry);
         const size_t cls = name_class(name.data(), name.size());
         filter_[cls >> 6] |= uint64_t{1} << (cls & 63);
         const unsigned key = pair_key(static_cast<unsigned char>(name[0]),
                                       name.size() > 1 ? static_cast<unsigned char>(name[1]) : 0);
         pairs_[key >> 6] |= uint64_t{1} << (key & 63);
+        const unsigned char first = static_cast<unsigned char>(name[0]);
+        first_range_.low = std::min(first_range_.low, first);
+        first_range_.high = std::max(first_range_.high, first);
+        range_ = range_test(first_range_);
     }
 
-    void erase(const Symbol* symbol) { index_.erase(hash_name(symbol->name), symbol); }
+    void erase(const Symbol* symbol) {
+        const std::string& name = symbol->name;
+        const uint64_t hash = run_hash<false>(name.data(), name.size());
+        Entry* entry = index_.find(hash, [symbol](const Entry& e) { return e.symbol == symbol; });
+        if (!entry) return;
+        index_.erase(hash, entry);
+        free_.push_back(entry);
+    }
 
 private:
-    [[gnu::noinline]] const Symbol* probe(std::string_view name) const {
-        return index_.find(hash_name(name), [name](const Symbol& symbol) { return symbol.name == name; });
+    // The end of a word run that goes on at `at`, in a padded text.
+    static size_t padded_run_end(const char* text, size_t at) {
+        for (;; at += 16) {
+            const unsigned run = static_cast<unsigned>(std::countr_one(word_bits(text + at)));
+            if (run < 16) return at + run;
+        }
+    }
+
+    // Out of the scan's loop, which then keeps its registers.
+    [[gnu::noinline]] Entry* lookup_padded(const char* text, size_t length) const {
+        return may_hold(text, length) ? probe_padded(text, length) : nullptr;
+    }
+
+    Entry* probe_padded(const char* text, size_t length) const {
+        const uint64_t first = load8(text);
+        const uint64_t second = length > 8 ? load8(text + 8) : 0;
+        const uint64_t head0 = keep_bytes(first, length);
+        const uint64_t head1 = keep_bytes(second, length > 8 ? length - 8 : 0);
+        return index_.find(run_hash<true>(text, length), [=](const Entry& entry) {
+            if (entry.length != length || entry.head[0] != head0 || entry.head[1] != head1) return false;
+            return length <= 16 || std::memcmp(entry.symbol->name.data() + 16, text + 16, length - 16) == 0;
+        });
     }
 
     bool pair_present(unsigned char first, unsigned char second) const {
@@ -171,7 +360,7 @@ private:
 
     // The index first, in the cache line every line's scan reads, not after
     // the bit arrays.
-    HashIndex<const Symbol> index_;
+    HashIndex<Entry> index_;
     // A bit per name class, set for every name ever inserted: most runs that
     // name no symbol are turned away without hashing them.
     static constexpr size_t FILTER_WORDS = 1024;
@@ -179,6 +368,19 @@ private:
     // A bit per pair_key of every name ever inserted, so that a scan looks up
     // only the runs that begin like some name.
     std::array<uint64_t, 1024> pairs_{};
+    // The range of the first bytes of every name ever inserted.
+    FirstRange first_range_;
+    RangeTest range_ = range_test(FirstRange{});
+    // The entries, kept in place; erased ones are reused.
+    std::deque<Entry> entries_;
+    std::vector<Entry*> free_;
+};
+
+// A run of the line to be replaced by a value.
+struct Hit {
+    size_t start;
+    size_t stop;
+    std::string_view value;
 };
 
 struct Frame {
@@ -211,17 +413,22 @@ struct SubstIndex {
     std::string pass;
     std::string call;
     std::string peek;
-    std::vector<std::string> tokens;
+    std::vector<std::string> tokens;  // of the call, the first token_count of them
+    size_t token_count = 0;
+    std::string line;  // the line being rewritten, padded (PAD)
+    std::vector<Hit> hits;
 
-    const Symbol* find(const char* run, size_t length) const { return words.find(run, length); }
+    Entry* find(const char* run, size_t length) const { return words.find(run, length); }
     bool front_replaced = false;  // find_call replaced text at the front
+    // Counts the changes of the index: what an entry found about its value
+    // holds while the generation is the same.
+    uint64_t generation = 1;
 };
-
-
 
 void symtab_subst_note(SymTab* table, Symbol* symbol) {
     if (!table->subst) table->subst = std::make_shared<SubstIndex>();
     SubstIndex& index = *table->subst;
+    index.generation++;
     index.words.erase(symbol);
     if (!symbol->name.empty()) {
         auto& odd = index.odd_macros[static_cast<unsigned char>(symbol->name[0])];
@@ -253,16 +460,27 @@ void text_replace(std::string& text, size_t at, size_t old_length, std::string_v
 
 namespace {
 
-// Splits a call text into its tokens at runs of blanks and tabs.
-void split_call(const std::string& call, std::vector<std::string>& tokens) {
-    tokens.clear();
+// Splits a call text into its tokens at runs of blanks and tabs: the first
+// MARKER_DIGITS of them, the only ones a body can use, into tokens[0, count),
+// count returned; the strings are reused. Token 0, the macro's name, is not
+// copied: the caller puts the number of the expansion there.
+size_t split_call(const std::string& call, std::vector<std::string>& tokens) {
+    const char* text = call.data();
+    const size_t size = call.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t count = 0;
     size_t at = 0;
-    while ((at = call.find_first_not_of(" \t", at)) != std::string::npos) {
-        size_t end = call.find_first_of(" \t", at);
-        if (end == std::string::npos) end = call.size();
-        tokens.emplace_back(call, at, end - at);
+    while (count < MARKER_DIGITS) {
+        while (at < size && blank(text[at])) at++;
+        if (at == size) break;
+        size_t end = at;
+        while (end < size && !blank(text[end])) end++;
+        if (count == tokens.size()) tokens.emplace_back();
+        if (count > 0) tokens[count].assign(text + at, end - at);
+        count++;
         at = end;
     }
+    return count;
 }
 
 // The call text of a macro occurrence: from the occurrence (past any ';' and
@@ -318,11 +536,60 @@ bool replace_marker(const std::string& src, std::string& dst, char digit, const 
     }
 }
 
+// The body with the call's tokens put in for the markers in one pass, into
+// result, when that gives what the passes marker by marker give: no token holds
+// a '%' and the body no "%%", so that no marker is made by putting one in.
+// False when that does not hold; `fits` is then false when a pass would make
+// the text longer than the bound.
+bool expand_body_at_once(const SubstIndex& index, std::string_view body, size_t passes, std::string& result,
+                         bool& fits) {
+    fits = true;
+    if (body.find("%%") != std::string_view::npos) return false;
+    for (size_t j = 0; j < passes; j++)
+        if (index.tokens[j].find('%') != std::string::npos) return false;
+    auto marker_digit = [&](size_t at) -> size_t {  // the digit of the marker at `at`, or passes
+        if (at + 1 >= body.size()) return passes;
+        const size_t digit = static_cast<size_t>(static_cast<unsigned char>(body[at + 1]) - '0');
+        return digit < passes ? digit : passes;
+    };
+    std::array<size_t, MARKER_DIGITS> count{};
+    for (size_t at = body.find('%'); at != std::string_view::npos; at = body.find('%', at + 1)) {
+        const size_t digit = marker_digit(at);
+        if (digit < passes) count[digit]++;
+    }
+    // The length after each pass, as the passes would check it.
+    size_t size = body.size();
+    for (size_t j = 0; j < passes; j++) {
+        size = size - 2 * count[j] + count[j] * index.tokens[j].size();
+        if (size > SUBST_MAX_TEXT) {
+            fits = false;
+            return false;
+        }
+    }
+    result.clear();
+    size_t from = 0;
+    for (size_t at = body.find('%'); at != std::string_view::npos; at = body.find('%', at + 1)) {
+        const size_t digit = marker_digit(at);
+        if (digit == passes) continue;
+        result.append(body.data() + from, at - from);
+        result.append(index.tokens[digit]);
+        from = at + 2;
+        at++;
+    }
+    result.append(body.data() + from, body.size() - from);
+    return true;
+}
+
 // The body with the call's tokens put in for the markers, into result.
 bool expand_body(SubstIndex& index, std::string_view body, std::string& result) {
+    const size_t passes = index.token_count;
+    if (passes > 0 && body.find('%') != std::string::npos) {
+        bool fits = true;
+        if (expand_body_at_once(index, body, passes, result, fits)) return true;
+        if (!fits) return false;
+    }
     result = body;
     if (body.find('%') == std::string::npos) return result.size() <= SUBST_MAX_TEXT;
-    size_t passes = std::min(index.tokens.size(), MARKER_DIGITS);
     for (size_t j = 0; j < passes; j++) {
         if (!replace_marker(result, index.pass, static_cast<char>('0' + j), index.tokens[j])) return false;
         result.swap(index.pass);
@@ -358,11 +625,9 @@ struct Cursor {
                 end = scan_run(frame.text, frame.pos, frame.end);
                 piece = std::string_view(start, end - frame.pos);
                 frame.pos = end;
-                const Symbol* symbol = index.find(start, piece.size());
-                if (symbol && symbol->kind == SYM_EQU && serial_of(symbol) > after &&
-                    serial_of(symbol) < frame.level) {
-                    const std::string_view value = value_of(symbol);
-                    stack.push_back({value.data(), 0, value.size(), serial_of(symbol)});
+                const Entry* entry = index.find(start, piece.size());
+                if (entry && entry->kind == SYM_EQU && entry->serial > after && entry->serial < frame.level) {
+                    stack.push_back({entry->value.data(), 0, entry->value.size(), entry->serial});
                     continue;
                 }
                 return true;
@@ -410,30 +675,31 @@ const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
         }
         const char first = frame.text[frame.pos];
         if (first == ' ' || first == '\t') {
-            blanks.push_back(first);
-            frame.pos++;
+            const size_t from = frame.pos;
+            while (frame.pos < frame.end && (frame.text[frame.pos] == ' ' || frame.text[frame.pos] == '\t'))
+                frame.pos++;
+            blanks.append(frame.text + from, frame.pos - from);
             continue;
         }
         if (is_ident_char(first)) {
             const size_t end = scan_run(frame.text, frame.pos, frame.end);
-            const Symbol* symbol = index.find(frame.text + frame.pos, end - frame.pos);
-            if (symbol && serial_of(symbol) < frame.level) {
-                const int64_t serial = serial_of(symbol);
-                if (symbol->kind == SYM_EQU) {
+            const Entry* entry = index.find(frame.text + frame.pos, end - frame.pos);
+            if (entry && entry->serial < frame.level) {
+                const int64_t serial = entry->serial;
+                if (entry->kind == SYM_EQU) {
                     // Replaced when the equ is visited; until then the run stays at the front.
                     if (serial < now) {
                         if (const Symbol* odd = odd_macro_at_front(index, first, serial, now)) return odd;
                         now = serial;
                     }
                     frame.pos = end;
-                    const std::string_view value = value_of(symbol);
-                    stack.push_back({value.data(), 0, value.size(), serial});
+                    stack.push_back({entry->value.data(), 0, entry->value.size(), serial});
                     index.front_replaced = true;
                     continue;
                 }
                 if (serial < now) {
                     const Symbol* odd = odd_macro_at_front(index, first, serial, now);
-                    return odd ? odd : symbol;
+                    return odd ? odd : entry->symbol;
                 }
             }
         }
@@ -447,11 +713,11 @@ enum class Finish { TOO_LONG, DONE, UNCHANGED };
 
 // Appends the text of the frames once every symbol has been visited. Does
 // what a Cursor does, with the text between replacements copied in one go.
-// UNCHANGED: nothing was replaced in `original`, the only frame; out is not
-// completed then.
-Finish finish(SubstIndex& index, std::string& out, const std::string& original) {
+// UNCHANGED: nothing was replaced in `original` (none: null), the only
+// frame; out is not completed then.
+Finish finish(SubstIndex& index, std::string& out, const char* original) {
     std::vector<Frame>& stack = index.frames;
-    bool unchanged = !index.front_replaced && stack.size() == 1 && stack[0].text == original.data();
+    bool unchanged = original && !index.front_replaced && stack.size() == 1 && stack[0].text == original;
     while (!stack.empty()) {
         const size_t top = stack.size() - 1;
         const char* text = stack[top].text;
@@ -459,17 +725,16 @@ Finish finish(SubstIndex& index, std::string& out, const std::string& original) 
         const int64_t level = stack[top].level;
         size_t at = stack[top].pos;
         const size_t copied = at;
-        const Symbol* equ = nullptr;
+        const Entry* equ = nullptr;
         size_t run_start = 0;
         for (;;) {
             at = index.words.next_candidate(text, at, end);  // every frame text ends in a terminator
             if (at == end) break;
             run_start = at;
             while (is_ident_char(text[at])) at++;
-            if (!index.words.may_hold(text + run_start, at - run_start)) continue;
-            const Symbol* symbol = index.find(text + run_start, at - run_start);
-            if (symbol && symbol->kind == SYM_EQU && serial_of(symbol) < level) {
-                equ = symbol;
+            const Entry* entry = index.find(text + run_start, at - run_start);
+            if (entry && entry->kind == SYM_EQU && entry->serial < level) {
+                equ = entry;
                 break;
             }
         }
@@ -481,8 +746,7 @@ Finish finish(SubstIndex& index, std::string& out, const std::string& original) 
             unchanged = false;
             out.append(text + copied, run_start - copied);
             stack[top].pos = at;
-            const std::string_view value = value_of(equ);
-            stack.push_back({value.data(), 0, value.size(), serial_of(equ)});
+            stack.push_back({equ->value.data(), 0, equ->value.size(), equ->serial});
         }
         if (out.size() > SUBST_MAX_TEXT) return Finish::TOO_LONG;
     }
@@ -496,60 +760,190 @@ bool substitute_direct(SymTab* table, std::string& buf) {
     return buf.size() <= SUBST_MAX_TEXT;
 }
 
-enum class Scan { STAYS, FROM, FULL };
-
-// The common cases found in one scan: STAYS, a line in which nothing can be
-// rewritten; FROM, a line whose front stays as it is (so no macro expands) and
-// in which nothing before `from` is rewritten; FULL otherwise.
-Scan scan_line(const SubstIndex& index, const std::string& buf, size_t& from) {
-    const char* text = buf.data();
-    const size_t end = buf.size();
-    auto blanks_up_to = [&](size_t at) {
-        while (at < end && (text[at] == ' ' || text[at] == '\t')) at++;
-        return at;
-    };
-    if (index.odd_macro_count) {
-        const size_t front = blanks_up_to(0);
-        if (front < end && !index.odd_macros[static_cast<unsigned char>(text[front])].empty()) return Scan::FULL;
-    }
-    size_t at = 0;
-    for (;;) {
-        at = index.words.next_candidate(text, at, end);  // buf ends in a terminator
-        if (at == end) return Scan::STAYS;
+// True when no run of the equ's value is rewritten by an older equ: the value
+// then goes into the line as it is. Found once per generation of the index.
+[[gnu::noinline]] bool find_value_final(const SubstIndex& index, Entry& equ) {
+    const char* text = equ.value.data();
+    const size_t end = equ.value.size();
+    bool final = true;
+    for (size_t at = 0; final;) {
+        at = index.words.next_candidate(text, at, end);  // the value ends in a terminator
+        if (at == end) break;
         const size_t run = at;
         while (is_ident_char(text[at])) at++;
-        if (index.find(text + run, at - run)) {
-            if (blanks_up_to(0) == run) return Scan::FULL;  // the run is the front
-            from = run;
-            return Scan::FROM;
-        }
+        const Entry* entry = index.find(text + run, at - run);
+        final = !(entry && entry->kind == SYM_EQU && entry->serial < equ.serial);
     }
+    equ.final = final;
+    equ.final_generation = index.generation;
+    return final;
+}
+inline bool value_is_final(const SubstIndex& index, Entry& equ) {
+    return equ.final_generation == index.generation ? equ.final : find_value_final(index, equ);
 }
 
-// Completes the line from the frames set up in index and puts the result in buf.
-bool finish_into(SubstIndex& index, std::string& buf) {
-    switch (finish(index, index.out, buf)) {
-    case Finish::TOO_LONG: return false;
-    case Finish::UNCHANGED: return buf.size() <= SUBST_MAX_TEXT;
-    case Finish::DONE: break;
+// Appends an equ's value as the older symbols leave it.
+bool append_value(SubstIndex& index, std::string& out, Entry& equ) {
+    if (value_is_final(index, equ)) {
+        out.append(equ.value);
+        return out.size() <= SUBST_MAX_TEXT;
     }
+    index.frames.clear();
+    index.frames.push_back({equ.value.data(), 0, equ.value.size(), equ.serial});
+    index.front_replaced = false;
+    return finish(index, out, nullptr) == Finish::DONE;
+}
+
+// The text copied into index.line with PAD zero bytes after it.
+const char* padded_copy(SubstIndex& index, std::string_view source) {
+    const size_t size = source.size();
+    if (index.line.size() < size + PAD) index.line.resize(size + PAD);
+    char* text = index.line.data();
+    std::memcpy(text, source.data(), size);
+    std::memset(text + size, 0, PAD);
+    return text;
+}
+
+// Rewrites text[.., size) of a padded text from the run [start, stop) of
+// entry on (none: from `stop` on): every run that names an equ older than
+// level is replaced by its value. Nothing is written until the first one;
+// then begin(start) puts the text before it into out, and the rest follows.
+template <typename Begin>
+Finish rewrite_runs(SubstIndex& index, const char* text, size_t size, int64_t level, Entry* entry, size_t start,
+                    size_t stop, std::string& out, Begin&& begin) {
+    bool changed = false;
+    size_t copied = 0;
+    if (!entry) entry = index.words.next_name(text, stop, size, start, stop);
+    while (entry) {
+        if (entry->kind == SYM_EQU && entry->serial < level) {
+            if (changed) {
+                out.append(text + copied, start - copied);
+            } else {
+                begin(start);
+                changed = true;
+            }
+            if (!append_value(index, out, *entry)) return Finish::TOO_LONG;
+            copied = stop;
+        }
+        entry = index.words.next_name(text, stop, size, start, stop);
+    }
+    if (!changed) return Finish::UNCHANGED;
+    out.append(text + copied, size - copied);
+    return out.size() <= SUBST_MAX_TEXT ? Finish::DONE : Finish::TOO_LONG;
+}
+
+// The call text taken directly from the text when find_call left one frame and
+// no run in the call names an equ newer than the macro (which would be
+// rewritten before the call is read); false otherwise, with nothing done.
+bool plain_call(SubstIndex& index, int64_t macro) {
+    if (index.frames.size() != 1) return false;
+    const Frame& frame = index.frames[0];
+    const char* text = frame.text;
+    size_t start = frame.pos;
+    while (start < frame.end && (text[start] == ';' || text[start] == '\n')) start++;
+    // The call ends at the first ';' or newline.
+    auto length_to = [&](char delimiter, size_t limit) {
+        const void* found = std::memchr(text + start, delimiter, limit);
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - (text + start)) : limit;
+    };
+    const size_t stop = start + length_to('\n', length_to(';', frame.end - start));
+    // text[start - 1], if any, is no word character: a blank or a delimiter.
+    for (size_t at = start;;) {
+        at = index.words.next_candidate(text, at, stop);  // the text ends in a terminator
+        if (at == stop) break;
+        const size_t run = at;
+        while (is_ident_char(text[at])) at++;
+        const Entry* entry = index.find(text + run, at - run);
+        if (entry && entry->kind == SYM_EQU && entry->serial > macro && entry->serial < frame.level) return false;
+    }
+    index.call.assign(text + start, stop - start);
+    return true;
+}
+
+// Completes the text from the frames that find_call left and puts it in buf;
+// index.out holds what find_call passed over.
+bool finish_into(SubstIndex& index, std::string& buf) {
+    Finish done;
+    if (index.frames.size() == 1) {
+        // The common case, a text of which only the front blanks are passed
+        // over, in one scan.
+        const Frame frame = index.frames[0];
+        const bool original = frame.text == buf.data() && !index.front_replaced;
+        const std::string_view rest(frame.text, frame.end);
+        const char* text = padded_copy(index, rest);
+        done = rewrite_runs(index, text, frame.end, frame.level, nullptr, 0, frame.pos, index.out,
+                            [&](size_t start) { index.out.append(text + frame.pos, start - frame.pos); });
+        if (done == Finish::UNCHANGED) {
+            if (original) return buf.size() <= SUBST_MAX_TEXT;
+            index.out.append(text + frame.pos, frame.end - frame.pos);
+            done = index.out.size() <= SUBST_MAX_TEXT ? Finish::DONE : Finish::TOO_LONG;
+        }
+    } else {
+        done = finish(index, index.out, buf.data());
+        if (done == Finish::UNCHANGED) return buf.size() <= SUBST_MAX_TEXT;
+    }
+    if (done == Finish::TOO_LONG) return false;
     buf.swap(index.out);
     return true;
 }
 
+bool substitute_macros(SymTab* table, std::string& buf);
+
+// The common line, found in one scan: its front stays as it is (so no macro
+// expands), and every run that names an equ is replaced by the value. Runs
+// that name no symbol, and macros past the front, stay.
 bool substitute_indexed(SymTab* table, std::string& buf) {
     SubstIndex& index = *table->subst;
-    size_t from = 0;
-    const Scan scan = scan_line(index, buf, from);
-    if (scan == Scan::STAYS) return buf.size() <= SUBST_MAX_TEXT;
-    if (scan == Scan::FROM) {
-        // What find_call leaves for such a line: the text before `from` as it is.
-        index.frames.clear();
-        index.frames.push_back({buf.data(), from, buf.size(), NOT_INSERTED});
-        index.out.assign(buf, 0, from);
-        index.front_replaced = false;
-        return finish_into(index, buf);
+    const size_t size = buf.size();
+    if (index.odd_macro_count) {
+        size_t front = 0;
+        while (front < size && (buf[front] == ' ' || buf[front] == '\t')) front++;
+        if (front < size && !index.odd_macros[static_cast<unsigned char>(buf[front])].empty())
+            return substitute_macros(table, buf);
     }
+    const char* text = padded_copy(index, buf);
+    size_t start = 0;
+    size_t stop = 0;
+    Entry* entry = index.words.next_name(text, 0, size, start, stop);
+    if (!entry) return size <= SUBST_MAX_TEXT;
+    size_t before = start;
+    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) before--;
+    if (before == 0) return substitute_macros(table, buf);  // the run is the front
+    // Mostly every equ found has a final value: the runs to replace are
+    // gathered with the length of the result, which is then written once.
+    std::vector<Hit>& hits = index.hits;
+    hits.clear();
+    size_t length = size;
+    for (Entry* found = entry; found; found = index.words.next_name(text, stop, size, start, stop)) {
+        if (found->kind != SYM_EQU) continue;
+        if (!value_is_final(index, *found)) {
+            const Finish done = rewrite_runs(index, text, size, NOT_INSERTED, nullptr, 0, 0, buf,
+                                             [&](size_t first) { buf.resize(first); });
+            return done == Finish::TOO_LONG ? false : buf.size() <= SUBST_MAX_TEXT;
+        }
+        hits.push_back({start, stop, found->value});
+        length = length - (stop - start) + found->value.size();
+    }
+    if (length > SUBST_MAX_TEXT) return false;
+    if (hits.empty()) return true;
+    buf.resize(length);
+    char* out = buf.data();
+    size_t copied = 0;
+    for (const Hit& hit : hits) {
+        std::memcpy(out, text + copied, hit.start - copied);
+        out += hit.start - copied;
+        std::memcpy(out, hit.value.data(), hit.value.size());
+        out += hit.value.size();
+        copied = hit.stop;
+    }
+    std::memcpy(out, text + copied, size - copied);
+    return true;
+}
+
+// A line whose front may be rewritten: it is followed from the newest symbol
+// down, and macros expand.
+bool substitute_macros(SymTab* table, std::string& buf) {
+    SubstIndex& index = *table->subst;
     int expansions = 0;
     const std::string* text = &buf;
     int64_t level = NOT_INSERTED;
@@ -561,11 +955,14 @@ bool substitute_indexed(SymTab* table, std::string& buf) {
         const Symbol* macro = find_call(index, level, index.out);
         if (!macro) return finish_into(index, buf);
         if (++expansions > SUBST_MAX_EXPANSIONS || table->expansion_text_produced >= table->expansion_text_limit) return false;
-        Cursor cursor{index, serial_of(macro), index.frames};
-        if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
-        split_call(index.call, index.tokens);
+        if (!plain_call(index, serial_of(macro))) {
+            Cursor cursor{index, serial_of(macro), index.frames};
+            if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
+        }
+        if (index.call.size() > SUBST_MAX_TEXT) return false;
+        index.token_count = split_call(index.call, index.tokens);
         table->expansion_count++;
-        if (!index.tokens.empty()) index.tokens[0] = std::to_string(table->expansion_count);
+        if (index.token_count > 0) index.tokens[0] = std::to_string(table->expansion_count);
         if (!expand_body(index, value_of(macro), index.next)) return false;
         table->expansion_text_produced += index.next.size();
         if (table->expansion_text_produced > table->expansion_text_limit) return false;
@@ -608,11 +1005,11 @@ bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, in
         }
         if (call.size() > SUBST_MAX_TEXT) return false;
         std::vector<std::string> tokens;
-        split_call(call, tokens);
+        const size_t token_count = split_call(call, tokens);
         table->expansion_count++;
-        if (!tokens.empty()) tokens[0] = std::to_string(table->expansion_count);
+        if (token_count > 0) tokens[0] = std::to_string(table->expansion_count);
         buf = value_of(symbol);
-        for (size_t j = 0; j < std::min(tokens.size(), MARKER_DIGITS); j++) {
+        for (size_t j = 0; j < token_count; j++) {
             const char marker[3] = {'%', static_cast<char>('0' + j), '\0'};
             const bool token_holds_marker = tokens[j].find(marker) != std::string::npos;
             size_t search = 0;
