@@ -10,22 +10,35 @@
 #include <string_view>
 #include <vector>
 
-// The name read eight bytes at a time (the last piece zero-padded), each piece
-// mixed in by a multiply, with the high bits folded into the low ones, which
-// pick the slot. Most names fit in one or two pieces.
+// The name read eight bytes at a time, each piece mixed in by a multiply, with
+// the high bits folded into the low ones, which pick the slot. The last piece
+// is the name's last eight bytes (overlapping the one before); a name shorter
+// than eight bytes is read in two overlapping halves or byte by byte. No piece
+// needs a call.
 inline uint64_t hash_name(const char* text, size_t length) {
     constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
-    uint64_t hash = 0xcbf29ce484222325ull ^ (length * MULTIPLIER);
-    size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t piece;
-        std::memcpy(&piece, text + i, 8);
-        hash = (hash ^ piece) * MULTIPLIER;
-        hash ^= hash >> 32;
-    }
-    if (i < length) {
+    auto load = [text](size_t at, size_t bytes) {
         uint64_t piece = 0;
-        std::memcpy(&piece, text + i, length - i);
+        if (bytes == 8) std::memcpy(&piece, text + at, 8);
+        else {
+            uint32_t half;
+            std::memcpy(&half, text + at, 4);
+            piece = half;
+        }
+        return piece;
+    };
+    uint64_t hash = 0xcbf29ce484222325ull ^ (length * MULTIPLIER);
+    if (length >= 8) {
+        for (size_t i = 0; i + 8 < length; i += 8) {
+            hash = (hash ^ load(i, 8)) * MULTIPLIER;
+            hash ^= hash >> 32;
+        }
+        hash = (hash ^ load(length - 8, 8)) * MULTIPLIER;
+    } else if (length >= 4) {
+        hash = (hash ^ (load(0, 4) << 32 | load(length - 4, 4))) * MULTIPLIER;
+    } else {
+        uint64_t piece = 0;
+        for (size_t i = 0; i < length; i++) piece = piece << 8 | static_cast<unsigned char>(text[i]);
         hash = (hash ^ piece) * MULTIPLIER;
     }
     hash ^= hash >> 29;
