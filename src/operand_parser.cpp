@@ -111,13 +111,9 @@ private:
         if (c == '@') return radix_number(8);
         if (c == '\0' || c == ',' || c == ')' || c == ']') return false;
         // Numbers as the scanner reads them (a word of hexadecimal digits is a number).
-        const size_t saved = parser_->ptr;
-        parser_->ptr = at_;
         int32_t number = 0;
-        const bool is_number = eat_number(parser_, number);
-        const size_t number_end = parser_->ptr;
-        parser_->ptr = saved;
-        if (is_number && number_end > at_) {
+        size_t number_end = at_;
+        if (scan_number(text_, at_, number, number_end)) {
             at_ = number_end;
             emit(EXPR_NUMBER, number);
             return true;
