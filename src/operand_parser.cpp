@@ -192,13 +192,36 @@ bool evaluate_now(Parser* parser, const Expression& expr, int32_t& value) {
     return status == EvalStatus::OK;
 }
 
+namespace {
+// The end of the word at `from` of buf.
+inline size_t word_end_at(const std::string& buf, size_t from) {
+    const char* text = buf.data();
+    const size_t size = buf.size();
+    while (from < size && is_ident_char(text[from])) from++;
+    return from;
+}
+}  // namespace
+
 ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr) {
     skip_space(parser);
+    const std::string& buf = parser->buf;
     const size_t start = parser->ptr;
     ValueRead old = ValueRead::NONE;
-    if (eat_number(parser, number)) old = ValueRead::NUMBER;
-    else if (symbols && eat_symbol_expr(parser, symbol)) old = ValueRead::SYMBOL;
-    const size_t old_end = parser->ptr;
+    size_t old_end = start;
+    // The older readers: eat_number, then eat_symbol_expr (a word, and more
+    // words after each '+' or '-').
+    if (scan_number(buf, start, number, old_end)) {
+        old = ValueRead::NUMBER;
+    } else if (symbols) {
+        size_t end = word_end_at(buf, start);
+        if (end > start) {
+            while (end < buf.size() && (buf[end] == '+' || buf[end] == '-')) end = word_end_at(buf, end + 1);
+            symbol.assign(buf.data() + start, end - start);
+            old = ValueRead::SYMBOL;
+            old_end = end;
+        }
+    }
+    parser->ptr = old_end;
     // Most values end where the older readers end: no expression is read then.
     if (old != ValueRead::NONE && !value_may_continue(parser, old_end)) return old;
     parser->ptr = start;
@@ -261,7 +284,12 @@ bool parse_operand(Parser* parser, Operand& op) {
     std::string& symbol = op.expr;  // a symbol expression is read into the operand itself
     Expression expr;
 
-    if (eat_char(parser, '#')) {
+    // One look at the first character tells the forms apart.
+    skip_space(parser);
+    const char first = parser->ptr < parser->buf.size() ? parser->buf[parser->ptr] : '\0';
+
+    if (first == '#') {
+        parser->ptr++;
         const ValueRead read = read_value(parser, true, op.value, symbol, expr);
         switch (read) {
         case ValueRead::NUMBER: op.kind = OPND_IMM; return true;
@@ -277,7 +305,8 @@ bool parse_operand(Parser* parser, Operand& op) {
         return false;
     }
 
-    if (eat_char(parser, ',')) {
+    if (first == ',') {
+        parser->ptr++;
         if (eat_xysp(parser, op.reg)) {
             op.value = 0;
             op.kind = OPND_IDX;
@@ -288,7 +317,8 @@ bool parse_operand(Parser* parser, Operand& op) {
     }
 
     const size_t before_register = parser->ptr;
-    if (eat_abd(parser, op.reg)) {
+    const char letter = ascii_upper(first);
+    if ((letter == 'A' || letter == 'B' || letter == 'D') && eat_abd(parser, op.reg)) {
         if (!eat_char(parser, ',')) {
             // A word like "a" or "b" that begins an expression is a hexadecimal number there.
             const size_t after_register = parser->ptr;
@@ -310,11 +340,9 @@ bool parse_operand(Parser* parser, Operand& op) {
         }
     }
 
-    // A '[' is read below; a value never starts with one.
-    skip_space(parser);
-    const ValueRead read = parser->ptr < parser->buf.size() && parser->buf[parser->ptr] == '['
-                               ? ValueRead::NONE
-                               : read_value(parser, true, op.value, symbol, expr);
+    // A '[' is read below; a value never starts with one. The scan position
+    // is where `first` is (a register probe that fails returns to it).
+    const ValueRead read = first == '[' ? ValueRead::NONE : read_value(parser, true, op.value, symbol, expr);
     if (read == ValueRead::FAILED) return false;
     if (read == ValueRead::NUMBER) {
         size_t after_number = parser->ptr;
