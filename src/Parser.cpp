@@ -1,6 +1,6 @@
 #include "Parser.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "Operand.h"
@@ -174,6 +174,13 @@ inline int digit_worth(char c) {
     return -1;
 }
 inline bool is_base_suffix(char c) { return c == 'h' || c == 'H' || c == 't' || c == 'T'; }
+// The characters a number can start with: a quote, a prefix, a hexadecimal
+// digit, or a base suffix (a lone "h" or "t" reads as 0).
+constexpr std::array<bool, 256> NUMBER_START = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("'\"!$-0123456789abcdefABCDEFhHtT")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
 }  // namespace
 
 // A prefix ('!' decimal, '$' hexadecimal, '-' negative decimal) gives the base.
@@ -188,6 +195,7 @@ bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t& end) {
     const size_t size = buf.size();
     if (at >= size) return false;
     const char c = text[at];
+    if (!NUMBER_START[static_cast<unsigned char>(c)]) return false;
     if (c == '\'' || c == '"') {
         if (at + 2 < size && text[at + 1] != '\0' && text[at + 2] == c) {
             out = static_cast<unsigned char>(text[at + 1]);
