@@ -438,7 +438,9 @@ const DirectiveWord* directive_of(std::string_view word) {
 // The label in state.label: an equ when the keyword follows, an address
 // otherwise. False when an equ without a readable value ends the line.
 bool define_label(Parser* parser, LineState& state) {
-    if (eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
+    skip_space(parser);
+    const bool may_be_equ = parser->ptr < parser->buf.size() && ascii_upper(parser->buf[parser->ptr]) == 'E';
+    if (may_be_equ && eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
     program_define_label(parser->program, state.label, parser->line_no, parser->file);
     return true;
 }
