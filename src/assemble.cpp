@@ -68,9 +68,10 @@ void assemble_general(const Encoding& statement) {
         }
         // REV, REVW, WAV and WAVR take no operand: their rows encode no operand bytes.
         if (mode == MODE_SPECIAL && entry->operand_count == 0) mode = MODE_INH;
-        if (!fitsMode(op, image, mode)) continue;
+        // An inherent row fits every operand and encodes no operand bytes.
+        if (mode != MODE_INH && !fitsMode(op, image, mode)) continue;
         emit_row(image, row);
-        encode_mode(op, image, mode);
+        if (mode != MODE_INH) encode_mode(op, image, mode);
         return;
     }
     error(statement, rows.empty() ? "Internal error scanning instruction table." : "Can't match operand types.");

@@ -1,5 +1,6 @@
 #include "operand_parser.h"
 
+#include <array>
 #include <string_view>
 #include <unordered_map>
 
@@ -153,15 +154,30 @@ private:
 
 }  // namespace
 
+namespace {
+// The characters after which no expression reads further: the ends of an operand.
+constexpr std::array<bool, 256> VALUE_END = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view(",;\n\r])")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+// The binary operators' first characters, which continue an expression after blanks.
+constexpr std::array<bool, 256> OPERATOR_START = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("*/%+-<>=!&^|")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+}  // namespace
+
 bool value_may_continue(const Parser* parser, size_t end) {
     const std::string& buf = parser->buf;
     if (end >= buf.size()) return false;
     const char next = buf[end];
-    if (next == ',' || next == ';' || next == '\n' || next == '\r' || next == ']' || next == ')') return false;
+    if (VALUE_END[static_cast<unsigned char>(next)]) return false;
     if (next != ' ' && next != '\t') return true;
-    while (end < buf.size() && (buf[end] == ' ' || buf[end] == '\t')) end++;
+    end = blanks_end(buf.data(), buf.size(), end);
     if (end >= buf.size()) return false;
-    return std::string_view("*/%+-<>=!&^|").find(buf[end]) != std::string_view::npos;
+    return OPERATOR_START[static_cast<unsigned char>(buf[end])];
 }
 
 bool operand_ends_at(const Parser* parser, size_t at) {
