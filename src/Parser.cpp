@@ -167,20 +167,30 @@ bool eat_symbol_expr(Parser* parser, std::string& out) {
 }
 
 namespace {
-// The worth of a hexadecimal digit, or -1.
-inline int digit_worth(char c) {
-    if (is_digit(c)) return c - '0';
-    if (is_hex_letter(c)) return (c | 0x20) - 'a' + 10;
-    return -1;
-}
-inline bool is_base_suffix(char c) { return c == 'h' || c == 'H' || c == 't' || c == 'T'; }
-// The characters a number can start with: a quote, a prefix, a hexadecimal
-// digit, or a base suffix (a lone "h" or "t" reads as 0).
-constexpr std::array<bool, 256> NUMBER_START = [] {
-    std::array<bool, 256> table{};
-    for (const char c : std::string_view("'\"!$-0123456789abcdefABCDEFhHtT")) table[static_cast<unsigned char>(c)] = true;
+// What a character starts: no number, a quoted character, a prefix, or digits
+// (and the lone suffix letters "h" and "t", which read as 0).
+enum NumberStart : uint8_t { NOT_A_NUMBER, QUOTED, DECIMAL_PREFIX, HEX_PREFIX, NEGATIVE_PREFIX, DIGITS };
+constexpr std::array<uint8_t, 256> NUMBER_START = [] {
+    std::array<uint8_t, 256> table{};
+    for (const char c : std::string_view("0123456789abcdefABCDEFhHtT")) table[static_cast<unsigned char>(c)] = DIGITS;
+    table['\''] = table['"'] = QUOTED;
+    table['!'] = DECIMAL_PREFIX;
+    table['$'] = HEX_PREFIX;
+    table['-'] = NEGATIVE_PREFIX;
     return table;
 }();
+// The worth of a hexadecimal digit, or 0xFF.
+constexpr uint8_t NO_DIGIT = 0xFF;
+constexpr std::array<uint8_t, 256> DIGIT_WORTH = [] {
+    std::array<uint8_t, 256> table{};
+    table.fill(NO_DIGIT);
+    for (int c = '0'; c <= '9'; c++) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; c++) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; c++) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 10);
+    return table;
+}();
+inline uint8_t digit_worth(char c) { return DIGIT_WORTH[static_cast<unsigned char>(c)]; }
+inline bool is_base_suffix(char c) { return c == 'h' || c == 'H' || c == 't' || c == 'T'; }
 }  // namespace
 
 // A prefix ('!' decimal, '$' hexadecimal, '-' negative decimal) gives the base.
@@ -195,8 +205,9 @@ bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t& end) {
     const size_t size = buf.size();
     if (at >= size) return false;
     const char c = text[at];
-    if (!NUMBER_START[static_cast<unsigned char>(c)]) return false;
-    if (c == '\'' || c == '"') {
+    const uint8_t start = NUMBER_START[static_cast<unsigned char>(c)];
+    if (start == NOT_A_NUMBER) return false;
+    if (start == QUOTED) {
         if (at + 2 < size && text[at + 1] != '\0' && text[at + 2] == c) {
             out = static_cast<unsigned char>(text[at + 1]);
             end = at + 3;
@@ -204,19 +215,19 @@ bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t& end) {
         }
         return false;
     }
-    if (c == '!' || c == '$' || c == '-') {
-        const uint32_t base = c == '$' ? 16 : 10;
+    if (start != DIGITS) {
+        const uint32_t base = start == HEX_PREFIX ? 16 : 10;
         uint32_t value = 0;
         size_t i = at + 1;
         for (; i < size; i++) {
-            const int worth = digit_worth(text[i]);
-            if (worth < 0) {
+            const uint8_t worth = digit_worth(text[i]);
+            if (worth == NO_DIGIT) {
                 if (is_base_suffix(text[i])) i++;
                 break;
             }
-            value = value * base + static_cast<uint32_t>(worth);
+            value = value * base + worth;
         }
-        if (c == '-') value = 0u - value;
+        if (start == NEGATIVE_PREFIX) value = 0u - value;
         out = static_cast<int32_t>(value);
         end = i;
         return true;
@@ -225,16 +236,9 @@ bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t& end) {
     bool hex_letter_seen = false;
     size_t i = at;
     for (; i < size; i++) {
-        const char d = text[i];
-        uint32_t worth;
-        if (is_digit(d)) {
-            worth = static_cast<uint32_t>(d - '0');
-        } else if (is_hex_letter(d)) {
-            worth = static_cast<uint32_t>((d | 0x20) - 'a' + 10);
-            hex_letter_seen = true;
-        } else {
-            break;
-        }
+        const uint8_t worth = digit_worth(text[i]);
+        if (worth == NO_DIGIT) break;
+        hex_letter_seen |= worth > 9;
         decimal = decimal * 10 + worth;
         hexadecimal = hexadecimal * 16 + worth;
     }

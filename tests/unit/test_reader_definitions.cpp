@@ -101,7 +101,7 @@ void for_each_word(const std::string& alphabet, size_t length, const std::string
 TEST(ReaderDefinitions, NumbersOfEveryShortWord) {
     // Digits, hexadecimal letters, the suffixes, other word characters, the
     // prefixes, quotes, blanks, ends of operands and a NUL.
-    const std::string alphabet = std::string("09aFhHtTgZ_.!$-'\" \t,+") + '\0';
+    const std::string alphabet = std::string("0289aFhHtTgZ_.!$-'\" \t,+") + '\0';
     auto parser = parser_new(nullptr);
     size_t words = 0;
     for (const std::string lead : {"", "  ", "\t"}) {
