@@ -12,8 +12,6 @@ namespace {
 // The character at i, or 0 past the end of the line.
 inline char char_at(const Parser* parser, size_t i) { return i < parser->buf.size() ? parser->buf[i] : '\0'; }
 inline bool at_text_end(const Parser* parser, size_t i) { return i >= parser->buf.size(); }
-inline bool is_hex_letter(char c) { return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 size_t word_end(const Parser* parser, size_t from) {
     const char* text = parser->buf.data();
