@@ -3,12 +3,14 @@
 // symbol expressions, mnemonics) and the caret diagnostic.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Operand.h"
 #include "diag.h"
@@ -123,9 +125,110 @@ inline bool eat_abd(Parser* parser, int& out) { return eat_register_of(parser, o
 inline bool eat_abc(Parser* parser, int& out) { return eat_register_of(parser, out, REGISTER_SET_ABC); }
 bool eat_symbol_expr(Parser* parser, std::string& out);
 bool eat_number(Parser* parser, int32_t& out);
+// The character tables of scan_number, which is inline: the operand reader
+// and the expression reader call it for nearly every value.
+namespace number_reading {
+// What a character starts: no number, a quoted character, a prefix, or digits
+// (and the lone suffix letters "h" and "t", which read as 0).
+enum NumberStart : uint8_t { NOT_A_NUMBER, QUOTED, DECIMAL_PREFIX, HEX_PREFIX, NEGATIVE_PREFIX, DIGITS };
+inline constexpr std::array<uint8_t, 256> NUMBER_START = [] {
+    std::array<uint8_t, 256> table{};
+    for (const char c : std::string_view("0123456789abcdefABCDEFhHtT")) table[static_cast<unsigned char>(c)] = DIGITS;
+    table['\''] = table['"'] = QUOTED;
+    table['!'] = DECIMAL_PREFIX;
+    table['$'] = HEX_PREFIX;
+    table['-'] = NEGATIVE_PREFIX;
+    return table;
+}();
+// The worth of a hexadecimal digit, or 0xFF.
+inline constexpr uint8_t NO_DIGIT = 0xFF;
+inline constexpr std::array<uint8_t, 256> DIGIT_WORTH = [] {
+    std::array<uint8_t, 256> table{};
+    table.fill(NO_DIGIT);
+    for (int c = '0'; c <= '9'; c++) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; c++) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; c++) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 10);
+    return table;
+}();
+inline uint8_t digit_worth(char c) { return DIGIT_WORTH[static_cast<unsigned char>(c)]; }
+inline bool is_base_suffix(char c) { return c == 'h' || c == 'H' || c == 't' || c == 'T'; }
+}  // namespace number_reading
+
 // The number at `at` of buf (no blanks skipped), as eat_number reads it: true
 // with its value and the position after it, false (out 0) when none is there.
-bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t& end);
+// A prefix ('!' decimal, '$' hexadecimal, '-' negative decimal) gives the base.
+// Without one the run of hexadecimal digits is read in both bases at once and
+// what follows it chooses: 't' decimal, 'h' or a hexadecimal letter in the
+// run hexadecimal, else decimal; a word character after the run (or after the
+// suffix) makes the word no number. The digits after a prefix are read in its
+// base whatever they are, and one suffix letter after them is taken.
+inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t& end) {
+    using namespace number_reading;
+    out = 0;
+    const char* text = buf.data();
+    const size_t size = buf.size();
+    if (at >= size) return false;
+    const char c = text[at];
+    const uint8_t start = NUMBER_START[static_cast<unsigned char>(c)];
+    if (start == NOT_A_NUMBER) return false;
+    if (start == QUOTED) {
+        if (at + 2 < size && text[at + 1] != '\0' && text[at + 2] == c) {
+            out = static_cast<unsigned char>(text[at + 1]);
+            end = at + 3;
+            return true;
+        }
+        return false;
+    }
+    if (start != DIGITS) {
+        const uint32_t base = start == HEX_PREFIX ? 16 : 10;
+        uint32_t value = 0;
+        size_t i = at + 1;
+        for (; i < size; i++) {
+            const uint8_t worth = digit_worth(text[i]);
+            if (worth == NO_DIGIT) {
+                if (is_base_suffix(text[i])) i++;
+                break;
+            }
+            value = value * base + worth;
+        }
+        if (start == NEGATIVE_PREFIX) value = 0u - value;
+        out = static_cast<int32_t>(value);
+        end = i;
+        return true;
+    }
+    uint32_t decimal = 0, hexadecimal = 0;
+    bool hex_letter_seen = false;
+    size_t i = at;
+    for (; i < size; i++) {
+        const uint8_t worth = digit_worth(text[i]);
+        if (worth == NO_DIGIT) break;
+        hex_letter_seen |= worth > 9;
+        decimal = decimal * 10 + worth;
+        hexadecimal = hexadecimal * 16 + worth;
+    }
+    bool hexadecimal_base = hex_letter_seen;
+    size_t stop = i;
+    if (i < size) {
+        const char d = text[i];
+        const bool ident_after = i + 1 < size && is_ident_char(text[i + 1]);
+        if (d == 't' || d == 'T') {
+            if (hex_letter_seen || ident_after) return false;
+            hexadecimal_base = false;
+            stop = i + 1;
+        } else if (d == 'h' || d == 'H') {
+            if (ident_after) return false;
+            hexadecimal_base = true;
+            stop = i + 1;
+        } else if (d != ' ' && d != '\t' && is_ident_char(d)) {
+            return false;
+        }
+    }
+    if (stop == at) return false;
+    out = static_cast<int32_t>(hexadecimal_base ? hexadecimal : decimal);
+    end = stop;
+    return true;
+}
+
 // The mnemonic of the word at the scan position (after blanks). The statement
 // loop looks the word it has measured up directly; this serves the tests.
 bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out);
