@@ -1,6 +1,6 @@
 #include "Parser.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "Operand.h"
@@ -12,8 +12,6 @@ namespace {
 // The character at i, or 0 past the end of the line.
 inline char char_at(const Parser* parser, size_t i) { return i < parser->buf.size() ? parser->buf[i] : '\0'; }
 inline bool at_text_end(const Parser* parser, size_t i) { return i >= parser->buf.size(); }
-inline bool is_hex_letter(char c) { return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 size_t word_end(const Parser* parser, size_t from) {
     const char* text = parser->buf.data();
@@ -22,50 +20,6 @@ size_t word_end(const Parser* parser, size_t from) {
     while (i < size && is_ident_char(text[i])) i++;
     return i;
 }
-
-struct RegisterName {
-    const char* name;
-    int code;
-};
-
-// The word of `length` characters at text equals name, in any letter case.
-bool word_is(const char* text, size_t length, const char* name) {
-    size_t i = 0;
-    for (; i < length; i++)
-        if (name[i] == '\0' || ascii_upper(text[i]) != ascii_upper(name[i])) return false;
-    return name[i] == '\0';
-}
-
-constexpr size_t REGISTER_NAME_MAX = 3;
-
-template <size_t N>
-bool eat_register(Parser* parser, int& out, const RegisterName (&set)[N]) {
-    skip_space(parser);
-    // Only as far as a register name could reach: a longer word names none.
-    const char* text = parser->buf.data();
-    const size_t limit = std::min(parser->buf.size(), parser->ptr + REGISTER_NAME_MAX + 1);
-    size_t end = parser->ptr;
-    while (end < limit && is_ident_char(text[end])) end++;
-    const size_t length = end - parser->ptr;
-    if (length == 0 || length > REGISTER_NAME_MAX) return false;
-    for (const RegisterName& reg : set) {
-        if (word_is(text + parser->ptr, length, reg.name)) {
-            out = reg.code;
-            parser->ptr = end;
-            return true;
-        }
-    }
-    return false;
-}
-
-constexpr RegisterName REGS_ABDXYSP[] = {{"A", REG_A},  {"B", REG_B},   {"D", REG_D}, {"X", REG_X},
-                                         {"Y", REG_Y},  {"SP", REG_SP}, {"PC", REG_PC}};
-constexpr RegisterName REGS_ABCDXYSP[] = {{"A", REG_A}, {"B", REG_B},   {"CCR", REG_CCR}, {"D", REG_D},
-                                          {"X", REG_X}, {"Y", REG_Y},   {"SP", REG_SP},   {"PC", REG_PC}};
-constexpr RegisterName REGS_XYSP[] = {{"X", REG_X}, {"Y", REG_Y}, {"SP", REG_SP}, {"PC", REG_PC}};
-constexpr RegisterName REGS_DXYS[] = {{"D", REG_D}, {"X", REG_X}, {"Y", REG_Y}, {"SP", REG_SP}};
-constexpr RegisterName REGS_ABD[] = {{"A", REG_A}, {"B", REG_B}, {"D", REG_D}};
-constexpr RegisterName REGS_ABC[] = {{"A", REG_A}, {"B", REG_B}, {"CCR", REG_CCR}};
 
 // Reports at a given scan position, then leaves the scan position at `resume`.
 void parser_error_at(Parser* parser, size_t at, const std::string& message, size_t resume) {
@@ -170,12 +124,34 @@ bool eat_char_literal(Parser* parser, char& out) {
     return true;
 }
 
-bool eat_abdxysp(Parser* parser, int& out) { return eat_register(parser, out, REGS_ABDXYSP); }
-bool eat_abcdxysp(Parser* parser, int& out) { return eat_register(parser, out, REGS_ABCDXYSP); }
-bool eat_xysp(Parser* parser, int& out) { return eat_register(parser, out, REGS_XYSP); }
-bool eat_dxys(Parser* parser, int& out) { return eat_register(parser, out, REGS_DXYS); }
-bool eat_abd(Parser* parser, int& out) { return eat_register(parser, out, REGS_ABD); }
-bool eat_abc(Parser* parser, int& out) { return eat_register(parser, out, REGS_ABC); }
+int register_at(const std::string& buf, size_t at, size_t& length) {
+    const size_t size = buf.size();
+    if (at >= size) return REG_NONE;
+    const char* text = buf.data() + at;
+    const size_t room = size - at;
+    const char first = ascii_upper(text[0]);
+    if (room < 2 || !is_ident_char(text[1])) {
+        length = 1;
+        switch (first) {
+        case 'A': return REG_A;
+        case 'B': return REG_B;
+        case 'D': return REG_D;
+        case 'X': return REG_X;
+        case 'Y': return REG_Y;
+        default: return REG_NONE;
+        }
+    }
+    const char second = ascii_upper(text[1]);
+    if (room < 3 || !is_ident_char(text[2])) {
+        length = 2;
+        if (first == 'S' && second == 'P') return REG_SP;
+        if (first == 'P' && second == 'C') return REG_PC;
+        return REG_NONE;
+    }
+    if (room > 3 && is_ident_char(text[3])) return REG_NONE;
+    length = 3;
+    return first == 'C' && second == 'C' && ascii_upper(text[2]) == 'R' ? REG_CCR : REG_NONE;
+}
 
 bool eat_symbol_expr(Parser* parser, std::string& out) {
     skip_space(parser);
@@ -189,71 +165,10 @@ bool eat_symbol_expr(Parser* parser, std::string& out) {
 }
 
 bool eat_number(Parser* parser, int32_t& out) {
-    out = 0;
     skip_space(parser);
-    const size_t s = parser->ptr;
-    char c = char_at(parser, s);
-    if (!at_text_end(parser, s) && (c == '\'' || c == '"')) {
-        if (!at_text_end(parser, s + 2) && parser->buf[s + 1] != '\0' && parser->buf[s + 2] == c) {
-            out = static_cast<unsigned char>(parser->buf[s + 1]);
-            parser->ptr = s + 3;
-            return true;
-        }
-        return false;
-    }
-    uint32_t base = 10;
-    bool negative = false;
-    bool has_prefix = true;
-    size_t i = s;
-    if (c == '!') i++;
-    else if (c == '$') { base = 16; i++; }
-    else if (c == '-') { negative = true; i++; }
-    else has_prefix = false;
-
-    if (!has_prefix) {
-        bool hex_letter_seen = false;
-        for (size_t j = i;; j++) {
-            if (at_text_end(parser, j)) break;
-            char d = parser->buf[j];
-            if (d == ' ' || d == '\t') break;
-            if (d == 't' || d == 'T') {
-                if (hex_letter_seen || is_ident_char(char_at(parser, j + 1))) return false;
-                base = 10;
-                break;
-            }
-            if (d == 'h' || d == 'H') {
-                if (is_ident_char(char_at(parser, j + 1))) return false;
-                base = 16;
-                break;
-            }
-            if (is_hex_letter(d)) {
-                hex_letter_seen = true;
-                base = 16;
-                continue;
-            }
-            if (is_digit(d)) continue;
-            if (is_ident_char(d)) return false;
-            break;
-        }
-    }
-
-    uint32_t value = 0;
-    while (!at_text_end(parser, i)) {
-        char d = parser->buf[i];
-        uint32_t worth;
-        if (is_digit(d)) worth = static_cast<uint32_t>(d - '0');
-        else if (is_hex_letter(d)) worth = static_cast<uint32_t>(ascii_upper(d) - 'A' + 10);
-        else {
-            if (d == 'h' || d == 'H' || d == 't' || d == 'T') i++;
-            break;
-        }
-        value = value * base + worth;
-        i++;
-    }
-    if (negative) value = 0u - value;
-    if (i == s) return false;
-    out = static_cast<int32_t>(value);
-    parser->ptr = i;
+    size_t end = 0;
+    if (!scan_number(parser->buf, parser->ptr, out, end)) return false;
+    parser->ptr = end;
     return true;
 }
 

@@ -3,11 +3,16 @@
 // symbol expressions, mnemonics) and the caret diagnostic.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "Operand.h"
 #include "diag.h"
 #include "text.h"
 
@@ -33,14 +38,39 @@ inline CaretSite parser_site(const Parser* parser) {
     return CaretSite{parser->diag, &parser->file, parser->line_no, &parser->buf, parser->ptr};
 }
 
+// The end of the blanks (spaces and tabs) at i of text[0, size): runs of
+// spaces are measured eight bytes at a time, since lines are indented with them.
+inline size_t blanks_end(const char* text, size_t size, size_t i) {
+    constexpr uint64_t SPACES = 0x2020202020202020ull;
+    for (;;) {
+        if constexpr (std::endian::native == std::endian::little) {
+            while (i + 8 <= size) {
+                uint64_t word;
+                std::memcpy(&word, text + i, 8);
+                const uint64_t differ = word ^ SPACES;
+                if (differ != 0) {
+                    i += static_cast<size_t>(std::countr_zero(differ)) / 8;
+                    break;
+                }
+                i += 8;
+            }
+        }
+        while (i < size && text[i] == ' ') i++;
+        if (i < size && text[i] == '\t') {
+            i++;
+            continue;
+        }
+        return i;
+    }
+}
+
 // The small readers every statement calls several times are inline.
 inline void skip_space(Parser* parser) {
     if (!parser) fatal("Parser", "parser");
     const char* text = parser->buf.data();
     const size_t size = parser->buf.size();
-    size_t i = parser->ptr;
-    while (i < size && (text[i] == ' ' || text[i] == '\t')) i++;
-    parser->ptr = i;
+    const size_t i = parser->ptr;
+    if (i < size && (text[i] == ' ' || text[i] == '\t')) parser->ptr = blanks_end(text, size, i);
 }
 // Ends the line at the first ';' (or else its first newline) at or after ptr;
 // returns the comment text after the ';', if any. It serves the tests: the
@@ -62,14 +92,143 @@ inline bool at_end_of_line(Parser* parser) {
 }
 bool eat_string(Parser* parser, std::string& out);
 bool eat_char_literal(Parser* parser, char& out);
-bool eat_abdxysp(Parser* parser, int& out);
-bool eat_abcdxysp(Parser* parser, int& out);
-bool eat_xysp(Parser* parser, int& out);
-bool eat_dxys(Parser* parser, int& out);
-bool eat_abd(Parser* parser, int& out);
-bool eat_abc(Parser* parser, int& out);
+
+// The register that the word at `at` names in any letter case (A, B, CCR, D,
+// X, Y, SP, PC), with the word's length; REG_NONE when the word names none.
+int register_at(const std::string& buf, size_t at, size_t& length);
+// A register of the set (a mask of 1 << code) at the scan position, after blanks.
+inline bool eat_register_of(Parser* parser, int& out, unsigned set) {
+    skip_space(parser);
+    size_t length = 0;
+    const int code = register_at(parser->buf, parser->ptr, length);
+    if (code == 0 || !((set >> code) & 1u)) return false;
+    out = code;
+    parser->ptr += length;
+    return true;
+}
+// The register sets the operands name.
+inline constexpr unsigned register_bit(RegisterCode code) { return 1u << code; }
+inline constexpr unsigned REGISTER_SET_XYSP =
+    register_bit(REG_X) | register_bit(REG_Y) | register_bit(REG_SP) | register_bit(REG_PC);
+inline constexpr unsigned REGISTER_SET_ABDXYSP =
+    register_bit(REG_A) | register_bit(REG_B) | register_bit(REG_D) | REGISTER_SET_XYSP;
+inline constexpr unsigned REGISTER_SET_ABCDXYSP = REGISTER_SET_ABDXYSP | register_bit(REG_CCR);
+inline constexpr unsigned REGISTER_SET_DXYS =
+    register_bit(REG_D) | register_bit(REG_X) | register_bit(REG_Y) | register_bit(REG_SP);
+inline constexpr unsigned REGISTER_SET_ABD = register_bit(REG_A) | register_bit(REG_B) | register_bit(REG_D);
+inline constexpr unsigned REGISTER_SET_ABC = register_bit(REG_A) | register_bit(REG_B) | register_bit(REG_CCR);
+inline bool eat_abdxysp(Parser* parser, int& out) { return eat_register_of(parser, out, REGISTER_SET_ABDXYSP); }
+inline bool eat_abcdxysp(Parser* parser, int& out) { return eat_register_of(parser, out, REGISTER_SET_ABCDXYSP); }
+inline bool eat_xysp(Parser* parser, int& out) { return eat_register_of(parser, out, REGISTER_SET_XYSP); }
+inline bool eat_dxys(Parser* parser, int& out) { return eat_register_of(parser, out, REGISTER_SET_DXYS); }
+inline bool eat_abd(Parser* parser, int& out) { return eat_register_of(parser, out, REGISTER_SET_ABD); }
+inline bool eat_abc(Parser* parser, int& out) { return eat_register_of(parser, out, REGISTER_SET_ABC); }
 bool eat_symbol_expr(Parser* parser, std::string& out);
 bool eat_number(Parser* parser, int32_t& out);
+// The character tables of scan_number, which is inline: the operand reader
+// and the expression reader call it for nearly every value.
+namespace number_reading {
+// What a character starts: no number, a quoted character, a prefix, or digits
+// (and the lone suffix letters "h" and "t", which read as 0).
+enum NumberStart : uint8_t { NOT_A_NUMBER, QUOTED, DECIMAL_PREFIX, HEX_PREFIX, NEGATIVE_PREFIX, DIGITS };
+inline constexpr std::array<uint8_t, 256> NUMBER_START = [] {
+    std::array<uint8_t, 256> table{};
+    for (const char c : std::string_view("0123456789abcdefABCDEFhHtT")) table[static_cast<unsigned char>(c)] = DIGITS;
+    table['\''] = table['"'] = QUOTED;
+    table['!'] = DECIMAL_PREFIX;
+    table['$'] = HEX_PREFIX;
+    table['-'] = NEGATIVE_PREFIX;
+    return table;
+}();
+// The worth of a hexadecimal digit, or 0xFF.
+inline constexpr uint8_t NO_DIGIT = 0xFF;
+inline constexpr std::array<uint8_t, 256> DIGIT_WORTH = [] {
+    std::array<uint8_t, 256> table{};
+    table.fill(NO_DIGIT);
+    for (int c = '0'; c <= '9'; c++) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; c++) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; c++) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 10);
+    return table;
+}();
+inline uint8_t digit_worth(char c) { return DIGIT_WORTH[static_cast<unsigned char>(c)]; }
+inline bool is_base_suffix(char c) { return c == 'h' || c == 'H' || c == 't' || c == 'T'; }
+}  // namespace number_reading
+
+// The number at `at` of buf (no blanks skipped), as eat_number reads it: true
+// with its value and the position after it, false (out 0) when none is there.
+// A prefix ('!' decimal, '$' hexadecimal, '-' negative decimal) gives the base.
+// Without one the run of hexadecimal digits is read in both bases at once and
+// what follows it chooses: 't' decimal, 'h' or a hexadecimal letter in the
+// run hexadecimal, else decimal; a word character after the run (or after the
+// suffix) makes the word no number. The digits after a prefix are read in its
+// base whatever they are, and one suffix letter after them is taken.
+inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t& end) {
+    using namespace number_reading;
+    out = 0;
+    const char* text = buf.data();
+    const size_t size = buf.size();
+    if (at >= size) return false;
+    const char c = text[at];
+    const uint8_t start = NUMBER_START[static_cast<unsigned char>(c)];
+    if (start == NOT_A_NUMBER) return false;
+    if (start == QUOTED) {
+        if (at + 2 < size && text[at + 1] != '\0' && text[at + 2] == c) {
+            out = static_cast<unsigned char>(text[at + 1]);
+            end = at + 3;
+            return true;
+        }
+        return false;
+    }
+    if (start != DIGITS) {
+        const uint32_t base = start == HEX_PREFIX ? 16 : 10;
+        uint32_t value = 0;
+        size_t i = at + 1;
+        for (; i < size; i++) {
+            const uint8_t worth = digit_worth(text[i]);
+            if (worth == NO_DIGIT) {
+                if (is_base_suffix(text[i])) i++;
+                break;
+            }
+            value = value * base + worth;
+        }
+        if (start == NEGATIVE_PREFIX) value = 0u - value;
+        out = static_cast<int32_t>(value);
+        end = i;
+        return true;
+    }
+    uint32_t decimal = 0, hexadecimal = 0;
+    bool hex_letter_seen = false;
+    size_t i = at;
+    for (; i < size; i++) {
+        const uint8_t worth = digit_worth(text[i]);
+        if (worth == NO_DIGIT) break;
+        hex_letter_seen |= worth > 9;
+        decimal = decimal * 10 + worth;
+        hexadecimal = hexadecimal * 16 + worth;
+    }
+    bool hexadecimal_base = hex_letter_seen;
+    size_t stop = i;
+    if (i < size) {
+        const char d = text[i];
+        const bool ident_after = i + 1 < size && is_ident_char(text[i + 1]);
+        if (d == 't' || d == 'T') {
+            if (hex_letter_seen || ident_after) return false;
+            hexadecimal_base = false;
+            stop = i + 1;
+        } else if (d == 'h' || d == 'H') {
+            if (ident_after) return false;
+            hexadecimal_base = true;
+            stop = i + 1;
+        } else if (d != ' ' && d != '\t' && is_ident_char(d)) {
+            return false;
+        }
+    }
+    if (stop == at) return false;
+    out = static_cast<int32_t>(hexadecimal_base ? hexadecimal : decimal);
+    end = stop;
+    return true;
+}
+
 // The mnemonic of the word at the scan position (after blanks). The statement
 // loop looks the word it has measured up directly; this serves the tests.
 bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out);

@@ -15,8 +15,7 @@ void emit_row(Program* image, const OpcodeRow& row) {
 // ETBL only with the one-byte forms, the LEA instructions without the
 // indirect forms; other postbytes would assemble into instructions the CPU
 // does not execute.
-bool indexed_form_defined(const MnemonicEntry* entry, const Operand& op) {
-    const IndexedForm form = indexed_form(op);
+bool indexed_form_defined(const MnemonicEntry* entry, IndexedForm form) {
     switch (entry->rule) {
     case RULE_IDX_ONE_BYTE: return form == IDX_ONE_BYTE;
     case RULE_IDX_NOT_INDIRECT: return form != IDX_IND_D && form != IDX_IND16;
@@ -54,14 +53,25 @@ void assemble_general(const Encoding& statement) {
         return;
     }
     const std::span<const OpcodeRow> rows = opcode_rows(entry);
+    // The operand's indexed form, chosen once at the first indexed row.
+    IndexedForm form = IDX_NONE;
+    bool form_chosen = false;
     for (const OpcodeRow& row : rows) {
         int mode = row.mode;
-        if (mode == MODE_IDX && !indexed_form_defined(entry, op)) continue;
+        if (mode == MODE_IDX) {
+            if (!form_chosen) form = indexed_form(op);
+            form_chosen = true;
+            if (form == IDX_NONE || !indexed_form_defined(entry, form)) continue;
+            emit_row(image, row);
+            encode_indexed(op, form, image);
+            return;
+        }
         // REV, REVW, WAV and WAVR take no operand: their rows encode no operand bytes.
         if (mode == MODE_SPECIAL && entry->operand_count == 0) mode = MODE_INH;
-        if (!fitsMode(op, image, mode)) continue;
+        // An inherent row fits every operand and encodes no operand bytes.
+        if (mode != MODE_INH && !fitsMode(op, image, mode)) continue;
         emit_row(image, row);
-        encode_mode(op, image, mode);
+        if (mode != MODE_INH) encode_mode(op, image, mode);
         return;
     }
     error(statement, rows.empty() ? "Internal error scanning instruction table." : "Can't match operand types.");

@@ -346,11 +346,36 @@ constexpr std::array<int16_t, MNEMONIC_SLOTS> MNEMONIC_INDEX = [] {
 }();
 }  // namespace
 
+namespace {
+// Each byte's capital letter (the key of name_key), or 0 for a byte that is no letter.
+constexpr std::array<uint8_t, 256> KEY_LETTER = [] {
+    std::array<uint8_t, 256> letters{};
+    for (int c = 'A'; c <= 'Z'; c++) letters[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
+    for (int c = 'a'; c <= 'z'; c++) letters[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 'A');
+    return letters;
+}();
+static_assert(
+    [] {
+        for (int c = 0; c < 256; c++) {
+            const char byte = static_cast<char>(c);
+            if (name_key(&byte, 1) != static_cast<uint64_t>(KEY_LETTER[static_cast<size_t>(c)]) << 32) return false;
+        }
+        return true;
+    }(),
+    "KEY_LETTER gives the bytes of name_key");
+}  // namespace
+
 const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
     // Names are 3 to 5 letters; any other word (digits, '_' or '.' included) matches none.
     if (length <= 2 || length > 5) return nullptr;
-    const uint64_t key = name_key(name, length);
-    if (key == 0) return nullptr;
+    // name_key, one table look per byte.
+    uint64_t key = 0;
+    for (size_t i = 0; i < length; i++) {
+        const uint8_t letter = KEY_LETTER[static_cast<unsigned char>(name[i])];
+        if (letter == 0) return nullptr;
+        key = key << 8 | letter;
+    }
+    key <<= 8 * (5 - length);
     for (size_t at = slot_of(key); MNEMONIC_INDEX[at]; at = (at + 1) % MNEMONIC_SLOTS)
         if (MNEMONIC_KEYS[MNEMONIC_INDEX[at] - 1] == key) return &mnemonic_table[MNEMONIC_INDEX[at] - 1];
     return nullptr;

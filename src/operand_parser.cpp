@@ -1,5 +1,6 @@
 #include "operand_parser.h"
 
+#include <array>
 #include <string_view>
 #include <unordered_map>
 
@@ -111,13 +112,9 @@ private:
         if (c == '@') return radix_number(8);
         if (c == '\0' || c == ',' || c == ')' || c == ']') return false;
         // Numbers as the scanner reads them (a word of hexadecimal digits is a number).
-        const size_t saved = parser_->ptr;
-        parser_->ptr = at_;
         int32_t number = 0;
-        const bool is_number = eat_number(parser_, number);
-        const size_t number_end = parser_->ptr;
-        parser_->ptr = saved;
-        if (is_number && number_end > at_) {
+        size_t number_end = at_;
+        if (scan_number(text_, at_, number, number_end)) {
             at_ = number_end;
             emit(EXPR_NUMBER, number);
             return true;
@@ -157,15 +154,30 @@ private:
 
 }  // namespace
 
+namespace {
+// The characters after which no expression reads further: the ends of an operand.
+constexpr std::array<bool, 256> VALUE_END = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view(",;\n\r])")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+// The binary operators' first characters, which continue an expression after blanks.
+constexpr std::array<bool, 256> OPERATOR_START = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("*/%+-<>=!&^|")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+}  // namespace
+
 bool value_may_continue(const Parser* parser, size_t end) {
     const std::string& buf = parser->buf;
     if (end >= buf.size()) return false;
     const char next = buf[end];
-    if (next == ',' || next == ';' || next == '\n' || next == '\r' || next == ']' || next == ')') return false;
+    if (VALUE_END[static_cast<unsigned char>(next)]) return false;
     if (next != ' ' && next != '\t') return true;
-    while (end < buf.size() && (buf[end] == ' ' || buf[end] == '\t')) end++;
+    end = blanks_end(buf.data(), buf.size(), end);
     if (end >= buf.size()) return false;
-    return std::string_view("*/%+-<>=!&^|").find(buf[end]) != std::string_view::npos;
+    return OPERATOR_START[static_cast<unsigned char>(buf[end])];
 }
 
 bool operand_ends_at(const Parser* parser, size_t at) {
@@ -196,13 +208,36 @@ bool evaluate_now(Parser* parser, const Expression& expr, int32_t& value) {
     return status == EvalStatus::OK;
 }
 
+namespace {
+// The end of the word at `from` of buf.
+inline size_t word_end_at(const std::string& buf, size_t from) {
+    const char* text = buf.data();
+    const size_t size = buf.size();
+    while (from < size && is_ident_char(text[from])) from++;
+    return from;
+}
+}  // namespace
+
 ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr) {
     skip_space(parser);
+    const std::string& buf = parser->buf;
     const size_t start = parser->ptr;
     ValueRead old = ValueRead::NONE;
-    if (eat_number(parser, number)) old = ValueRead::NUMBER;
-    else if (symbols && eat_symbol_expr(parser, symbol)) old = ValueRead::SYMBOL;
-    const size_t old_end = parser->ptr;
+    size_t old_end = start;
+    // The older readers: eat_number, then eat_symbol_expr (a word, and more
+    // words after each '+' or '-').
+    if (scan_number(buf, start, number, old_end)) {
+        old = ValueRead::NUMBER;
+    } else if (symbols) {
+        size_t end = word_end_at(buf, start);
+        if (end > start) {
+            while (end < buf.size() && (buf[end] == '+' || buf[end] == '-')) end = word_end_at(buf, end + 1);
+            symbol.assign(buf.data() + start, end - start);
+            old = ValueRead::SYMBOL;
+            old_end = end;
+        }
+    }
+    parser->ptr = old_end;
     // Most values end where the older readers end: no expression is read then.
     if (old != ValueRead::NONE && !value_may_continue(parser, old_end)) return old;
     parser->ptr = start;
@@ -265,7 +300,12 @@ bool parse_operand(Parser* parser, Operand& op) {
     std::string& symbol = op.expr;  // a symbol expression is read into the operand itself
     Expression expr;
 
-    if (eat_char(parser, '#')) {
+    // One look at the first character tells the forms apart.
+    skip_space(parser);
+    const char first = parser->ptr < parser->buf.size() ? parser->buf[parser->ptr] : '\0';
+
+    if (first == '#') {
+        parser->ptr++;
         const ValueRead read = read_value(parser, true, op.value, symbol, expr);
         switch (read) {
         case ValueRead::NUMBER: op.kind = OPND_IMM; return true;
@@ -281,7 +321,8 @@ bool parse_operand(Parser* parser, Operand& op) {
         return false;
     }
 
-    if (eat_char(parser, ',')) {
+    if (first == ',') {
+        parser->ptr++;
         if (eat_xysp(parser, op.reg)) {
             op.value = 0;
             op.kind = OPND_IDX;
@@ -292,7 +333,8 @@ bool parse_operand(Parser* parser, Operand& op) {
     }
 
     const size_t before_register = parser->ptr;
-    if (eat_abd(parser, op.reg)) {
+    const char letter = ascii_upper(first);
+    if ((letter == 'A' || letter == 'B' || letter == 'D') && eat_abd(parser, op.reg)) {
         if (!eat_char(parser, ',')) {
             // A word like "a" or "b" that begins an expression is a hexadecimal number there.
             const size_t after_register = parser->ptr;
@@ -314,11 +356,9 @@ bool parse_operand(Parser* parser, Operand& op) {
         }
     }
 
-    // A '[' is read below; a value never starts with one.
-    skip_space(parser);
-    const ValueRead read = parser->ptr < parser->buf.size() && parser->buf[parser->ptr] == '['
-                               ? ValueRead::NONE
-                               : read_value(parser, true, op.value, symbol, expr);
+    // A '[' is read below; a value never starts with one. The scan position
+    // is where `first` is (a register probe that fails returns to it).
+    const ValueRead read = first == '[' ? ValueRead::NONE : read_value(parser, true, op.value, symbol, expr);
     if (read == ValueRead::FAILED) return false;
     if (read == ValueRead::NUMBER) {
         size_t after_number = parser->ptr;

@@ -241,8 +241,10 @@ bool read_register(Parser* parser, Operand& op, bool (*reader)(Parser*, int&)) {
     return false;
 }
 
-LineResult encode(Parser* parser, const MnemonicEntry* entry, const Operand* ops,
-                  void (*encoder)(const Encoding&)) {
+LineResult encode(Parser* parser, const MnemonicEntry* entry, Operand* ops, void (*encoder)(const Encoding&)) {
+    // Only a symbolic operand records a reference, which names the file.
+    for (int i = 0; i < 3; i++)
+        if (!ops[i].expr.empty() && ops[i].file != parser->file) ops[i].file = parser->file;
     encoder(Encoding{entry, ops, parser->program, parser_site(parser)});
     return LineResult::CheckEnd;
 }
@@ -272,8 +274,7 @@ bool read_sex_registers(Parser* parser, Operand* ops) {
 LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, LineState& state) {
     program_note_source(parser->program, parser->line_no, parser->file, SRC_CODE);
     Operand* ops = state.operands;
-    // The three operands always name the same file: compared once per statement.
-    const bool new_file = ops[0].file != parser->file;
+    // The file is given to the symbolic operands only, by encode.
     for (Operand& op : state.operands) {
         op.kind = OPND_NONE;
         op.value = 0;
@@ -282,7 +283,6 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
         op.expr.clear();
         op.expression = -1;
         op.line = parser->line_no;
-        if (new_file) op.file = parser->file;
     }
     switch (entry->mnemonic_class) {
     case CLS_GENERAL:
@@ -438,7 +438,9 @@ const DirectiveWord* directive_of(std::string_view word) {
 // The label in state.label: an equ when the keyword follows, an address
 // otherwise. False when an equ without a readable value ends the line.
 bool define_label(Parser* parser, LineState& state) {
-    if (eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
+    skip_space(parser);
+    const bool may_be_equ = parser->ptr < parser->buf.size() && ascii_upper(parser->buf[parser->ptr]) == 'E';
+    if (may_be_equ && eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
     program_define_label(parser->program, state.label, parser->line_no, parser->file);
     return true;
 }
@@ -453,7 +455,8 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     const size_t comment = comment_start(buf);
     if (comment != std::string::npos) buf.resize(comment);
 
-    if (eat_label(parser, state.label)) {
+    // Most lines are indented: no label to read.
+    if (!buf.empty() && is_ident_char(buf[0]) && eat_label(parser, state.label)) {
         eat_char(parser, ':');
         if (!define_label(parser, state)) return LineResult::Next;
     }
