@@ -1,6 +1,7 @@
 #include "SymTab.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -187,15 +188,47 @@ char* put_decimal_backwards(char* end, int32_t value) {
     return end;
 }
 
+// "00" to "99": two digits written at once.
+constexpr std::array<char, 200> DIGIT_PAIRS = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; i++) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// "00" to "FF": the two hexadecimal digits of a byte written at once.
+constexpr std::array<char, 512> HEX_PAIRS = [] {
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (size_t i = 0; i < 256; i++) {
+        pairs[2 * i] = hex[i >> 4];
+        pairs[2 * i + 1] = hex[i & 0xF];
+    }
+    return pairs;
+}();
+
 // "%d" at `at`; returns the end.
 char* put_decimal(char* at, int32_t value) {
     uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     if (value < 0) *at++ = '-';
     size_t digits = 1;
-    for (uint32_t rest = magnitude; rest >= 10; rest /= 10) digits++;
-    char* end = at + digits;
-    for (char* p = end; p != at; magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
-    return end;
+    for (uint32_t power = 10; digits < 10 && magnitude >= power; power *= 10) digits++;
+    char* p = at + digits;
+    while (magnitude >= 100) {
+        const size_t pair = 2 * (magnitude % 100);
+        magnitude /= 100;
+        *--p = DIGIT_PAIRS[pair + 1];
+        *--p = DIGIT_PAIRS[pair];
+    }
+    if (magnitude >= 10) {
+        *--p = DIGIT_PAIRS[2 * magnitude + 1];
+        *--p = DIGIT_PAIRS[2 * magnitude];
+    } else {
+        *--p = static_cast<char>('0' + magnitude);
+    }
+    return at + digits;
 }
 
 char* put(char* at, std::string_view text) {
@@ -220,7 +253,6 @@ void symtab_print(SymTab* table, const std::function<void(std::string_view)>& wr
     // "\t\tReferenced at FILE:" for the file of the reference line last written.
     std::string ref_prefix;
     const std::string* prefix_file = nullptr;
-    static constexpr char HEX[] = "0123456789ABCDEF";
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         Symbol* symbol = *it;
         if (symbol->kind == SYM_TRUE) symbol->value = "TRUE";
@@ -265,7 +297,9 @@ void symtab_print(SymTab* table, const std::function<void(std::string_view)>& wr
             at = put(out.room(ref_prefix.size() + 32), ref_prefix);
             at = put_decimal(at, ref->line);
             at = put_literal(at, " (0x");
-            for (int shift = 12; shift >= 0; shift -= 4) *at++ = HEX[(ref->address >> shift) & 0xF];
+            std::memcpy(at, &HEX_PAIRS[2 * (ref->address >> 8 & 0xFF)], 2);
+            std::memcpy(at + 2, &HEX_PAIRS[2 * (ref->address & 0xFF)], 2);
+            at += 4;
             *at++ = ')';
             *at++ = '\n';
             out.advance(at);
