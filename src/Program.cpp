@@ -49,17 +49,11 @@ void program_reset(Program* image) {
     image->recent_valid = false;
 }
 
-uint16_t program_pc(const Program* image) { return image->pc; }
 void program_set_pc(Program* image, uint32_t address) { image->pc = static_cast<uint16_t>(address); }
 void program_advance_pc(Program* image, int32_t count) {
     image->pc = static_cast<uint16_t>(image->pc + static_cast<uint32_t>(count));
 }
 
-void program_emit_byte(Program* image, int32_t byte) {
-    image->used[image->pc] = 1;
-    image->image[image->pc] = static_cast<uint8_t>(byte);
-    image->pc = static_cast<uint16_t>(image->pc + 1);
-}
 
 void program_emit_word(Program* image, int32_t value) {
     program_emit_byte(image, (value >> 8) & 0xFF);
@@ -82,28 +76,17 @@ void program_reference_word(Program* image, const std::string& name, int32_t lin
     symtab_reference(image->symtab, name, image->pc, REF_WORD, line, file);
 }
 
-void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind) {
-    if (image->recent_valid &&
-        (image->recent_entry >= image->files.size() || !same_bytes(image->files[image->recent_entry].name, file)))
-        image->recent_valid = false;
-    if (!image->recent_valid) {
-        for (size_t i = image->files.size(); i-- > 0;) {
-            if (image->files[i].name == file) {
-                image->recent_entry = i;
-                image->recent_valid = true;
-                break;
-            }
+void program_note_file(Program* image, const std::string& file) {
+    for (size_t i = image->files.size(); i-- > 0;) {
+        if (image->files[i].name == file) {
+            image->recent_entry = i;
+            image->recent_valid = true;
+            return;
         }
     }
-    if (!image->recent_valid) {
-        image->files.push_back(FileToken{file, ++image->last_filenum, 0});
-        image->recent_entry = image->files.size() - 1;
-        image->recent_valid = true;
-    }
-    SourceInfo& info = image->source_info[image->pc];
-    info.line = static_cast<uint16_t>(line);
-    info.filenum = static_cast<uint8_t>(image->files[image->recent_entry].filenum);
-    info.kind = kind;
+    image->files.push_back(FileToken{file, ++image->last_filenum, 0});
+    image->recent_entry = image->files.size() - 1;
+    image->recent_valid = true;
 }
 
 void program_patch_byte(Program* image, uint32_t address, int32_t byte) {

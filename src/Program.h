@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "diag.h"
+#include "text.h"
 
 struct SymTab;
 struct OutputTarget;
@@ -63,16 +64,32 @@ struct Program {
 
 std::unique_ptr<Program> program_new(SymTab* symtab);
 void program_reset(Program* image);
-uint16_t program_pc(const Program* image);
+// The small calls every statement makes are inline.
+inline uint16_t program_pc(const Program* image) { return image->pc; }
 void program_set_pc(Program* image, uint32_t address);
 void program_advance_pc(Program* image, int32_t count);
-void program_emit_byte(Program* image, int32_t byte);
+inline void program_emit_byte(Program* image, int32_t byte) {
+    image->used[image->pc] = 1;
+    image->image[image->pc] = static_cast<uint8_t>(byte);
+    image->pc = static_cast<uint16_t>(image->pc + 1);
+}
 void program_emit_word(Program* image, int32_t value);
 void program_emit_string(Program* image, const std::string& text);
 void program_define_label(Program* image, const std::string& name, int32_t line, const std::string& file);
 void program_reference_byte(Program* image, const std::string& name, int32_t line, const std::string& file);
 void program_reference_word(Program* image, const std::string& name, int32_t line, const std::string& file);
-void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind);
+// Makes the entry of that file name the recent one, adding it when new.
+void program_note_file(Program* image, const std::string& file);
+// Records the source line, file and kind of the byte at the location counter.
+inline void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind) {
+    if (!image->recent_valid || image->recent_entry >= image->files.size() ||
+        !same_bytes(image->files[image->recent_entry].name, file))
+        program_note_file(image, file);
+    SourceInfo& info = image->source_info[image->pc];
+    info.line = static_cast<uint16_t>(line);
+    info.filenum = static_cast<uint8_t>(image->files[image->recent_entry].filenum);
+    info.kind = kind;
+}
 void program_patch_byte(Program* image, uint32_t address, int32_t byte);
 uint8_t program_byte_at(const Program* image, uint32_t address);
 
