@@ -91,7 +91,7 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
     return add_hashed(table, hash, name, &value, SYM_LABEL, line, &file_text, find_hashed(table, hash, name));
 }
 
-void symtab_reference(SymTab* table, const std::string& name, uint32_t address, ReferenceType type, int32_t line,
+void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file) {
     if (type < REF_BYTE || type > REF_REL9_BIT4) fatal("SymTab", "(type >= 1) && (type <= 6)");
     const uint64_t hash = hash_name(name);

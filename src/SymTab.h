@@ -111,7 +111,7 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
 // symtab_add of a label at address (its value the address in decimal).
 Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t address, int32_t line,
                             const std::string& file);
-void symtab_reference(SymTab* table, const std::string& name, uint32_t address, ReferenceType type, int32_t line,
+void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file);
 // Evaluates an expression with the values its names have in the table now;
 // on UNDEFINED, undefined is the index of the first name without a value.
