@@ -48,7 +48,11 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         if (symbol->kind != SYM_UNDEFINED)
             symbol_error(*table->diag, symbol, "Redefinition of symbol", line, file ? std::string(*file) : std::string());
     } else {
-        symbol = &table->storage.emplace_back(&table->reference_memory);
+        if (table->storage.empty() || table->storage.back().size() == SymTab::SYMBOL_BLOCK) {
+            table->storage.emplace_back();
+            table->storage.back().reserve(SymTab::SYMBOL_BLOCK);
+        }
+        symbol = &table->storage.back().emplace_back(&table->reference_memory);
         symbol->name = name;
         symbol->serial = table->symbols.size();
         table->symbols.push_back(symbol);

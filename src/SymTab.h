@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -76,10 +75,11 @@ struct SubstIndex;  // the substitution index (substitute.h), owned by the table
 struct SymTab {
     Diagnostics* diag = nullptr;
     // Stored oldest first; the visible order (newest first) is the reverse.
-    // The symbols themselves live in blocks of storage (a deque keeps them
-    // in place as it grows), not in one heap block each.
     std::vector<Symbol*> symbols;
-    std::deque<Symbol> storage;
+    // The symbols themselves live in blocks of SYMBOL_BLOCK, each reserved
+    // whole and never grown past it, so a symbol stays where it was made.
+    static constexpr size_t SYMBOL_BLOCK = 1024;
+    std::vector<std::vector<Symbol>> storage;
     // The memory of every symbol's reference list: handed out in large blocks
     // and given back only with the table (a list that grows leaves its old
     // space behind, less than what it holds).
