@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -145,7 +146,10 @@ void s19_text(const Program* image, std::string& out, size_t piece, Flush&& flus
     uint32_t a = 0;
     while (a <= 0xFFFF) {
         if (!image->used[a]) {
-            a++;
+            // Unused space passed over eight flags at a time.
+            uint64_t flags = 0;
+            while (a + 8 <= 0x10000 && (std::memcpy(&flags, &image->used[a], 8), flags == 0)) a += 8;
+            while (a <= 0xFFFF && !image->used[a]) a++;
             continue;
         }
         uint32_t n = 0;
