@@ -2,9 +2,10 @@
 // blocks) or from a supplied text, line numbering, carriage-return repair,
 // substitution, the $ directives with the conditional stack, macro recording
 // with label suffixing, and nested inclusion through a child Source. A line is
-// looked at where it was read and copied once, into the line handed out, where
-// it is substituted; only a line that needs repair, spans two blocks, is
-// recorded into a macro or substitutes into several lines goes through buf.
+// looked at where it was read (the block has room after it for the scans of
+// substitution) and written once, into the line handed out, as substituted;
+// only a line that needs repair, spans two blocks, is recorded into a macro or
+// substitutes into several lines goes through buf.
 #include "source.h"
 
 #include <sys/stat.h>
@@ -157,14 +158,15 @@ bool fill_read_buffer(Source* source) {
         return false;
     }
     if (!source->stream || source->read_end) return false;
-    if (source->read_buf.empty()) source->read_buf.resize(READ_BLOCK);
+    // Room after the block: a line cut from it is substituted where it is.
+    if (source->read_buf.empty()) source->read_buf.resize(READ_BLOCK + SUBST_LINE_SLACK);
     // A pipe or a terminal may keep us waiting: what was reported is shown first.
     if (source->may_block) flush_diagnostics(*source->symtab->diag);
     // One read call, not fread: a pipe hands out what it has, and the lines
     // already written to it are assembled while the writer is still busy.
     ssize_t result;
     do {
-        result = ::read(fileno(source->stream), source->read_buf.data(), source->read_buf.size());
+        result = ::read(fileno(source->stream), source->read_buf.data(), READ_BLOCK);
     } while (result < 0 && errno == EINTR);
     if (result <= 0) {
         source->read_end = true;
@@ -208,8 +210,9 @@ bool span_has_cr(Source* source, const char* base, size_t from, size_t to, size_
     return source->next_cr < to;
 }
 
-// Supplied-text mode: the next physical line, cut in place.
-bool read_text_line(Source* source, std::string_view& line) {
+// Supplied-text mode: the next physical line, cut in place. slack: the text
+// goes on for SUBST_LINE_SLACK characters after it.
+bool read_text_line(Source* source, std::string_view& line, bool& slack) {
     const std::string& text = *source->text;
     if (!source->text_limit) {
         const size_t binary_at = binary_line_start(text.data(), text.size(), 0);
@@ -228,17 +231,20 @@ bool read_text_line(Source* source, std::string_view& line) {
     line = std::string_view(text.data() + pos, length);
     source->buf_has_cr = span_has_cr(source, text.data(), pos, pos + length, text.size());
     source->text_pos = pos + length;
+    slack = text.size() - source->text_pos >= SUBST_LINE_SLACK;
     return true;
 }
 
 // Reads the next physical line: up to and including the next '\n', at most
 // PHYSICAL_LINE_MAX characters. It stays where it was read unless it had to be
-// assembled from two blocks: then it is in buf (in_buf). False at the end of
+// assembled from two blocks: then it is in buf (in_buf). slack: where it was
+// read, SUBST_LINE_SLACK characters after it can be read. False at the end of
 // the input.
-bool read_physical_line(Source* source, std::string_view& line, bool& in_buf) {
+bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bool& slack) {
     source->buf_has_cr = false;
     in_buf = false;
-    if (source->text) return read_text_line(source, line);
+    slack = false;
+    if (source->text) return read_text_line(source, line, slack);
     std::string& buf = source->buf;
     bool assembling = false;  // the line began in an earlier block: its start is in buf
     for (;;) {
@@ -261,6 +267,7 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf) {
             if (complete) {
                 line = std::string_view(base + pos, length);
                 source->buf_has_cr = has_cr;
+                slack = true;
                 return true;
             }
             buf.assign(base + pos, length);
@@ -714,7 +721,8 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         if (source->ended) return false;
         std::string_view line;
         bool in_buf;
-        if (!read_physical_line(source, line, in_buf)) {
+        bool slack;
+        if (!read_physical_line(source, line, in_buf, slack)) {
             source_close(source);
             return false;
         }
@@ -723,6 +731,7 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             if (!in_buf) source->buf.assign(line);
             if (source->buf_has_cr) repair_carriage_returns(source);
             line = source->buf;
+            slack = false;
             // While a macro is recorded its lines go to the body as they are.
             if (source->macro) {
                 record_line(source);
@@ -734,22 +743,28 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             source->budget->used += line.size();
             continue;
         }
-        // The line is substituted where it is handed out. A physical line has
-        // a newline at most at its end, and keeps it so unless a macro expands
-        // or an equ value brings one. Lines that a word spelling of a
+        // The line is substituted into the line handed out. A physical line
+        // has a newline at most at its end, and keeps it so unless a macro
+        // expands or an equ value brings one. Lines that a word spelling of a
         // conditional skips are not substituted.
-        out.clear();
-        out.append(line.data(), line.size());
         size_t first = lead;
         bool one_line = true;
         if (source->false_word_levels == 0) {
-            const int expansions_before = source->symtab->expansion_count;
-            if (!symtab_substitute(source->symtab, out)) {
+            switch (symtab_substitute_line(source->symtab, line, slack, out)) {
+            case LineSubst::SAME:
+                break;
+            case LineSubst::ENDLESS:
                 source_error(source, "Macro expansion does not terminate.");
                 continue;
+            case LineSubst::LINES:
+                one_line = false;
+                [[fallthrough]];
+            case LineSubst::REWRITTEN:
+                first = leading_blanks(out.data(), out.size());
+                break;
             }
-            one_line = source->symtab->expansion_count == expansions_before && symtab_values_one_line(source->symtab);
-            first = leading_blanks(out.data(), out.size());
+        } else {
+            out.assign(line.data(), line.size());
         }
         source->budget->used += out.size();
         if (first == out.size()) continue;
