@@ -907,7 +907,7 @@ enum class Common { SAME, REWRITTEN, FRONT, TOO_LONG };
 // characters with PAD readable bytes after them. REWRITTEN: the result is in
 // out (which is not text); SAME: it is the text, out untouched; FRONT: the
 // front may be rewritten (substitute_macros), out untouched.
-Common substitute_common(SubstIndex& index, const char* text, size_t size, std::string& out) {
+[[gnu::always_inline]] inline Common substitute_common(SubstIndex& index, const char* text, size_t size, std::string& out) {
     if (index.odd_macro_count) {
         size_t front = 0;
         while (front < size && (text[front] == ' ' || text[front] == '\t')) front++;
