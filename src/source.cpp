@@ -115,10 +115,14 @@ inline size_t leading_blanks(const char* text, size_t size) {
     return at;
 }
 
+constexpr size_t UNKNOWN = SIZE_MAX;
+
 // The first '\n' in [from, end) of base, or end. Blocks of 16 are searched,
 // the last one ending at `end` (and so beginning before `from` if need be:
-// base holds at least 16 characters then).
-inline size_t find_newline(const char* base, size_t from, size_t end) {
+// base holds at least 16 characters then). The first block also tells where
+// the blanks that begin the text end, in `lead` (UNKNOWN when it does not).
+inline size_t find_newline(const char* base, size_t from, size_t end, size_t& lead) {
+    lead = UNKNOWN;
 #if defined(__SSE2__)
     if (end >= 16) {
         const __m128i newline = _mm_set1_epi8('\n');
@@ -127,6 +131,16 @@ inline size_t find_newline(const char* base, size_t from, size_t end) {
             return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)));
         };
         size_t at = from;
+        if (at + 16 <= end) {
+            // A newline is no blank: the first other character is in the line.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+            const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+            const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blanks)) & 0xffffu;
+            if (others) lead = static_cast<size_t>(std::countr_zero(others));
+            if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))))
+                return at + static_cast<size_t>(std::countr_zero(bits));
+            at += 16;
+        }
         for (; at + 16 <= end; at += 16)
             if (const unsigned bits = found(at)) return at + static_cast<size_t>(std::countr_zero(bits));
         if (at == end) return end;
@@ -211,8 +225,8 @@ bool span_has_cr(Source* source, const char* base, size_t from, size_t to, size_
 }
 
 // Supplied-text mode: the next physical line, cut in place. slack: the text
-// goes on for SUBST_LINE_SLACK characters after it.
-bool read_text_line(Source* source, std::string_view& line, bool& slack) {
+// goes on for SUBST_LINE_SLACK characters after it; lead as find_newline.
+bool read_text_line(Source* source, std::string_view& line, bool& slack, size_t& lead) {
     const std::string& text = *source->text;
     if (!source->text_limit) {
         const size_t binary_at = binary_line_start(text.data(), text.size(), 0);
@@ -226,7 +240,7 @@ bool read_text_line(Source* source, std::string_view& line, bool& slack) {
     }
     // The limit is where a line starts, or the end of the text.
     const size_t end = pos + std::min(*source->text_limit - pos, PHYSICAL_LINE_MAX);
-    const size_t newline = find_newline(text.data(), pos, end);
+    const size_t newline = find_newline(text.data(), pos, end, lead);
     const size_t length = (newline < end ? newline + 1 : end) - pos;
     line = std::string_view(text.data() + pos, length);
     source->buf_has_cr = span_has_cr(source, text.data(), pos, pos + length, text.size());
@@ -238,13 +252,14 @@ bool read_text_line(Source* source, std::string_view& line, bool& slack) {
 // Reads the next physical line: up to and including the next '\n', at most
 // PHYSICAL_LINE_MAX characters. It stays where it was read unless it had to be
 // assembled from two blocks: then it is in buf (in_buf). slack: where it was
-// read, SUBST_LINE_SLACK characters after it can be read. False at the end of
-// the input.
-bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bool& slack) {
+// read, SUBST_LINE_SLACK characters after it can be read. lead: its leading
+// blanks, or UNKNOWN. False at the end of the input.
+bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bool& slack, size_t& lead) {
     source->buf_has_cr = false;
     in_buf = false;
     slack = false;
-    if (source->text) return read_text_line(source, line, slack);
+    lead = UNKNOWN;
+    if (source->text) return read_text_line(source, line, slack, lead);
     std::string& buf = source->buf;
     bool assembling = false;  // the line began in an earlier block: its start is in buf
     for (;;) {
@@ -258,7 +273,8 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bo
         const size_t pos = source->read_pos;
         const size_t room = PHYSICAL_LINE_MAX - (assembling ? buf.size() : 0);
         const size_t end = pos + std::min(source->read_len - pos, room);
-        const size_t newline = find_newline(base, pos, end);
+        size_t first_lead;
+        const size_t newline = find_newline(base, pos, end, first_lead);
         const size_t length = (newline < end ? newline + 1 : end) - pos;
         const bool has_cr = span_has_cr(source, base, pos, pos + length, source->read_len);
         source->read_pos = pos + length;
@@ -268,6 +284,7 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bo
                 line = std::string_view(base + pos, length);
                 source->buf_has_cr = has_cr;
                 slack = true;
+                lead = first_lead;
                 return true;
             }
             buf.assign(base + pos, length);
@@ -722,7 +739,8 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         std::string_view line;
         bool in_buf;
         bool slack;
-        if (!read_physical_line(source, line, in_buf, slack)) {
+        size_t lead;
+        if (!read_physical_line(source, line, in_buf, slack, lead)) {
             source_close(source);
             return false;
         }
@@ -732,13 +750,14 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             if (source->buf_has_cr) repair_carriage_returns(source);
             line = source->buf;
             slack = false;
+            lead = UNKNOWN;
             // While a macro is recorded its lines go to the body as they are.
             if (source->macro) {
                 record_line(source);
                 continue;
             }
         }
-        const size_t lead = leading_blanks(line.data(), line.size());
+        if (lead == UNKNOWN) lead = leading_blanks(line.data(), line.size());
         if (may_be_word_directive(line, lead) && word_directive(source, line, lead)) {
             source->budget->used += line.size();
             continue;
