@@ -804,6 +804,50 @@ bool append_value(SubstIndex& index, std::string& out, Entry& equ) {
     return finish(index, out, nullptr) == Finish::DONE;
 }
 
+// n bytes copied between texts that do not overlap; a short piece in at most
+// two overlapping moves, without a call.
+inline void copy_bytes(char* to, const char* from, size_t n) {
+    if (n > 32) {
+        std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        char low[16];
+        char high[16];
+        std::memcpy(low, from, 16);
+        std::memcpy(high, from + n - 16, 16);
+        std::memcpy(to, low, 16);
+        std::memcpy(to + n - 16, high, 16);
+    } else if (n >= 8) {
+        const uint64_t low = load8(from);
+        const uint64_t high = load8(from + n - 8);
+        std::memcpy(to, &low, 8);
+        std::memcpy(to + n - 8, &high, 8);
+    } else if (n >= 4) {
+        uint32_t low;
+        uint32_t high;
+        std::memcpy(&low, from, 4);
+        std::memcpy(&high, from + n - 4, 4);
+        std::memcpy(to, &low, 4);
+        std::memcpy(to + n - 4, &high, 4);
+    } else if (n > 0) {
+        const char first = from[0];
+        const char middle = from[n / 2];
+        const char last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
+    }
+}
+
+// out = line, which it does not hold; no call when out was as long.
+inline void put_line(std::string& out, std::string_view line) {
+    if (line.size() > out.size()) {
+        out.assign(line);
+        return;
+    }
+    out.resize(line.size());
+    copy_bytes(out.data(), line.data(), line.size());
+}
+
 // The text copied into index.line with PAD zero bytes after it.
 const char* padded_copy(SubstIndex& index, std::string_view source) {
     const size_t size = source.size();
@@ -943,13 +987,13 @@ enum class Common { SAME, REWRITTEN, FRONT, TOO_LONG };
     char* to = out.data();
     size_t copied = 0;
     for (const Hit& hit : hits) {
-        std::memcpy(to, text + copied, hit.start - copied);
+        copy_bytes(to, text + copied, hit.start - copied);
         to += hit.start - copied;
-        std::memcpy(to, hit.value.data(), hit.value.size());
+        copy_bytes(to, hit.value.data(), hit.value.size());
         to += hit.value.size();
         copied = hit.stop;
     }
-    std::memcpy(to, text + copied, size - copied);
+    copy_bytes(to, text + copied, size - copied);
     return Common::REWRITTEN;
 }
 
@@ -1064,7 +1108,7 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
         const char* text = slack ? line.data() : padded_copy(*index, line);
         switch (substitute_common(*index, text, line.size(), out)) {
         case Common::SAME:
-            out.assign(line);
+            put_line(out, line);
             return LineSubst::SAME;
         case Common::REWRITTEN:
             return index->newline_in_values ? LineSubst::LINES : LineSubst::REWRITTEN;
