@@ -347,9 +347,11 @@ private:
         return end;
     }
 
-    // Out of the scan's loop, which then keeps its registers.
+    // Out of the scan's loop, which then keeps its registers. The run passed
+    // the pair filter, and mostly names a symbol then: the class filter is
+    // not asked.
     [[gnu::noinline]] Entry* lookup_padded(const char* text, size_t length) const {
-        return may_hold(text, length) ? probe_padded(text, length) : nullptr;
+        return probe_padded(text, length);
     }
 
     Entry* probe_padded(const char* text, size_t length) const {
