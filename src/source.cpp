@@ -2,9 +2,10 @@
 // blocks) or from a supplied text, line numbering, carriage-return repair,
 // substitution, the $ directives with the conditional stack, macro recording
 // with label suffixing, and nested inclusion through a child Source. A line is
-// looked at where it was read and copied once, into the line handed out, where
-// it is substituted; only a line that needs repair, spans two blocks, is
-// recorded into a macro or substitutes into several lines goes through buf.
+// looked at where it was read (the block has room after it for the scans of
+// substitution) and written once, into the line handed out, as substituted;
+// only a line that needs repair, spans two blocks, is recorded into a macro or
+// substitutes into several lines goes through buf.
 #include "source.h"
 
 #include <sys/stat.h>
@@ -114,10 +115,14 @@ inline size_t leading_blanks(const char* text, size_t size) {
     return at;
 }
 
+constexpr size_t UNKNOWN = SIZE_MAX;
+
 // The first '\n' in [from, end) of base, or end. Blocks of 16 are searched,
 // the last one ending at `end` (and so beginning before `from` if need be:
-// base holds at least 16 characters then).
-inline size_t find_newline(const char* base, size_t from, size_t end) {
+// base holds at least 16 characters then). The first block also tells where
+// the blanks that begin the text end, in `lead` (UNKNOWN when it does not).
+inline size_t find_newline(const char* base, size_t from, size_t end, size_t& lead) {
+    lead = UNKNOWN;
 #if defined(__SSE2__)
     if (end >= 16) {
         const __m128i newline = _mm_set1_epi8('\n');
@@ -126,6 +131,16 @@ inline size_t find_newline(const char* base, size_t from, size_t end) {
             return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)));
         };
         size_t at = from;
+        if (at + 16 <= end) {
+            // A newline is no blank: the first other character is in the line.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+            const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+            const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blanks)) & 0xffffu;
+            if (others) lead = static_cast<size_t>(std::countr_zero(others));
+            if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))))
+                return at + static_cast<size_t>(std::countr_zero(bits));
+            at += 16;
+        }
         for (; at + 16 <= end; at += 16)
             if (const unsigned bits = found(at)) return at + static_cast<size_t>(std::countr_zero(bits));
         if (at == end) return end;
@@ -157,14 +172,15 @@ bool fill_read_buffer(Source* source) {
         return false;
     }
     if (!source->stream || source->read_end) return false;
-    if (source->read_buf.empty()) source->read_buf.resize(READ_BLOCK);
+    // Room after the block: a line cut from it is substituted where it is.
+    if (source->read_buf.empty()) source->read_buf.resize(READ_BLOCK + SUBST_LINE_SLACK);
     // A pipe or a terminal may keep us waiting: what was reported is shown first.
     if (source->may_block) flush_diagnostics(*source->symtab->diag);
     // One read call, not fread: a pipe hands out what it has, and the lines
     // already written to it are assembled while the writer is still busy.
     ssize_t result;
     do {
-        result = ::read(fileno(source->stream), source->read_buf.data(), source->read_buf.size());
+        result = ::read(fileno(source->stream), source->read_buf.data(), READ_BLOCK);
     } while (result < 0 && errno == EINTR);
     if (result <= 0) {
         source->read_end = true;
@@ -208,8 +224,9 @@ bool span_has_cr(Source* source, const char* base, size_t from, size_t to, size_
     return source->next_cr < to;
 }
 
-// Supplied-text mode: the next physical line, cut in place.
-bool read_text_line(Source* source, std::string_view& line) {
+// Supplied-text mode: the next physical line, cut in place. slack: the text
+// goes on for SUBST_LINE_SLACK characters after it; lead as find_newline.
+bool read_text_line(Source* source, std::string_view& line, bool& slack, size_t& lead) {
     const std::string& text = *source->text;
     if (!source->text_limit) {
         const size_t binary_at = binary_line_start(text.data(), text.size(), 0);
@@ -223,22 +240,26 @@ bool read_text_line(Source* source, std::string_view& line) {
     }
     // The limit is where a line starts, or the end of the text.
     const size_t end = pos + std::min(*source->text_limit - pos, PHYSICAL_LINE_MAX);
-    const size_t newline = find_newline(text.data(), pos, end);
+    const size_t newline = find_newline(text.data(), pos, end, lead);
     const size_t length = (newline < end ? newline + 1 : end) - pos;
     line = std::string_view(text.data() + pos, length);
     source->buf_has_cr = span_has_cr(source, text.data(), pos, pos + length, text.size());
     source->text_pos = pos + length;
+    slack = text.size() - source->text_pos >= SUBST_LINE_SLACK;
     return true;
 }
 
 // Reads the next physical line: up to and including the next '\n', at most
 // PHYSICAL_LINE_MAX characters. It stays where it was read unless it had to be
-// assembled from two blocks: then it is in buf (in_buf). False at the end of
-// the input.
-bool read_physical_line(Source* source, std::string_view& line, bool& in_buf) {
+// assembled from two blocks: then it is in buf (in_buf). slack: where it was
+// read, SUBST_LINE_SLACK characters after it can be read. lead: its leading
+// blanks, or UNKNOWN. False at the end of the input.
+bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bool& slack, size_t& lead) {
     source->buf_has_cr = false;
     in_buf = false;
-    if (source->text) return read_text_line(source, line);
+    slack = false;
+    lead = UNKNOWN;
+    if (source->text) return read_text_line(source, line, slack, lead);
     std::string& buf = source->buf;
     bool assembling = false;  // the line began in an earlier block: its start is in buf
     for (;;) {
@@ -252,7 +273,8 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf) {
         const size_t pos = source->read_pos;
         const size_t room = PHYSICAL_LINE_MAX - (assembling ? buf.size() : 0);
         const size_t end = pos + std::min(source->read_len - pos, room);
-        const size_t newline = find_newline(base, pos, end);
+        size_t first_lead;
+        const size_t newline = find_newline(base, pos, end, first_lead);
         const size_t length = (newline < end ? newline + 1 : end) - pos;
         const bool has_cr = span_has_cr(source, base, pos, pos + length, source->read_len);
         source->read_pos = pos + length;
@@ -261,6 +283,8 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf) {
             if (complete) {
                 line = std::string_view(base + pos, length);
                 source->buf_has_cr = has_cr;
+                slack = true;
+                lead = first_lead;
                 return true;
             }
             buf.assign(base + pos, length);
@@ -714,7 +738,9 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         if (source->ended) return false;
         std::string_view line;
         bool in_buf;
-        if (!read_physical_line(source, line, in_buf)) {
+        bool slack;
+        size_t lead;
+        if (!read_physical_line(source, line, in_buf, slack, lead)) {
             source_close(source);
             return false;
         }
@@ -723,33 +749,41 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             if (!in_buf) source->buf.assign(line);
             if (source->buf_has_cr) repair_carriage_returns(source);
             line = source->buf;
+            slack = false;
+            lead = UNKNOWN;
             // While a macro is recorded its lines go to the body as they are.
             if (source->macro) {
                 record_line(source);
                 continue;
             }
         }
-        const size_t lead = leading_blanks(line.data(), line.size());
+        if (lead == UNKNOWN) lead = leading_blanks(line.data(), line.size());
         if (may_be_word_directive(line, lead) && word_directive(source, line, lead)) {
             source->budget->used += line.size();
             continue;
         }
-        // The line is substituted where it is handed out. A physical line has
-        // a newline at most at its end, and keeps it so unless a macro expands
-        // or an equ value brings one. Lines that a word spelling of a
+        // The line is substituted into the line handed out. A physical line
+        // has a newline at most at its end, and keeps it so unless a macro
+        // expands or an equ value brings one. Lines that a word spelling of a
         // conditional skips are not substituted.
-        out.clear();
-        out.append(line.data(), line.size());
         size_t first = lead;
         bool one_line = true;
         if (source->false_word_levels == 0) {
-            const int expansions_before = source->symtab->expansion_count;
-            if (!symtab_substitute(source->symtab, out)) {
+            switch (symtab_substitute_line(source->symtab, line, slack, out)) {
+            case LineSubst::SAME:
+                break;
+            case LineSubst::ENDLESS:
                 source_error(source, "Macro expansion does not terminate.");
                 continue;
+            case LineSubst::LINES:
+                one_line = false;
+                [[fallthrough]];
+            case LineSubst::REWRITTEN:
+                first = leading_blanks(out.data(), out.size());
+                break;
             }
-            one_line = source->symtab->expansion_count == expansions_before && symtab_values_one_line(source->symtab);
-            first = leading_blanks(out.data(), out.size());
+        } else {
+            out.assign(line.data(), line.size());
         }
         source->budget->used += out.size();
         if (first == out.size()) continue;

@@ -19,10 +19,11 @@
 // index cannot follow (an equ or empty name that is no word run) switches the
 // table to the direct rule.
 // Most lines take a shorter way: the line is scanned once (16 bytes at a time,
-// over a zero-padded copy) for runs that name a symbol; when the first is not
-// the front, no macro expands, and when every equ found has a value that no
-// older equ rewrites (noted per equ until the index changes), the result is
-// the line with those values put in.
+// where it is when the bytes after it can be read, else over a padded copy)
+// for runs that name a symbol; when the first is not the front, no macro
+// expands, and when every equ found has a value that no older equ rewrites
+// (noted per equ until the index changes), the result is the line with those
+// values put in, written once. A line that keeps its text is only copied.
 
 #include <algorithm>
 #include <array>
@@ -252,20 +253,27 @@ public:
     }
 
     // The first word run in text[at, end) that names an entry, or none; at is
-    // 0 or the end of a run. The run is [start, stop). text is padded (PAD).
+    // 0 or the end of a run. The run is [start, stop). PAD bytes after end are
+    // read, whatever they hold.
     Entry* next_name(const char* text, size_t at, size_t end, size_t& start, size_t& stop) const {
         unsigned carry = 0;  // 1 when the character before the block is a word character
         const RangeTest range = range_;
         for (; at < end; at += 16) {
-            const Bits classified = classified_bits(text + at, range);  // no word character in the padding
+            Bits classified = classified_bits(text + at, range);
+            if (end - at < 16) {
+                // Nothing past the end counts.
+                const unsigned inside = (1u << (end - at)) - 1;
+                classified.word &= inside;
+                classified.first &= inside;
+            }
             const unsigned bits = classified.word;
             for (unsigned starts = classified.first & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
                 const size_t offset = static_cast<size_t>(std::countr_zero(starts));
                 const size_t run = at + offset;
-                if (!pair_present(static_cast<unsigned char>(text[run]), static_cast<unsigned char>(text[run + 1])))
-                    continue;
+                const unsigned char second = run + 1 < end ? static_cast<unsigned char>(text[run + 1]) : 0;
+                if (!pair_present(static_cast<unsigned char>(text[run]), second)) continue;
                 size_t run_end = run + static_cast<size_t>(std::countr_one(bits >> offset));
-                if (run_end == at + 16) run_end = padded_run_end(text, run_end);
+                if (run_end == at + 16) run_end = run_end_after(text, run_end, end);
                 if (Entry* entry = lookup_padded(text + run, run_end - run)) {
                     start = run;
                     stop = run_end;
@@ -329,17 +337,21 @@ public:
     }
 
 private:
-    // The end of a word run that goes on at `at`, in a padded text.
-    static size_t padded_run_end(const char* text, size_t at) {
-        for (;; at += 16) {
+    // The end of a word run that goes on at `at`, at most end (PAD bytes after
+    // end are read).
+    static size_t run_end_after(const char* text, size_t at, size_t end) {
+        for (; at < end; at += 16) {
             const unsigned run = static_cast<unsigned>(std::countr_one(word_bits(text + at)));
-            if (run < 16) return at + run;
+            if (run < 16) return std::min(at + run, end);
         }
+        return end;
     }
 
-    // Out of the scan's loop, which then keeps its registers.
+    // Out of the scan's loop, which then keeps its registers. The run passed
+    // the pair filter, and mostly names a symbol then: the class filter is
+    // not asked.
     [[gnu::noinline]] Entry* lookup_padded(const char* text, size_t length) const {
-        return may_hold(text, length) ? probe_padded(text, length) : nullptr;
+        return probe_padded(text, length);
     }
 
     Entry* probe_padded(const char* text, size_t length) const {
@@ -794,6 +806,50 @@ bool append_value(SubstIndex& index, std::string& out, Entry& equ) {
     return finish(index, out, nullptr) == Finish::DONE;
 }
 
+// n bytes copied between texts that do not overlap; a short piece in at most
+// two overlapping moves, without a call.
+inline void copy_bytes(char* to, const char* from, size_t n) {
+    if (n > 32) {
+        std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        char low[16];
+        char high[16];
+        std::memcpy(low, from, 16);
+        std::memcpy(high, from + n - 16, 16);
+        std::memcpy(to, low, 16);
+        std::memcpy(to + n - 16, high, 16);
+    } else if (n >= 8) {
+        const uint64_t low = load8(from);
+        const uint64_t high = load8(from + n - 8);
+        std::memcpy(to, &low, 8);
+        std::memcpy(to + n - 8, &high, 8);
+    } else if (n >= 4) {
+        uint32_t low;
+        uint32_t high;
+        std::memcpy(&low, from, 4);
+        std::memcpy(&high, from + n - 4, 4);
+        std::memcpy(to, &low, 4);
+        std::memcpy(to + n - 4, &high, 4);
+    } else if (n > 0) {
+        const char first = from[0];
+        const char middle = from[n / 2];
+        const char last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
+    }
+}
+
+// out = line, which it does not hold; no call when out was as long.
+inline void put_line(std::string& out, std::string_view line) {
+    if (line.size() > out.size()) {
+        out.assign(line);
+        return;
+    }
+    out.resize(line.size());
+    copy_bytes(out.data(), line.data(), line.size());
+}
+
 // The text copied into index.line with PAD zero bytes after it.
 const char* padded_copy(SubstIndex& index, std::string_view source) {
     const size_t size = source.size();
@@ -889,26 +945,27 @@ bool finish_into(SubstIndex& index, std::string& buf) {
 
 bool substitute_macros(SymTab* table, std::string& buf);
 
+enum class Common { SAME, REWRITTEN, FRONT, TOO_LONG };
+
 // The common line, found in one scan: its front stays as it is (so no macro
 // expands), and every run that names an equ is replaced by the value. Runs
-// that name no symbol, and macros past the front, stay.
-bool substitute_indexed(SymTab* table, std::string& buf) {
-    SubstIndex& index = *table->subst;
-    const size_t size = buf.size();
+// that name no symbol, and macros past the front, stay. text holds size
+// characters with PAD readable bytes after them. REWRITTEN: the result is in
+// out (which is not text); SAME: it is the text, out untouched; FRONT: the
+// front may be rewritten (substitute_macros), out untouched.
+[[gnu::always_inline]] inline Common substitute_common(SubstIndex& index, const char* text, size_t size, std::string& out) {
     if (index.odd_macro_count) {
         size_t front = 0;
-        while (front < size && (buf[front] == ' ' || buf[front] == '\t')) front++;
-        if (front < size && !index.odd_macros[static_cast<unsigned char>(buf[front])].empty())
-            return substitute_macros(table, buf);
+        while (front < size && (text[front] == ' ' || text[front] == '\t')) front++;
+        if (front < size && !index.odd_macros[static_cast<unsigned char>(text[front])].empty()) return Common::FRONT;
     }
-    const char* text = padded_copy(index, buf);
     size_t start = 0;
     size_t stop = 0;
     Entry* entry = index.words.next_name(text, 0, size, start, stop);
-    if (!entry) return size <= SUBST_MAX_TEXT;
+    if (!entry) return size <= SUBST_MAX_TEXT ? Common::SAME : Common::TOO_LONG;
     size_t before = start;
     while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) before--;
-    if (before == 0) return substitute_macros(table, buf);  // the run is the front
+    if (before == 0) return Common::FRONT;  // the run is the front
     // Mostly every equ found has a final value: the runs to replace are
     // gathered with the length of the result, which is then written once.
     std::vector<Hit>& hits = index.hits;
@@ -917,27 +974,43 @@ bool substitute_indexed(SymTab* table, std::string& buf) {
     for (Entry* found = entry; found; found = index.words.next_name(text, stop, size, start, stop)) {
         if (found->kind != SYM_EQU) continue;
         if (!value_is_final(index, *found)) {
-            const Finish done = rewrite_runs(index, text, size, NOT_INSERTED, nullptr, 0, 0, buf,
-                                             [&](size_t first) { buf.resize(first); });
-            return done == Finish::TOO_LONG ? false : buf.size() <= SUBST_MAX_TEXT;
+            const Finish done = rewrite_runs(index, text, size, NOT_INSERTED, nullptr, 0, 0, out,
+                                             [&](size_t first) { out.assign(text, first); });
+            if (done == Finish::TOO_LONG) return Common::TOO_LONG;
+            if (done == Finish::UNCHANGED) return size <= SUBST_MAX_TEXT ? Common::SAME : Common::TOO_LONG;
+            return Common::REWRITTEN;
         }
         hits.push_back({start, stop, found->value});
         length = length - (stop - start) + found->value.size();
     }
-    if (length > SUBST_MAX_TEXT) return false;
-    if (hits.empty()) return true;
-    buf.resize(length);
-    char* out = buf.data();
+    if (length > SUBST_MAX_TEXT) return Common::TOO_LONG;
+    if (hits.empty()) return Common::SAME;
+    out.resize(length);
+    char* to = out.data();
     size_t copied = 0;
     for (const Hit& hit : hits) {
-        std::memcpy(out, text + copied, hit.start - copied);
-        out += hit.start - copied;
-        std::memcpy(out, hit.value.data(), hit.value.size());
-        out += hit.value.size();
+        copy_bytes(to, text + copied, hit.start - copied);
+        to += hit.start - copied;
+        copy_bytes(to, hit.value.data(), hit.value.size());
+        to += hit.value.size();
         copied = hit.stop;
     }
-    std::memcpy(out, text + copied, size - copied);
-    return true;
+    copy_bytes(to, text + copied, size - copied);
+    return Common::REWRITTEN;
+}
+
+bool substitute_indexed(SymTab* table, std::string& buf) {
+    SubstIndex& index = *table->subst;
+    switch (substitute_common(index, padded_copy(index, buf), buf.size(), buf)) {
+    case Common::SAME:
+    case Common::REWRITTEN:
+        return true;
+    case Common::FRONT:
+        return substitute_macros(table, buf);
+    case Common::TOO_LONG:
+        break;
+    }
+    return false;
 }
 
 // A line whose front may be rewritten: it is followed from the newest symbol
@@ -1026,6 +1099,38 @@ bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, in
 }
 
 bool symtab_values_one_line(const SymTab* table) { return !table->subst || !table->subst->newline_in_values; }
+
+LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slack, std::string& out) {
+    SubstIndex* index = table->subst.get();
+    if (!index || (index->words.size() == 0 && index->odd_macro_count == 0 && index->direct_only.empty())) {
+        out.assign(line);
+        return LineSubst::SAME;
+    }
+    if (index->direct_only.empty()) {
+        const char* text = slack ? line.data() : padded_copy(*index, line);
+        switch (substitute_common(*index, text, line.size(), out)) {
+        case Common::SAME:
+            put_line(out, line);
+            return LineSubst::SAME;
+        case Common::REWRITTEN:
+            return index->newline_in_values ? LineSubst::LINES : LineSubst::REWRITTEN;
+        case Common::TOO_LONG:
+            return LineSubst::ENDLESS;
+        case Common::FRONT:
+            break;
+        }
+    }
+    // The whole rule, over a copy of the line.
+    out.assign(line);
+    const int count_before = table->expansion_count;
+    const bool done = index->direct_only.empty() ? substitute_macros(table, out) : substitute_direct(table, out);
+    if (!done) {
+        table->expansion_count = count_before;
+        return LineSubst::ENDLESS;
+    }
+    return table->expansion_count == count_before && !index->newline_in_values ? LineSubst::REWRITTEN
+                                                                                : LineSubst::LINES;
+}
 
 bool symtab_substitute(SymTab* table, std::string& buf) {
     if (!table->subst) return true;  // no equ or macro yet

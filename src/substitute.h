@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "SymTab.h"
 
@@ -21,6 +22,20 @@ inline constexpr int SUBST_MAX_EXPANSIONS = 1000;
 // expansion_count is then as before the call and buf is unspecified (the caller
 // reports it and hands out nothing for the line).
 bool symtab_substitute(SymTab* table, std::string& buf);
+// How symtab_substitute_line left a line.
+enum class LineSubst {
+    SAME,       // as it was
+    REWRITTEN,  // rewritten, with the newlines of the line and no others
+    LINES,      // rewritten, perhaps with newlines of its own (a macro expanded or an equ value holds one)
+    ENDLESS,    // the expansion does not terminate, as when symtab_substitute is false
+};
+// Readable bytes after a line (of any value) that let symtab_substitute_line
+// scan it where it is rather than in a padded copy.
+inline constexpr size_t SUBST_LINE_SLACK = 16;
+// symtab_substitute of a line given as a view, into out (which must not hold
+// the line): the result is in out unless ENDLESS. slack: SUBST_LINE_SLACK
+// bytes after the line can be read.
+LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slack, std::string& out);
 // True while no equ value holds a newline: a line then gains a newline from
 // substitution only through a macro expansion (which counts in expansion_count).
 bool symtab_values_one_line(const SymTab* table);
