@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct Program;
 
@@ -41,7 +42,9 @@ struct Operand {
     int32_t value = 0;
     int reg = REG_NONE;
     int reg2 = REG_NONE;
-    std::string expr;     // the symbol (of an expression: its first label), empty for a number
+    // The symbol (of an expression: its first label), empty for a number: a
+    // view into the statement's line, which outlives the operand.
+    std::string_view expr;
     int32_t expression = -1;  // the table's index of an expression naming labels, or -1
     int32_t line = 0;
     std::string file;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Operand.h"
 #include "Parser.h"
@@ -35,6 +36,11 @@ enum class ValueRead {
 // reads further than they do, or where they read nothing; so every line that
 // read a value before keeps its meaning.
 ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr);
+// The same with the symbol as a view into the line (set only when a symbol
+// expression is read) and, when first_name is given, the view of an
+// expression's first label there: nothing is copied.
+ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string_view& symbol, Expression& expr,
+                     std::string_view* first_name = nullptr);
 // The expression's value now, for the directives that need it at once: its
 // names must be symbols with a value. Reports "Undefined symbol: NAME" or
 // "Division by zero." and gives false otherwise.

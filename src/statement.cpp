@@ -129,13 +129,14 @@ void assemble_data(Parser* parser, LineState& state, DataSize size) {
     auto note = [&] { program_note_source(image, parser->line_no, parser->file, SRC_DATA); };
     do {
         int32_t number = 0;
+        std::string_view symbol;  // in the line
         Expression expr;
         if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
             note();
             program_emit_string(image, state.text);
             continue;
         }
-        const ValueRead read = read_value(parser, true, number, state.text, expr);
+        const ValueRead read = read_value(parser, true, number, symbol, expr);
         switch (read) {
         case ValueRead::NUMBER:
             note();
@@ -154,7 +155,7 @@ void assemble_data(Parser* parser, LineState& state, DataSize size) {
             // A long's label fills its low word; the high word stays zero.
             if (size == DataSize::LONG) program_emit_word(image, 0);
             if (read == ValueRead::SYMBOL) {
-                symtab_reference(image->symtab, state.text, program_pc(image), type, parser->line_no, parser->file);
+                symtab_reference(image->symtab, symbol, program_pc(image), type, parser->line_no, parser->file);
             } else {
                 const int32_t kept = symtab_keep_expression(image->symtab, std::move(expr));
                 symtab_reference_expression(image->symtab, kept, program_pc(image), type, parser->line_no,
@@ -194,7 +195,7 @@ void assemble_fcc(Parser* parser) {
 // A value needed at once (org, rmb, ds): false after reporting.
 bool immediate_value(Parser* parser, int32_t& number) {
     Expression expr;
-    std::string unused_symbol;
+    std::string_view unused_symbol;
     switch (read_value(parser, false, number, unused_symbol, expr)) {
     case ValueRead::NUMBER: return true;
     case ValueRead::EXPRESSION: return evaluate_now(parser, expr, number);
@@ -280,7 +281,7 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
         op.value = 0;
         op.reg = REG_NONE;
         op.reg2 = REG_NONE;
-        op.expr.clear();
+        op.expr = {};
         op.expression = -1;
         op.line = parser->line_no;
     }
