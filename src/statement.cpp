@@ -16,7 +16,7 @@ namespace {
 enum class LineResult { Next, CheckEnd, Abandon, EndSource };
 
 struct LineState {
-    std::string label;
+    std::string_view label;  // in the line
     std::string text;
     Operand operands[3];
 };
@@ -99,7 +99,7 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
         parser_error(parser, "Expected integer, string, literal char or symbol");
         return LineResult::Next;
     }
-    symtab_add(parser->program->symtab, state.label, value, SYM_EQU, parser->line_no, parser->file);
+    symtab_add(parser->program->symtab, std::string(state.label), value, SYM_EQU, parser->line_no, parser->file);
     return LineResult::CheckEnd;
 }
 
@@ -442,7 +442,8 @@ bool define_label(Parser* parser, LineState& state) {
     skip_space(parser);
     const bool may_be_equ = parser->ptr < parser->buf.size() && ascii_upper(parser->buf[parser->ptr]) == 'E';
     if (may_be_equ && eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
-    program_define_label(parser->program, state.label, parser->line_no, parser->file);
+    Program* image = parser->program;
+    symtab_define_label(image->symtab, state.label, program_pc(image), parser->line_no, parser->file);
     return true;
 }
 
@@ -457,7 +458,11 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     if (comment != std::string::npos) buf.resize(comment);
 
     // Most lines are indented: no label to read.
-    if (!buf.empty() && is_ident_char(buf[0]) && eat_label(parser, state.label)) {
+    if (!buf.empty() && is_ident_char(buf[0])) {
+        size_t end = 1;
+        while (end < buf.size() && is_ident_char(buf[end])) end++;
+        state.label = std::string_view(buf.data(), end);
+        parser->ptr = end;
         eat_char(parser, ':');
         if (!define_label(parser, state)) return LineResult::Next;
     }
@@ -476,7 +481,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
         buf[word_start + word.size()] == ':' && !mnemonic_lookup(word.data(), word.size()) &&
         !directive_of(word)) {
-        state.label.assign(word);
+        state.label = word;
         parser->ptr = word_start + word.size() + 1;
         if (!define_label(parser, state)) return LineResult::Next;
         skip_space(parser);
