@@ -157,32 +157,6 @@ private:
 
 }  // namespace
 
-namespace {
-// The characters after which no expression reads further: the ends of an operand.
-constexpr std::array<bool, 256> VALUE_END = [] {
-    std::array<bool, 256> table{};
-    for (const char c : std::string_view(",;\n\r])")) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
-// The binary operators' first characters, which continue an expression after blanks.
-constexpr std::array<bool, 256> OPERATOR_START = [] {
-    std::array<bool, 256> table{};
-    for (const char c : std::string_view("*/%+-<>=!&^|")) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
-}  // namespace
-
-bool value_may_continue(const Parser* parser, size_t end) {
-    const std::string& buf = parser->buf;
-    if (end >= buf.size()) return false;
-    const char next = buf[end];
-    if (VALUE_END[static_cast<unsigned char>(next)]) return false;
-    if (next != ' ' && next != '\t') return true;
-    end = blanks_end(buf.data(), buf.size(), end);
-    if (end >= buf.size()) return false;
-    return OPERATOR_START[static_cast<unsigned char>(buf[end])];
-}
-
 bool operand_ends_at(const Parser* parser, size_t at) {
     const std::string& buf = parser->buf;
     while (at < buf.size() && (buf[at] == ' ' || buf[at] == '\t')) at++;

@@ -35,7 +35,7 @@ size_t comment_start(const std::string& buf) {
         size_t at = 0;
         while (at < buf.size() && is_ident_char(buf[at])) at++;  // a label
         if (at < buf.size() && buf[at] == ':') at++;
-        while (at < buf.size() && (buf[at] == ' ' || buf[at] == '\t')) at++;
+        at = blanks_end(buf.data(), buf.size(), at);
         if (buf.size() - at > 4 && same_ignoring_case(std::string_view(buf).substr(at, 3), "fcc") &&
             (buf[at + 3] == ' ' || buf[at + 3] == '\t')) {
             at += 3;
