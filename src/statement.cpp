@@ -209,7 +209,8 @@ bool immediate_value(Parser* parser, int32_t& number) {
 
 // Reads one operand into op; on failure reports `message` and gives false.
 // more: the statement wants a further operand after this one.
-bool read_operand(Parser* parser, Operand& op, const char* message, bool more = false) {
+// In line at each use: it only wraps parse_operand.
+[[gnu::always_inline]] inline bool read_operand(Parser* parser, Operand& op, const char* message, bool more = false) {
     parser->more_operands = more;
     const bool read = parse_operand(parser, op);
     parser->more_operands = false;
@@ -242,7 +243,9 @@ bool read_register(Parser* parser, Operand& op, bool (*reader)(Parser*, int&)) {
     return false;
 }
 
-LineResult encode(Parser* parser, const MnemonicEntry* entry, Operand* ops, void (*encoder)(const Encoding&)) {
+// In line at each use, as read_operand.
+[[gnu::always_inline]] inline LineResult encode(Parser* parser, const MnemonicEntry* entry, Operand* ops,
+                                                void (*encoder)(const Encoding&)) {
     // Only a symbolic operand records a reference, which names the file.
     for (int i = 0; i < 3; i++)
         if (!ops[i].expr.empty() && ops[i].file != parser->file) ops[i].file = parser->file;
