@@ -198,10 +198,36 @@ inline size_t word_end_at(const std::string& buf, size_t from) {
     while (from < size && is_ident_char(text[from])) from++;
     return from;
 }
-}  // namespace
 
-ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string_view& symbol, Expression& expr,
-                     std::string_view* first_name) {
+// read_value past the older readers: the expression, taken where it reads
+// further than they did (to old_end) and ends its operand.
+ValueRead read_further(Parser* parser, size_t start, ValueRead old, size_t old_end, int32_t& number, Expression& expr,
+                       std::string_view* first_name) {
+    parser->ptr = start;
+    const bool parsed = read_expression(parser, expr, first_name);
+    const size_t expr_end = parser->ptr;
+    // Only a complete operand: what follows the expression ends it. Otherwise
+    // the line keeps what the older readers made of it, diagnostics included.
+    const bool take_expression =
+        parsed && (old == ValueRead::NONE || expr_end > old_end) && operand_ends_at(parser, expr_end);
+    if (!take_expression) {
+        parser->ptr = old_end;
+        return old;
+    }
+    if (!expr.names.empty()) return ValueRead::EXPRESSION;
+    if (expression_constant(expr, number) == EvalStatus::DIVISION_BY_ZERO) {
+        parser_error(parser, "Division by zero.");
+        parser->evaluation_failed = true;
+        return ValueRead::FAILED;
+    }
+    return ValueRead::NUMBER;
+}
+
+// read_value, in line where the operands are read: most values end where the
+// older readers end, and only an expression is read by a call.
+[[gnu::always_inline]] inline ValueRead read_value_here(Parser* parser, bool symbols, int32_t& number,
+                                                        std::string_view& symbol, Expression& expr,
+                                                        std::string_view* first_name) {
     skip_space(parser);
     const std::string& buf = parser->buf;
     const size_t start = parser->ptr;
@@ -223,24 +249,13 @@ ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string_
     parser->ptr = old_end;
     // Most values end where the older readers end: no expression is read then.
     if (old != ValueRead::NONE && !value_may_continue(parser, old_end)) return old;
-    parser->ptr = start;
-    const bool parsed = read_expression(parser, expr, first_name);
-    const size_t expr_end = parser->ptr;
-    // Only a complete operand: what follows the expression ends it. Otherwise
-    // the line keeps what the older readers made of it, diagnostics included.
-    const bool take_expression =
-        parsed && (old == ValueRead::NONE || expr_end > old_end) && operand_ends_at(parser, expr_end);
-    if (!take_expression) {
-        parser->ptr = old_end;
-        return old;
-    }
-    if (!expr.names.empty()) return ValueRead::EXPRESSION;
-    if (expression_constant(expr, number) == EvalStatus::DIVISION_BY_ZERO) {
-        parser_error(parser, "Division by zero.");
-        parser->evaluation_failed = true;
-        return ValueRead::FAILED;
-    }
-    return ValueRead::NUMBER;
+    return read_further(parser, start, old, old_end, number, expr, first_name);
+}
+}  // namespace
+
+ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string_view& symbol, Expression& expr,
+                     std::string_view* first_name) {
+    return read_value_here(parser, symbols, number, symbol, expr, first_name);
 }
 
 ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr) {
@@ -298,7 +313,7 @@ bool parse_operand(Parser* parser, Operand& op) {
 
     if (first == '#') {
         parser->ptr++;
-        const ValueRead read = read_value(parser, true, op.value, symbol, expr, &first_name);
+        const ValueRead read = read_value_here(parser, true, op.value, symbol, expr, &first_name);
         switch (read) {
         case ValueRead::NUMBER: op.kind = OPND_IMM; return true;
         case ValueRead::SYMBOL:
@@ -350,7 +365,8 @@ bool parse_operand(Parser* parser, Operand& op) {
 
     // A '[' is read below; a value never starts with one. The scan position
     // is where `first` is (a register probe that fails returns to it).
-    const ValueRead read = first == '[' ? ValueRead::NONE : read_value(parser, true, op.value, symbol, expr, &first_name);
+    const ValueRead read =
+        first == '[' ? ValueRead::NONE : read_value_here(parser, true, op.value, symbol, expr, &first_name);
     if (read == ValueRead::FAILED) return false;
     if (read == ValueRead::NUMBER) {
         size_t after_number = parser->ptr;
