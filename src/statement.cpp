@@ -1,6 +1,10 @@
 #include "statement.h"
 
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Operand.h"
 #include "Parser.h"
@@ -25,9 +29,59 @@ struct LineState {
 // holds (a quote counts only when it is closed on the line), or else the first
 // newline; npos when there is neither. The text of fcc is quoted by any
 // delimiter.
-size_t comment_start(const std::string& buf) {
+// The first ';' or newline of buf, or npos: sixteen bytes at a time where
+// the line is that long, eight where it is shorter (most lines end in their
+// newline and have no ';').
+inline size_t first_semicolon_or_newline(const std::string& buf) {
+    const char* text = buf.data();
+    const size_t size = buf.size();
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const __m128i semicolon = _mm_set1_epi8(';'), newline = _mm_set1_epi8('\n');
+        // Bit i set: byte i of the 16 at `at` is one of the two.
+        auto found = [&](size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, semicolon), _mm_cmpeq_epi8(v, newline))));
+        };
+        size_t at = 0;
+        for (; at + 16 <= size; at += 16)
+            if (const unsigned bits = found(at)) return at + static_cast<size_t>(std::countr_zero(bits));
+        if (at == size) return std::string::npos;
+        // The last 16 bytes, overlapping those already seen.
+        const unsigned bits = found(size - 16) >> (at - (size - 16));
+        return bits ? at + static_cast<size_t>(std::countr_zero(bits)) : std::string::npos;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size >= 8 && size <= 16) {
+            constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full, ONES = 0x0101010101010101ull;
+            // The high bit of each byte of x that is zero, exactly.
+            auto zero_bytes = [](uint64_t x) { return ~(((x & LOW7) + LOW7) | x | LOW7); };
+            auto found = [&](size_t at) {
+                uint64_t x;
+                std::memcpy(&x, text + at, 8);
+                return zero_bytes(x ^ (ONES * ';')) | zero_bytes(x ^ (ONES * '\n'));
+            };
+            // Two words that may overlap: the first eight bytes and the last eight.
+            if (const uint64_t bits = found(0)) return static_cast<size_t>(std::countr_zero(bits)) / 8;
+            if (const uint64_t bits = found(size - 8)) return size - 8 + static_cast<size_t>(std::countr_zero(bits)) / 8;
+            return std::string::npos;
+        }
+    }
     const size_t semicolon = buf.find(';');
-    if (semicolon == std::string::npos) return buf.find('\n');
+    return semicolon != std::string::npos ? semicolon : buf.find('\n');
+}
+
+size_t comment_start(const std::string& buf) {
+    size_t semicolon = first_semicolon_or_newline(buf);
+    if (semicolon == std::string::npos) return semicolon;
+    if (buf[semicolon] == '\n') {
+        // The first ';' counts wherever it is; without one the newline ends the statement.
+        const size_t newline = semicolon;
+        semicolon = buf.find(';', newline + 1);
+        if (semicolon == std::string::npos) return newline;
+    }
     // Most lines: no quote in front of the first ';' and no fcc.
     const bool quoted = std::memchr(buf.data(), '"', semicolon) || std::memchr(buf.data(), '\'', semicolon);
     size_t fcc_text = std::string::npos;
