@@ -104,13 +104,6 @@ int op_abdxys(const Operand& op) {
 
 int op_abcdxys(const Operand& op) { return op.reg == REG_CCR ? 2 : op_abdxys(op); }
 
-bool fits_opr8i(const Operand& op) { return op.kind == OPND_IMM && op.value >= -128 && op.value <= 255; }
-bool fits_opr16i(const Operand& op) { return op.kind == OPND_IMM && op.value >= -65536 && op.value <= 65535; }
-bool fits_opr8a(const Operand& op, Program*) {
-    return op.kind == OPND_ADDR && !has_symbol(op) && op.value >= -128 && op.value <= 255;
-}
-bool fits_opr16a(const Operand& op) { return op.kind == OPND_ADDR; }
-
 // A symbolic offset always takes the 16-bit forms: its value is known only at resolution.
 bool fits_oprx0_xysp(const Operand& op) {
     switch (op.kind) {
@@ -275,19 +268,6 @@ void encode_indexed(const Operand& op, IndexedForm form, Program* image) {
     case IDX_NONE: break;
     }
     fatal("Operand", "Mode not understood");
-}
-
-bool fitsMode(const Operand& op, Program* image, int mode) {
-    switch (mode) {
-    case MODE_INH: return true;
-    case MODE_IMM8: return fits_opr8i(op);
-    case MODE_IMM16: return fits_opr16i(op);
-    case MODE_DIR: return fits_opr8a(op, image);
-    case MODE_EXT:
-    case MODE_SPECIAL: return fits_opr16a(op);
-    case MODE_IDX: return indexed_form(op) != IDX_NONE;
-    default: fatal("Operand", "Mode not understood");
-    }
 }
 
 void encode_mode(const Operand& op, Program* image, int mode) {

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "diag.h"
+#include "opcode_tables.h"
 
 struct Program;
 
@@ -41,7 +45,9 @@ struct Operand {
     int32_t value = 0;
     int reg = REG_NONE;
     int reg2 = REG_NONE;
-    std::string expr;     // the symbol (of an expression: its first label), empty for a number
+    // The symbol (of an expression: its first label), empty for a number: a
+    // view into the statement's line, which outlives the operand.
+    std::string_view expr;
     int32_t expression = -1;  // the table's index of an expression naming labels, or -1
     int32_t line = 0;
     std::string file;
@@ -54,10 +60,14 @@ int op_abd(const Operand& op);
 int op_abdxys(const Operand& op);
 int op_abcdxys(const Operand& op);
 
-bool fits_opr8i(const Operand& op);
-bool fits_opr16i(const Operand& op);
-bool fits_opr8a(const Operand& op, Program* image);
-bool fits_opr16a(const Operand& op);
+// The fits_* of the table modes and fitsMode are inline: the instruction
+// encoder asks them for row after row.
+inline bool fits_opr8i(const Operand& op) { return op.kind == OPND_IMM && op.value >= -128 && op.value <= 255; }
+inline bool fits_opr16i(const Operand& op) { return op.kind == OPND_IMM && op.value >= -65536 && op.value <= 65535; }
+inline bool fits_opr8a(const Operand& op, Program*) {
+    return op.kind == OPND_ADDR && op.expr.empty() && op.value >= -128 && op.value <= 255;
+}
+inline bool fits_opr16a(const Operand& op) { return op.kind == OPND_ADDR; }
 bool fits_oprx0_xysp(const Operand& op);
 bool fits_oprx9_xysp(const Operand& op);
 bool fits_oprx16_xysp(const Operand& op);
@@ -101,5 +111,16 @@ int64_t displacement(int64_t target, uint32_t field_address, int field_size);
 // field_address, within low..high; a symbol is judged at resolution.
 bool numeric_displacement_fits(const Operand& op, uint32_t field_address, int64_t low, int64_t high);
 
-bool fitsMode(const Operand& op, Program* image, int mode);
+inline bool fitsMode(const Operand& op, Program* image, int mode) {
+    switch (mode) {
+    case MODE_INH: return true;
+    case MODE_IMM8: return fits_opr8i(op);
+    case MODE_IMM16: return fits_opr16i(op);
+    case MODE_DIR: return fits_opr8a(op, image);
+    case MODE_EXT:
+    case MODE_SPECIAL: return fits_opr16a(op);
+    case MODE_IDX: return indexed_form(op) != IDX_NONE;
+    default: fatal("Operand", "Mode not understood");
+    }
+}
 void encode_mode(const Operand& op, Program* image, int mode);

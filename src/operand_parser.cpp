@@ -25,7 +25,8 @@ constexpr BinaryOperator BINARY_OPERATORS[] = {
 
 class ExpressionReader {
 public:
-    ExpressionReader(Parser* parser, Expression& out) : parser_(parser), text_(parser->buf), out_(out) {}
+    ExpressionReader(Parser* parser, Expression& out, std::string_view* first_name = nullptr)
+        : parser_(parser), text_(parser->buf), out_(out), first_name_(first_name) {}
 
     bool read(size_t& at) {
         at_ = at;
@@ -135,6 +136,7 @@ private:
             if (found != name_index_.end()) index = found->second;
         }
         if (index == out_.names.size()) {
+            if (index == 0 && first_name_) *first_name_ = name;
             out_.names.emplace_back(name);
             if (!name_index_.empty()) name_index_.emplace(out_.names.back(), index);
         }
@@ -148,37 +150,12 @@ private:
     Parser* parser_;
     const std::string& text_;
     Expression& out_;
+    std::string_view* first_name_;  // where the first name's text is told, if wanted
     size_t at_ = 0;
     std::unordered_map<std::string, size_t> name_index_;
 };
 
 }  // namespace
-
-namespace {
-// The characters after which no expression reads further: the ends of an operand.
-constexpr std::array<bool, 256> VALUE_END = [] {
-    std::array<bool, 256> table{};
-    for (const char c : std::string_view(",;\n\r])")) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
-// The binary operators' first characters, which continue an expression after blanks.
-constexpr std::array<bool, 256> OPERATOR_START = [] {
-    std::array<bool, 256> table{};
-    for (const char c : std::string_view("*/%+-<>=!&^|")) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
-}  // namespace
-
-bool value_may_continue(const Parser* parser, size_t end) {
-    const std::string& buf = parser->buf;
-    if (end >= buf.size()) return false;
-    const char next = buf[end];
-    if (VALUE_END[static_cast<unsigned char>(next)]) return false;
-    if (next != ' ' && next != '\t') return true;
-    end = blanks_end(buf.data(), buf.size(), end);
-    if (end >= buf.size()) return false;
-    return OPERATOR_START[static_cast<unsigned char>(buf[end])];
-}
 
 bool operand_ends_at(const Parser* parser, size_t at) {
     const std::string& buf = parser->buf;
@@ -188,16 +165,21 @@ bool operand_ends_at(const Parser* parser, size_t at) {
     return c == ',' || c == ']' || c == ';' || c == '\n' || c == '\r';
 }
 
-bool parse_expression(Parser* parser, Expression& out) {
+namespace {
+// parse_expression, telling also where in the line the first name is.
+bool read_expression(Parser* parser, Expression& out, std::string_view* first_name) {
     out.code.clear();
     out.names.clear();
     skip_space(parser);
     size_t at = parser->ptr;
-    ExpressionReader reader(parser, out);
+    ExpressionReader reader(parser, out, first_name);
     if (!reader.read(at)) return false;
     parser->ptr = at;
     return true;
 }
+}  // namespace
+
+bool parse_expression(Parser* parser, Expression& out) { return read_expression(parser, out, nullptr); }
 
 bool evaluate_now(Parser* parser, const Expression& expr, int32_t& value) {
     SymTab* table = parser->program->symtab;
@@ -216,32 +198,13 @@ inline size_t word_end_at(const std::string& buf, size_t from) {
     while (from < size && is_ident_char(text[from])) from++;
     return from;
 }
-}  // namespace
 
-ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr) {
-    skip_space(parser);
-    const std::string& buf = parser->buf;
-    const size_t start = parser->ptr;
-    ValueRead old = ValueRead::NONE;
-    size_t old_end = start;
-    // The older readers: eat_number, then eat_symbol_expr (a word, and more
-    // words after each '+' or '-').
-    if (scan_number(buf, start, number, old_end)) {
-        old = ValueRead::NUMBER;
-    } else if (symbols) {
-        size_t end = word_end_at(buf, start);
-        if (end > start) {
-            while (end < buf.size() && (buf[end] == '+' || buf[end] == '-')) end = word_end_at(buf, end + 1);
-            symbol.assign(buf.data() + start, end - start);
-            old = ValueRead::SYMBOL;
-            old_end = end;
-        }
-    }
-    parser->ptr = old_end;
-    // Most values end where the older readers end: no expression is read then.
-    if (old != ValueRead::NONE && !value_may_continue(parser, old_end)) return old;
+// read_value past the older readers: the expression, taken where it reads
+// further than they did (to old_end) and ends its operand.
+ValueRead read_further(Parser* parser, size_t start, ValueRead old, size_t old_end, int32_t& number, Expression& expr,
+                       std::string_view* first_name) {
     parser->ptr = start;
-    const bool parsed = parse_expression(parser, expr);
+    const bool parsed = read_expression(parser, expr, first_name);
     const size_t expr_end = parser->ptr;
     // Only a complete operand: what follows the expression ends it. Otherwise
     // the line keeps what the older readers made of it, diagnostics included.
@@ -260,13 +223,56 @@ ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string&
     return ValueRead::NUMBER;
 }
 
+// read_value, in line where the operands are read: most values end where the
+// older readers end, and only an expression is read by a call.
+[[gnu::always_inline]] inline ValueRead read_value_here(Parser* parser, bool symbols, int32_t& number,
+                                                        std::string_view& symbol, Expression& expr,
+                                                        std::string_view* first_name) {
+    skip_space(parser);
+    const std::string& buf = parser->buf;
+    const size_t start = parser->ptr;
+    ValueRead old = ValueRead::NONE;
+    size_t old_end = start;
+    // The older readers: eat_number, then eat_symbol_expr (a word, and more
+    // words after each '+' or '-').
+    if (scan_number(buf, start, number, old_end)) {
+        old = ValueRead::NUMBER;
+    } else if (symbols) {
+        size_t end = word_end_at(buf, start);
+        if (end > start) {
+            while (end < buf.size() && (buf[end] == '+' || buf[end] == '-')) end = word_end_at(buf, end + 1);
+            symbol = std::string_view(buf.data() + start, end - start);
+            old = ValueRead::SYMBOL;
+            old_end = end;
+        }
+    }
+    parser->ptr = old_end;
+    // Most values end where the older readers end: no expression is read then.
+    if (old != ValueRead::NONE && !value_may_continue(parser, old_end)) return old;
+    return read_further(parser, start, old, old_end, number, expr, first_name);
+}
+}  // namespace
+
+ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string_view& symbol, Expression& expr,
+                     std::string_view* first_name) {
+    return read_value_here(parser, symbols, number, symbol, expr, first_name);
+}
+
+ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr) {
+    std::string_view in_line;
+    const ValueRead read = read_value(parser, symbols, number, in_line, expr);
+    if (in_line.data()) symbol.assign(in_line);
+    return read;
+}
+
 namespace {
 // A symbolic operand: the symbol expression's text, or the expression kept in
 // the table with its first label as the operand's symbol.
-// A symbol expression was read into op.expr itself.
-void set_symbolic(Parser* parser, Operand& op, ValueRead read, Expression& expr) {
+// A symbol expression was read into op.expr itself; first_name is the view of
+// the expression's first label.
+void set_symbolic(Parser* parser, Operand& op, ValueRead read, Expression& expr, std::string_view first_name) {
     if (read == ValueRead::SYMBOL) return;
-    op.expr = expr.names.front();
+    op.expr = first_name;
     op.expression = symtab_keep_expression(parser->program->symtab, std::move(expr));
 }
 
@@ -295,9 +301,10 @@ bool symbolic_index(Parser* parser, Operand& op) {
 
 bool parse_operand(Parser* parser, Operand& op) {
     op.kind = OPND_NONE;
-    op.expr.clear();
+    op.expr = {};
     op.expression = -1;
-    std::string& symbol = op.expr;  // a symbol expression is read into the operand itself
+    std::string_view& symbol = op.expr;  // a symbol expression is read into the operand itself
+    std::string_view first_name;
     Expression expr;
 
     // One look at the first character tells the forms apart.
@@ -306,12 +313,12 @@ bool parse_operand(Parser* parser, Operand& op) {
 
     if (first == '#') {
         parser->ptr++;
-        const ValueRead read = read_value(parser, true, op.value, symbol, expr);
+        const ValueRead read = read_value_here(parser, true, op.value, symbol, expr, &first_name);
         switch (read) {
         case ValueRead::NUMBER: op.kind = OPND_IMM; return true;
         case ValueRead::SYMBOL:
         case ValueRead::EXPRESSION:
-            set_symbolic(parser, op, read, expr);
+            set_symbolic(parser, op, read, expr, first_name);
             op.kind = OPND_IMM;
             return true;
         case ValueRead::FAILED: return false;
@@ -358,7 +365,8 @@ bool parse_operand(Parser* parser, Operand& op) {
 
     // A '[' is read below; a value never starts with one. The scan position
     // is where `first` is (a register probe that fails returns to it).
-    const ValueRead read = first == '[' ? ValueRead::NONE : read_value(parser, true, op.value, symbol, expr);
+    const ValueRead read =
+        first == '[' ? ValueRead::NONE : read_value_here(parser, true, op.value, symbol, expr, &first_name);
     if (read == ValueRead::FAILED) return false;
     if (read == ValueRead::NUMBER) {
         size_t after_number = parser->ptr;
@@ -394,7 +402,7 @@ bool parse_operand(Parser* parser, Operand& op) {
     }
 
     if (read == ValueRead::SYMBOL || read == ValueRead::EXPRESSION) {
-        set_symbolic(parser, op, read, expr);
+        set_symbolic(parser, op, read, expr, first_name);
         op.value = 0;
         if (!symbolic_index(parser, op)) op.kind = OPND_ADDR;
         return true;
@@ -418,11 +426,11 @@ bool parse_operand(Parser* parser, Operand& op) {
             return false;
         }
         parser->ptr = at;
-        const ValueRead offset = read_value(parser, true, op.value, symbol, expr);
+        const ValueRead offset = read_value(parser, true, op.value, symbol, expr, &first_name);
         if (offset == ValueRead::FAILED) return false;
         if (offset != ValueRead::NONE && eat_char(parser, ',') && eat_xysp(parser, op.reg) && eat_char(parser, ']')) {
             if (offset != ValueRead::NUMBER) {
-                set_symbolic(parser, op, offset, expr);
+                set_symbolic(parser, op, offset, expr, first_name);
                 op.value = 0;
             }
             op.kind = OPND_IND16;

@@ -4,8 +4,10 @@
 // the operands and the directives share.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Operand.h"
 #include "Parser.h"
@@ -13,9 +15,35 @@
 
 bool parse_operand(Parser* parser, Operand& op);
 
+namespace value_reading {
+// The characters after which no expression reads further: the ends of an operand.
+inline constexpr std::array<bool, 256> VALUE_END = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view(",;\n\r])")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+// The binary operators' first characters, which continue an expression after blanks.
+inline constexpr std::array<bool, 256> OPERATOR_START = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("*/%+-<>=!&^|")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+}  // namespace value_reading
+
 // Whether an expression could read past `end`, where an older reader stopped:
-// something other than the end of the operand follows.
-bool value_may_continue(const Parser* parser, size_t end);
+// something other than the end of the operand follows. Inline: it is asked
+// after nearly every value.
+inline bool value_may_continue(const Parser* parser, size_t end) {
+    using namespace value_reading;
+    const std::string& buf = parser->buf;
+    if (end >= buf.size()) return false;
+    const char next = buf[end];
+    if (VALUE_END[static_cast<unsigned char>(next)]) return false;
+    if (next != ' ' && next != '\t') return true;
+    end = blanks_end(buf.data(), buf.size(), end);
+    if (end >= buf.size()) return false;
+    return OPERATOR_START[static_cast<unsigned char>(buf[end])];
+}
 // Whether the operand ends at `at`: only blanks, then the end of the line, a
 // comment, ',' or ']'.
 bool operand_ends_at(const Parser* parser, size_t at);
@@ -35,6 +63,11 @@ enum class ValueRead {
 // reads further than they do, or where they read nothing; so every line that
 // read a value before keeps its meaning.
 ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr);
+// The same with the symbol as a view into the line (set only when a symbol
+// expression is read) and, when first_name is given, the view of an
+// expression's first label there: nothing is copied.
+ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string_view& symbol, Expression& expr,
+                     std::string_view* first_name = nullptr);
 // The expression's value now, for the directives that need it at once: its
 // names must be symbols with a value. Reports "Undefined symbol: NAME" or
 // "Division by zero." and gives false otherwise.

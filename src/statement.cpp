@@ -1,6 +1,10 @@
 #include "statement.h"
 
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Operand.h"
 #include "Parser.h"
@@ -16,7 +20,7 @@ namespace {
 enum class LineResult { Next, CheckEnd, Abandon, EndSource };
 
 struct LineState {
-    std::string label;
+    std::string_view label;  // in the line
     std::string text;
     Operand operands[3];
 };
@@ -25,9 +29,59 @@ struct LineState {
 // holds (a quote counts only when it is closed on the line), or else the first
 // newline; npos when there is neither. The text of fcc is quoted by any
 // delimiter.
-size_t comment_start(const std::string& buf) {
+// The first ';' or newline of buf, or npos: sixteen bytes at a time where
+// the line is that long, eight where it is shorter (most lines end in their
+// newline and have no ';').
+inline size_t first_semicolon_or_newline(const std::string& buf) {
+    const char* text = buf.data();
+    const size_t size = buf.size();
+#if defined(__SSE2__)
+    if (size >= 16) {
+        const __m128i semicolon = _mm_set1_epi8(';'), newline = _mm_set1_epi8('\n');
+        // Bit i set: byte i of the 16 at `at` is one of the two.
+        auto found = [&](size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, semicolon), _mm_cmpeq_epi8(v, newline))));
+        };
+        size_t at = 0;
+        for (; at + 16 <= size; at += 16)
+            if (const unsigned bits = found(at)) return at + static_cast<size_t>(std::countr_zero(bits));
+        if (at == size) return std::string::npos;
+        // The last 16 bytes, overlapping those already seen.
+        const unsigned bits = found(size - 16) >> (at - (size - 16));
+        return bits ? at + static_cast<size_t>(std::countr_zero(bits)) : std::string::npos;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size >= 8 && size <= 16) {
+            constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full, ONES = 0x0101010101010101ull;
+            // The high bit of each byte of x that is zero, exactly.
+            auto zero_bytes = [](uint64_t x) { return ~(((x & LOW7) + LOW7) | x | LOW7); };
+            auto found = [&](size_t at) {
+                uint64_t x;
+                std::memcpy(&x, text + at, 8);
+                return zero_bytes(x ^ (ONES * ';')) | zero_bytes(x ^ (ONES * '\n'));
+            };
+            // Two words that may overlap: the first eight bytes and the last eight.
+            if (const uint64_t bits = found(0)) return static_cast<size_t>(std::countr_zero(bits)) / 8;
+            if (const uint64_t bits = found(size - 8)) return size - 8 + static_cast<size_t>(std::countr_zero(bits)) / 8;
+            return std::string::npos;
+        }
+    }
     const size_t semicolon = buf.find(';');
-    if (semicolon == std::string::npos) return buf.find('\n');
+    return semicolon != std::string::npos ? semicolon : buf.find('\n');
+}
+
+size_t comment_start(const std::string& buf) {
+    size_t semicolon = first_semicolon_or_newline(buf);
+    if (semicolon == std::string::npos) return semicolon;
+    if (buf[semicolon] == '\n') {
+        // The first ';' counts wherever it is; without one the newline ends the statement.
+        const size_t newline = semicolon;
+        semicolon = buf.find(';', newline + 1);
+        if (semicolon == std::string::npos) return newline;
+    }
     // Most lines: no quote in front of the first ';' and no fcc.
     const bool quoted = std::memchr(buf.data(), '"', semicolon) || std::memchr(buf.data(), '\'', semicolon);
     size_t fcc_text = std::string::npos;
@@ -35,7 +89,7 @@ size_t comment_start(const std::string& buf) {
         size_t at = 0;
         while (at < buf.size() && is_ident_char(buf[at])) at++;  // a label
         if (at < buf.size() && buf[at] == ':') at++;
-        while (at < buf.size() && (buf[at] == ' ' || buf[at] == '\t')) at++;
+        at = blanks_end(buf.data(), buf.size(), at);
         if (buf.size() - at > 4 && same_ignoring_case(std::string_view(buf).substr(at, 3), "fcc") &&
             (buf[at + 3] == ' ' || buf[at + 3] == '\t')) {
             at += 3;
@@ -99,7 +153,7 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
         parser_error(parser, "Expected integer, string, literal char or symbol");
         return LineResult::Next;
     }
-    symtab_add(parser->program->symtab, state.label, value, SYM_EQU, parser->line_no, parser->file);
+    symtab_add(parser->program->symtab, std::string(state.label), value, SYM_EQU, parser->line_no, parser->file);
     return LineResult::CheckEnd;
 }
 
@@ -129,13 +183,14 @@ void assemble_data(Parser* parser, LineState& state, DataSize size) {
     auto note = [&] { program_note_source(image, parser->line_no, parser->file, SRC_DATA); };
     do {
         int32_t number = 0;
+        std::string_view symbol;  // in the line
         Expression expr;
         if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
             note();
             program_emit_string(image, state.text);
             continue;
         }
-        const ValueRead read = read_value(parser, true, number, state.text, expr);
+        const ValueRead read = read_value(parser, true, number, symbol, expr);
         switch (read) {
         case ValueRead::NUMBER:
             note();
@@ -154,7 +209,7 @@ void assemble_data(Parser* parser, LineState& state, DataSize size) {
             // A long's label fills its low word; the high word stays zero.
             if (size == DataSize::LONG) program_emit_word(image, 0);
             if (read == ValueRead::SYMBOL) {
-                symtab_reference(image->symtab, state.text, program_pc(image), type, parser->line_no, parser->file);
+                symtab_reference(image->symtab, symbol, program_pc(image), type, parser->line_no, parser->file);
             } else {
                 const int32_t kept = symtab_keep_expression(image->symtab, std::move(expr));
                 symtab_reference_expression(image->symtab, kept, program_pc(image), type, parser->line_no,
@@ -194,7 +249,7 @@ void assemble_fcc(Parser* parser) {
 // A value needed at once (org, rmb, ds): false after reporting.
 bool immediate_value(Parser* parser, int32_t& number) {
     Expression expr;
-    std::string unused_symbol;
+    std::string_view unused_symbol;
     switch (read_value(parser, false, number, unused_symbol, expr)) {
     case ValueRead::NUMBER: return true;
     case ValueRead::EXPRESSION: return evaluate_now(parser, expr, number);
@@ -208,7 +263,8 @@ bool immediate_value(Parser* parser, int32_t& number) {
 
 // Reads one operand into op; on failure reports `message` and gives false.
 // more: the statement wants a further operand after this one.
-bool read_operand(Parser* parser, Operand& op, const char* message, bool more = false) {
+// In line at each use: it only wraps parse_operand.
+[[gnu::always_inline]] inline bool read_operand(Parser* parser, Operand& op, const char* message, bool more = false) {
     parser->more_operands = more;
     const bool read = parse_operand(parser, op);
     parser->more_operands = false;
@@ -241,7 +297,9 @@ bool read_register(Parser* parser, Operand& op, bool (*reader)(Parser*, int&)) {
     return false;
 }
 
-LineResult encode(Parser* parser, const MnemonicEntry* entry, Operand* ops, void (*encoder)(const Encoding&)) {
+// In line at each use, as read_operand.
+[[gnu::always_inline]] inline LineResult encode(Parser* parser, const MnemonicEntry* entry, Operand* ops,
+                                                void (*encoder)(const Encoding&)) {
     // Only a symbolic operand records a reference, which names the file.
     for (int i = 0; i < 3; i++)
         if (!ops[i].expr.empty() && ops[i].file != parser->file) ops[i].file = parser->file;
@@ -280,7 +338,7 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
         op.value = 0;
         op.reg = REG_NONE;
         op.reg2 = REG_NONE;
-        op.expr.clear();
+        op.expr = {};
         op.expression = -1;
         op.line = parser->line_no;
     }
@@ -441,7 +499,8 @@ bool define_label(Parser* parser, LineState& state) {
     skip_space(parser);
     const bool may_be_equ = parser->ptr < parser->buf.size() && ascii_upper(parser->buf[parser->ptr]) == 'E';
     if (may_be_equ && eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
-    program_define_label(parser->program, state.label, parser->line_no, parser->file);
+    Program* image = parser->program;
+    symtab_define_label(image->symtab, state.label, program_pc(image), parser->line_no, parser->file);
     return true;
 }
 
@@ -456,7 +515,11 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     if (comment != std::string::npos) buf.resize(comment);
 
     // Most lines are indented: no label to read.
-    if (!buf.empty() && is_ident_char(buf[0]) && eat_label(parser, state.label)) {
+    if (!buf.empty() && is_ident_char(buf[0])) {
+        size_t end = 1;
+        while (end < buf.size() && is_ident_char(buf[end])) end++;
+        state.label = std::string_view(buf.data(), end);
+        parser->ptr = end;
         eat_char(parser, ':');
         if (!define_label(parser, state)) return LineResult::Next;
     }
@@ -475,7 +538,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
         buf[word_start + word.size()] == ':' && !mnemonic_lookup(word.data(), word.size()) &&
         !directive_of(word)) {
-        state.label.assign(word);
+        state.label = word;
         parser->ptr = word_start + word.size() + 1;
         if (!define_label(parser, state)) return LineResult::Next;
         skip_space(parser);
