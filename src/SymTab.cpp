@@ -47,23 +47,22 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         note = note || substituted(symbol->kind);
         if (symbol->kind != SYM_UNDEFINED)
             symbol_error(*table->diag, symbol, "Redefinition of symbol", line, file ? std::string(*file) : std::string());
+        assign(symbol->value, value);
+        symbol->kind = kind;
+        symbol->line = line;
+        assign(symbol->file, file);
     } else {
         if (table->storage.empty() || table->storage.back().size() == SymTab::SYMBOL_BLOCK) {
             table->storage.emplace_back();
             table->storage.back().reserve(SymTab::SYMBOL_BLOCK);
         }
-        symbol = &table->storage.back().emplace_back(&table->reference_memory);
-        symbol->name = name;
-        symbol->serial = table->symbols.size();
+        symbol = &table->storage.back().emplace_back(&table->reference_memory, name, value, file,
+                                                     table->symbols.size(), kind, line);
         table->symbols.push_back(symbol);
         if (table->recent.empty()) table->recent.assign(SymTab::RECENT, HashIndex<Symbol>::Slot{});
         table->by_name.insert(hash, symbol);
         table->recent[hash & (SymTab::RECENT - 1)] = {hash, symbol};
     }
-    assign(symbol->value, value);
-    symbol->kind = kind;
-    symbol->line = line;
-    assign(symbol->file, file);
     if (note) symtab_subst_note(table, symbol);
     return symbol;
 }

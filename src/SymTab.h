@@ -59,6 +59,13 @@ struct Symbol {
     Symbol() = default;
     // References taken from the table's arena rather than one heap block each.
     explicit Symbol(std::pmr::memory_resource* reference_memory) : refs(reference_memory) {}
+    // A new symbol made in place; a null value or file stands for none.
+    Symbol(std::pmr::memory_resource* reference_memory, std::string_view name, const std::string_view* value,
+           const std::string_view* file, uint64_t serial, int32_t kind, int32_t line)
+        : name(name), refs(reference_memory), serial(serial), kind(kind), line(line) {
+        if (value) this->value.emplace(*value);
+        if (file) this->file.emplace(*file);
+    }
 
     std::string name;
     std::optional<std::string> value;
