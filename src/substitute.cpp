@@ -56,10 +56,9 @@ constexpr std::array<unsigned char, 256> make_word_mask() {
 }
 constexpr std::array<unsigned char, 256> WORD_MASK = make_word_mask();
 
-// Bit i set when p[i] is a word character, for the 16 characters at p.
-inline unsigned word_bits(const char* p) {
 #if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// 0xFF in each byte of v that is a word character.
+inline __m128i word_bytes(__m128i v) {
     // Unsigned ranges as signed comparisons: x - low - 128 < count - 128.
     const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
     const __m128i letter = _mm_cmplt_epi8(_mm_sub_epi8(folded, _mm_set1_epi8(static_cast<char>('a' + 128))),
@@ -67,7 +66,14 @@ inline unsigned word_bits(const char* p) {
     const __m128i digit = _mm_cmplt_epi8(_mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>('0' + 128))),
                                          _mm_set1_epi8(static_cast<char>(10 - 128)));
     const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+    return _mm_or_si128(_mm_or_si128(letter, digit), other);
+}
+#endif
+
+// Bit i set when p[i] is a word character, for the 16 characters at p.
+inline unsigned word_bits(const char* p) {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_epi8(word_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
 #else
     unsigned bits = 0;
     for (unsigned i = 0; i < 16; i++) bits |= static_cast<unsigned>(is_ident_char(p[i])) << i;
@@ -98,13 +104,7 @@ inline RangeTest range_test(FirstRange range) {
 }
 inline Bits classified_bits(const char* p, const RangeTest& range) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    const __m128i letter = _mm_cmplt_epi8(_mm_sub_epi8(folded, _mm_set1_epi8(static_cast<char>('a' + 128))),
-                                          _mm_set1_epi8(static_cast<char>(26 - 128)));
-    const __m128i digit = _mm_cmplt_epi8(_mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>('0' + 128))),
-                                         _mm_set1_epi8(static_cast<char>(10 - 128)));
-    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
-    const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), other);
+    const __m128i word = word_bytes(v);
     // The first bytes of names are word characters: their range is under 128 wide.
     const __m128i first = _mm_and_si128(word, _mm_cmplt_epi8(_mm_sub_epi8(v, range.low), range.count));
     return {static_cast<unsigned>(_mm_movemask_epi8(word)), static_cast<unsigned>(_mm_movemask_epi8(first))};

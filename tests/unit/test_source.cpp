@@ -11,22 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SourceReader : public SourceTest {
+class SourceReader : public SourceFileTest {
 protected:
-    void SetUp() override {
-        SourceTest::SetUp();
-        dir = fs::temp_directory_path() / ("cpu12asm_source_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        SourceTest::TearDown();
-    }
-    std::string put(const std::string& name, const std::string& text) {
-        std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
     // Reads the same text once supplied and once from a file.
     void expect_both_modes(const std::string& text, const std::vector<std::string>& expected_texts,
                            const std::vector<int>& expected_numbers, const std::string& expected_diag) {
@@ -48,7 +34,6 @@ protected:
         for (const Line& l : from_file) numbers.push_back(l.line);
         EXPECT_EQ(numbers, expected_numbers);
     }
-    fs::path dir;
 };
 
 TEST_F(SourceReader, CarriageReturnsAreRepairedWithWarningsThatAreNoErrors) {

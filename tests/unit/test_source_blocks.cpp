@@ -14,22 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SourceBlocks : public SourceTest {
+class SourceBlocks : public SourceFileTest {
 protected:
-    void SetUp() override {
-        SourceTest::SetUp();
-        dir = fs::temp_directory_path() / ("cpu12asm_blocks_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        SourceTest::TearDown();
-    }
-    std::string put(const std::string& name, const std::string& text) {
-        std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
     // Reads `text` through a pipe whose writer hands it over in pieces of
     // varying size, so that lines straddle the reads anywhere.
     std::vector<Line> read_through_pipe(const std::string& text) {
@@ -57,7 +43,6 @@ protected:
             result.replace(at, path.size(), name);
         return result;
     }
-    fs::path dir;
 };
 
 // Lines of every length up to a few blocks of 16 characters, with and without

@@ -6,10 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "SymTab.h"
 #include "driver.h"
@@ -95,4 +99,27 @@ protected:
     std::shared_ptr<TextBudget> budget = std::make_shared<TextBudget>();
     std::unique_ptr<SymTab> table;
     std::string diagnostics;
+};
+
+// SourceTest with a directory of its own for source files, removed afterwards.
+class SourceFileTest : public SourceTest {
+protected:
+    void SetUp() override {
+        SourceTest::SetUp();
+        const char* suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        dir = std::filesystem::temp_directory_path() /
+              ("cpu12asm_" + std::string(suite) + "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        SourceTest::TearDown();
+    }
+    // Writes `text` to the file `name` in the directory; gives its path.
+    std::string put(const std::string& name, const std::string& text) {
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::filesystem::path dir;
 };
