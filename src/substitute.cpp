@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -207,6 +208,11 @@ struct Entry {
     // final_generation (0: not yet looked at).
     bool final = false;
     uint64_t final_generation = 0;
+    // A macro whose body holds no "%%": every '%' there followed by a digit,
+    // in order, and how many there are of each digit. Found when noted.
+    bool markers_plain = false;
+    std::array<size_t, MARKER_DIGITS> marker_count{};
+    std::vector<std::pair<size_t, unsigned>> markers;  // position of the '%', digit
 };
 
 // Equ and macro symbols by name, with two bit filters in front of the index.
@@ -315,6 +321,7 @@ public:
         entry->value = value_of(symbol);
         entry->length = name.size();
         std::memcpy(entry->head, name.data(), std::min(name.size(), sizeof entry->head));
+        if (entry->kind == SYM_MACRO) note_markers(*entry);
         index_.insert(run_hash<false>(name.data(), name.size()), entry);
         const size_t cls = name_class(name.data(), name.size());
         filter_[cls >> 6] |= uint64_t{1} << (cls & 63);
@@ -337,6 +344,19 @@ public:
     }
 
 private:
+    static void note_markers(Entry& entry) {
+        const std::string_view body = entry.value;
+        if (body.find("%%") != std::string_view::npos) return;
+        entry.markers_plain = true;
+        for (size_t at = body.find('%'); at != std::string_view::npos; at = body.find('%', at + 1)) {
+            if (at + 1 >= body.size()) break;
+            const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(body[at + 1]) - '0');
+            if (digit >= MARKER_DIGITS) continue;
+            entry.markers.emplace_back(at, digit);
+            entry.marker_count[digit]++;
+        }
+    }
+
     // The end of a word run that goes on at `at`, at most end (PAD bytes after
     // end are read).
     static size_t run_end_after(const char* text, size_t at, size_t end) {
@@ -943,7 +963,7 @@ bool finish_into(SubstIndex& index, std::string& buf) {
     return true;
 }
 
-bool substitute_macros(SymTab* table, std::string& buf);
+bool substitute_macros(SymTab* table, std::string_view line, const char* padded, std::string& buf);
 
 enum class Common { SAME, REWRITTEN, FRONT, TOO_LONG };
 
@@ -1001,28 +1021,167 @@ enum class Common { SAME, REWRITTEN, FRONT, TOO_LONG };
 
 bool substitute_indexed(SymTab* table, std::string& buf) {
     SubstIndex& index = *table->subst;
-    switch (substitute_common(index, padded_copy(index, buf), buf.size(), buf)) {
+    const char* text = padded_copy(index, buf);
+    switch (substitute_common(index, text, buf.size(), buf)) {
     case Common::SAME:
     case Common::REWRITTEN:
         return true;
     case Common::FRONT:
-        return substitute_macros(table, buf);
+        return substitute_macros(table, buf, text, buf);
     case Common::TOO_LONG:
         break;
     }
     return false;
 }
 
+// The first ';' or newline in text[at, end), or end; PAD bytes after end are read.
+inline size_t call_stop(const char* text, size_t at, size_t end) {
+#if defined(__SSE2__)
+    for (; at < end; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        unsigned found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+        if (found != 0) return std::min(end, at + static_cast<size_t>(std::countr_zero(found)));
+    }
+    return end;
+#else
+    while (at < end && text[at] != ';' && text[at] != '\n') at++;
+    return at;
+#endif
+}
+
+enum class Round { CALLED, DONE, ENDLESS, GENERAL };
+
+// One round of substitute_macros over a padded text that is one frame of
+// `level`, when no odd macro is noted. GENERAL: the round takes the general
+// way (an equ rewrites the front, or the call), with nothing done. CALLED: the
+// expansion is in index.work, `size` long with PAD zero bytes after it, and
+// `macro` is the macro that expanded. DONE: the result is in buf.
+Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size, int64_t level, int& expansions,
+                 std::string& buf, const Entry*& macro, size_t& expanded) {
+    size_t front = 0;
+    while (front < size && (text[front] == ' ' || text[front] == '\t')) front++;
+    const Entry* entry = nullptr;
+    size_t name_end = front;
+    if (front < size && is_ident_char(text[front])) {
+        name_end = scan_run(text, front, size);
+        entry = index.find(text + front, name_end - front);
+        if (entry && entry->serial >= level) entry = nullptr;
+    }
+    if (!entry) {
+        // No call: the runs naming older equs are replaced.
+        std::string& out = index.out;
+        const Finish done = rewrite_runs(index, text, size, level, nullptr, 0, 0, out,
+                                         [&](size_t first) { out.assign(text, first); });
+        if (done == Finish::TOO_LONG) return Round::ENDLESS;
+        if (done == Finish::UNCHANGED) {
+            if (size > SUBST_MAX_TEXT) return Round::ENDLESS;
+            if (text != buf.data()) buf.assign(text, size);
+            return Round::DONE;
+        }
+        buf.swap(out);
+        return Round::DONE;
+    }
+    if (entry->kind != SYM_MACRO) return Round::GENERAL;
+    // The call, unless an equ newer than the macro rewrites it first.
+    const size_t stop = call_stop(text, name_end, size);
+    size_t start = 0;
+    size_t run_stop = name_end;
+    for (const Entry* found = index.words.next_name(text, name_end, stop, start, run_stop); found;
+         found = index.words.next_name(text, run_stop, stop, start, run_stop))
+        if (found->kind == SYM_EQU && found->serial > entry->serial && found->serial < level) return Round::GENERAL;
+
+    if (++expansions > SUBST_MAX_EXPANSIONS || table->expansion_text_produced >= table->expansion_text_limit)
+        return Round::ENDLESS;
+    if (stop - front > SUBST_MAX_TEXT) return Round::ENDLESS;
+    // The tokens, as views into the call; the first is the expansion's number.
+    std::array<std::string_view, MARKER_DIGITS> tokens;
+    size_t count = 0;
+    for (size_t at = front; count < MARKER_DIGITS;) {
+        while (at < stop && (text[at] == ' ' || text[at] == '\t')) at++;
+        if (at == stop) break;
+        const size_t token = at;
+        while (at < stop && text[at] != ' ' && text[at] != '\t') at++;
+        tokens[count++] = std::string_view(text + token, at - token);
+    }
+    table->expansion_count++;
+    char number[24];
+    const auto written = std::to_chars(number, number + sizeof number, table->expansion_count);
+    tokens[0] = std::string_view(number, static_cast<size_t>(written.ptr - number));
+
+    const std::string_view body = entry->value;
+    std::string& next = index.next;
+    const bool at_once =
+        entry->markers_plain && (entry->markers.empty() || std::memchr(text + front, '%', stop - front) == nullptr);
+    if (!at_once) {
+        // Marker passes that may make markers: the general expansion.
+        for (size_t j = 0; j < count; j++) {
+            if (j == index.tokens.size()) index.tokens.emplace_back();
+            index.tokens[j].assign(tokens[j]);
+        }
+        index.token_count = count;
+        if (!expand_body(index, body, next)) return Round::ENDLESS;
+        expanded = next.size();
+        next.resize(expanded + PAD);
+        std::memset(next.data() + expanded, 0, PAD);
+    } else {
+        // The length after each pass, as the passes would check it.
+        size_t length = body.size();
+        for (size_t j = 0; j < count; j++) {
+            length = length - 2 * entry->marker_count[j] + entry->marker_count[j] * tokens[j].size();
+            if (length > SUBST_MAX_TEXT) return Round::ENDLESS;
+        }
+        expanded = length;
+        if (next.size() < length + PAD) next.resize(length + PAD);
+        char* to = next.data();
+        size_t copied = 0;
+        for (const auto& [at, digit] : entry->markers) {
+            if (digit >= count) continue;
+            copy_bytes(to, body.data() + copied, at - copied);
+            to += at - copied;
+            copy_bytes(to, tokens[digit].data(), tokens[digit].size());
+            to += tokens[digit].size();
+            copied = at + 2;
+        }
+        copy_bytes(to, body.data() + copied, body.size() - copied);
+        std::memset(next.data() + length, 0, PAD);
+    }
+    table->expansion_text_produced += expanded;
+    if (table->expansion_text_produced > table->expansion_text_limit) return Round::ENDLESS;
+    index.work.swap(next);
+    macro = entry;
+    return Round::CALLED;
+}
+
 // A line whose front may be rewritten: it is followed from the newest symbol
-// down, and macros expand.
-bool substitute_macros(SymTab* table, std::string& buf) {
+// down, and macros expand. The result goes to buf, which may hold the line;
+// padded: the line with PAD readable bytes after it, or none.
+bool substitute_macros(SymTab* table, std::string_view line, const char* padded, std::string& buf) {
     SubstIndex& index = *table->subst;
     int expansions = 0;
-    const std::string* text = &buf;
+    std::string_view text = line;
     int64_t level = NOT_INSERTED;
     for (;;) {
+        if (index.odd_macro_count == 0) {
+            if (!padded) padded = padded_copy(index, text);
+            const Entry* called = nullptr;
+            size_t expanded = 0;
+            switch (fast_round(table, index, padded, text.size(), level, expansions, buf, called, expanded)) {
+            case Round::DONE:
+                return true;
+            case Round::ENDLESS:
+                return false;
+            case Round::CALLED:
+                text = std::string_view(index.work.data(), expanded);
+                padded = text.data();
+                level = called->serial + 1;
+                continue;
+            case Round::GENERAL:
+                break;
+            }
+        }
         index.frames.clear();
-        index.frames.push_back({text->data(), 0, text->size(), level});
+        index.frames.push_back({text.data(), 0, text.size(), level});
         index.out.clear();
         index.front_replaced = false;
         const Symbol* macro = find_call(index, level, index.out);
@@ -1040,7 +1199,8 @@ bool substitute_macros(SymTab* table, std::string& buf) {
         table->expansion_text_produced += index.next.size();
         if (table->expansion_text_produced > table->expansion_text_limit) return false;
         index.work.swap(index.next);
-        text = &index.work;
+        text = index.work;
+        padded = nullptr;
         // The macro itself looks for its name again, then the older symbols follow.
         level = serial_of(macro) + 1;
     }
@@ -1120,10 +1280,15 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
             break;
         }
     }
-    // The whole rule, over a copy of the line.
-    out.assign(line);
     const int count_before = table->expansion_count;
-    const bool done = index->direct_only.empty() ? substitute_macros(table, out) : substitute_direct(table, out);
+    bool done;
+    if (index->direct_only.empty()) {
+        done = substitute_macros(table, line, slack ? line.data() : index->line.data(), out);
+    } else {
+        // The whole rule, over a copy of the line.
+        out.assign(line);
+        done = substitute_direct(table, out);
+    }
     if (!done) {
         table->expansion_count = count_before;
         return LineSubst::ENDLESS;
