@@ -291,6 +291,15 @@ public:
         return nullptr;
     }
 
+    // The entry named by the word run at `at` (a word character that starts
+    // a run), or none; stop is the end of the run. PAD bytes after end are read.
+    Entry* run_at(const char* text, size_t at, size_t end, size_t& stop) const {
+        size_t run_end = at + static_cast<size_t>(std::countr_one(word_bits(text + at)));
+        if (run_end >= at + 16) run_end = run_end_after(text, run_end, end);
+        stop = std::min(run_end, end);
+        return probe_padded(text + at, stop - at);
+    }
+
     // False when no name of that text can be in the table.
     bool may_hold(const char* text, size_t length) const {
         const size_t cls = name_class(text, length);
@@ -1050,6 +1059,25 @@ inline size_t call_stop(const char* text, size_t at, size_t end) {
 #endif
 }
 
+// The first position in [at, end) that is a blank or tab (BLANK) or is not
+// (!BLANK), or end; PAD bytes after end are read.
+template <bool BLANK>
+inline size_t find_blank(const char* text, size_t at, size_t end) {
+#if defined(__SSE2__)
+    for (; at < end; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))));
+        if constexpr (!BLANK) bits ^= 0xFFFF;
+        if (bits != 0) return std::min(end, at + static_cast<size_t>(std::countr_zero(bits)));
+    }
+    return end;
+#else
+    while (at < end && (text[at] == ' ' || text[at] == '\t') != BLANK) at++;
+    return at;
+#endif
+}
+
 enum class Round { CALLED, DONE, ENDLESS, GENERAL };
 
 // One round of substitute_macros over a padded text that is one frame of
@@ -1059,13 +1087,11 @@ enum class Round { CALLED, DONE, ENDLESS, GENERAL };
 // `macro` is the macro that expanded. DONE: the result is in buf.
 Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size, int64_t level, int& expansions,
                  std::string& buf, const Entry*& macro, size_t& expanded) {
-    size_t front = 0;
-    while (front < size && (text[front] == ' ' || text[front] == '\t')) front++;
+    const size_t front = find_blank<false>(text, 0, size);
     const Entry* entry = nullptr;
     size_t name_end = front;
     if (front < size && is_ident_char(text[front])) {
-        name_end = scan_run(text, front, size);
-        entry = index.find(text + front, name_end - front);
+        entry = index.words.run_at(text, front, size, name_end);
         if (entry && entry->serial >= level) entry = nullptr;
     }
     if (!entry) {
@@ -1098,10 +1124,10 @@ Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size
     std::array<std::string_view, MARKER_DIGITS> tokens;
     size_t count = 0;
     for (size_t at = front; count < MARKER_DIGITS;) {
-        while (at < stop && (text[at] == ' ' || text[at] == '\t')) at++;
+        at = find_blank<false>(text, at, stop);
         if (at == stop) break;
         const size_t token = at;
-        while (at < stop && text[at] != ' ' && text[at] != '\t') at++;
+        at = find_blank<true>(text, at, stop);
         tokens[count++] = std::string_view(text + token, at - token);
     }
     table->expansion_count++;
