@@ -1080,6 +1080,22 @@ inline size_t find_blank(const char* text, size_t at, size_t end) {
 
 enum class Round { CALLED, DONE, ENDLESS, GENERAL };
 
+// The round of a padded text in which no macro expands: the runs naming
+// equs older than level are replaced, into buf.
+[[gnu::noinline]] Round last_round(SubstIndex& index, const char* text, size_t size, int64_t level, std::string& buf) {
+    std::string& out = index.out;
+    const Finish done =
+        rewrite_runs(index, text, size, level, nullptr, 0, 0, out, [&](size_t first) { out.assign(text, first); });
+    if (done == Finish::TOO_LONG) return Round::ENDLESS;
+    if (done == Finish::UNCHANGED) {
+        if (size > SUBST_MAX_TEXT) return Round::ENDLESS;
+        if (text != buf.data()) buf.assign(text, size);
+        return Round::DONE;
+    }
+    buf.swap(out);
+    return Round::DONE;
+}
+
 // One round of substitute_macros over a padded text that is one frame of
 // `level`, when no odd macro is noted. GENERAL: the round takes the general
 // way (an equ rewrites the front, or the call), with nothing done. CALLED: the
@@ -1094,20 +1110,7 @@ Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size
         entry = index.words.run_at(text, front, size, name_end);
         if (entry && entry->serial >= level) entry = nullptr;
     }
-    if (!entry) {
-        // No call: the runs naming older equs are replaced.
-        std::string& out = index.out;
-        const Finish done = rewrite_runs(index, text, size, level, nullptr, 0, 0, out,
-                                         [&](size_t first) { out.assign(text, first); });
-        if (done == Finish::TOO_LONG) return Round::ENDLESS;
-        if (done == Finish::UNCHANGED) {
-            if (size > SUBST_MAX_TEXT) return Round::ENDLESS;
-            if (text != buf.data()) buf.assign(text, size);
-            return Round::DONE;
-        }
-        buf.swap(out);
-        return Round::DONE;
-    }
+    if (!entry) return last_round(index, text, size, level, buf);
     if (entry->kind != SYM_MACRO) return Round::GENERAL;
     // The call, unless an equ newer than the macro rewrites it first.
     const size_t stop = call_stop(text, name_end, size);
