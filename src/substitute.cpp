@@ -24,6 +24,10 @@
 // expands, and when every equ found has a value that no older equ rewrites
 // (noted per equ until the index changes), the result is the line with those
 // values put in, written once. A line that keeps its text is only copied.
+// A line with a macro at its front, while no odd macro is noted, is taken a
+// round at a time over a padded text: the call's tokens are views into it, and
+// a body without "%%" has its markers listed when the macro is noted, so that
+// an expansion is one pass over the body when no token holds a '%'.
 
 #include <algorithm>
 #include <array>
