@@ -184,7 +184,7 @@ void assemble_data(Parser* parser, LineState& state, DataSize size) {
     do {
         int32_t number = 0;
         std::string_view symbol;  // in the line
-        Expression expr;
+        Expression& expr = parser->operand_expr;
         if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
             note();
             program_emit_string(image, state.text);
@@ -248,7 +248,7 @@ void assemble_fcc(Parser* parser) {
 
 // A value needed at once (org, rmb, ds): false after reporting.
 bool immediate_value(Parser* parser, int32_t& number) {
-    Expression expr;
+    Expression& expr = parser->operand_expr;
     std::string_view unused_symbol;
     switch (read_value(parser, false, number, unused_symbol, expr)) {
     case ValueRead::NUMBER: return true;
