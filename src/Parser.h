@@ -14,6 +14,7 @@
 
 #include "Operand.h"
 #include "diag.h"
+#include "expr.h"
 #include "text.h"
 
 struct Program;
@@ -29,6 +30,9 @@ struct Parser {
     int32_t location = 0;            // '*': the address of the statement's first byte
     bool more_operands = false;      // the statement wants a further operand after this one
     bool evaluation_failed = false;  // an expression of the statement could not be evaluated (reported)
+    // The operand reader's expression, one for all operands: no operand
+    // builds and destroys one of its own.
+    Expression operand_expr;
 };
 
 std::unique_ptr<Parser> parser_new(Program* program);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "text.h"
 
@@ -354,6 +355,13 @@ constexpr std::array<uint8_t, 256> KEY_LETTER = [] {
     for (int c = 'a'; c <= 'z'; c++) letters[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 'A');
     return letters;
 }();
+// KEY_LETTER for the letters, 1 for the other word characters, 0 for the rest.
+constexpr std::array<uint8_t, 256> WORD_KEY = [] {
+    std::array<uint8_t, 256> codes = KEY_LETTER;
+    for (int c = 0; c < 256; c++)
+        if (codes[static_cast<size_t>(c)] == 0 && IDENT_CHAR_TABLE[static_cast<size_t>(c)]) codes[static_cast<size_t>(c)] = 1;
+    return codes;
+}();
 static_assert(
     [] {
         for (int c = 0; c < 256; c++) {
@@ -363,6 +371,14 @@ static_assert(
         return true;
     }(),
     "KEY_LETTER gives the bytes of name_key");
+}  // namespace
+
+namespace {
+const MnemonicEntry* entry_of_key(uint64_t key) {
+    for (size_t at = slot_of(key); MNEMONIC_INDEX[at]; at = (at + 1) % MNEMONIC_SLOTS)
+        if (MNEMONIC_KEYS[MNEMONIC_INDEX[at] - 1] == key) return &mnemonic_table[MNEMONIC_INDEX[at] - 1];
+    return nullptr;
+}
 }  // namespace
 
 const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
@@ -375,10 +391,43 @@ const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
         if (letter == 0) return nullptr;
         key = key << 8 | letter;
     }
-    key <<= 8 * (5 - length);
-    for (size_t at = slot_of(key); MNEMONIC_INDEX[at]; at = (at + 1) % MNEMONIC_SLOTS)
-        if (MNEMONIC_KEYS[MNEMONIC_INDEX[at] - 1] == key) return &mnemonic_table[MNEMONIC_INDEX[at] - 1];
-    return nullptr;
+    return entry_of_key(key << 8 * (5 - length));
+}
+
+const MnemonicEntry* mnemonic_lookup_word(const char* text, size_t size, size_t& length) {
+    if (size >= 6) {
+        // The codes of the first six bytes, the first in the highest of six
+        // bytes: the first zero ends the word.
+        uint64_t codes = 0;
+        for (size_t i = 0; i < 6; i++) codes = codes << 8 | WORD_KEY[static_cast<unsigned char>(text[i])];
+        constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full, HIGHS = 0x808080808080ull;
+        const uint64_t zeros = ~(((codes & LOW7) + LOW7) | codes | LOW7) & HIGHS;
+        if (zeros == 0) {
+            // Six word characters or more: no name is that long.
+            size_t at = 6;
+            while (at < size && is_ident_char(text[at])) at++;
+            length = at;
+            return nullptr;
+        }
+        const size_t word = 5 - static_cast<size_t>(63 - std::countl_zero(zeros) - 7) / 8;
+        length = word;
+        if (word <= 2) return nullptr;
+        // The five bytes of the key, the word's first and zeros after them.
+        const uint64_t kept = ~((uint64_t{1} << 8 * (5 - word)) - 1) & 0xFFFFFFFFFFull;
+        return entry_of_key((codes >> 8) & kept);
+    }
+    // The first five bytes make the key. A word character that is no letter
+    // puts a byte in it that no name's key holds.
+    uint64_t key = 0;
+    size_t at = 0;
+    for (; at < size; at++) {
+        const uint8_t code = WORD_KEY[static_cast<unsigned char>(text[at])];
+        if (code == 0) break;
+        key = key << 8 | code;
+    }
+    length = at;
+    if (at <= 2) return nullptr;
+    return entry_of_key(key << 8 * (5 - at));
 }
 
 

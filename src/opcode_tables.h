@@ -87,6 +87,10 @@ extern const MnemonicEntry mnemonic_table[MNEMONIC_COUNT];
 
 // The entry of a word in any letter case, or nullptr (binary search).
 const MnemonicEntry* mnemonic_lookup(const char* name, size_t length);
+// The word of the characters of is_ident_char at text[0, size): its length in
+// `length` and its entry, as mnemonic_lookup gives it (the key is built while
+// the word is measured).
+const MnemonicEntry* mnemonic_lookup_word(const char* text, size_t size, size_t& length);
 inline const MnemonicEntry* mnemonic_lookup(const std::string& name) {
     return mnemonic_lookup(name.data(), name.size());
 }

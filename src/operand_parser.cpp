@@ -305,7 +305,7 @@ bool parse_operand(Parser* parser, Operand& op) {
     op.expression = -1;
     std::string_view& symbol = op.expr;  // a symbol expression is read into the operand itself
     std::string_view first_name;
-    Expression expr;
+    Expression& expr = parser->operand_expr;
 
     // One look at the first character tells the forms apart.
     skip_space(parser);

@@ -184,7 +184,7 @@ void assemble_data(Parser* parser, LineState& state, DataSize size) {
     do {
         int32_t number = 0;
         std::string_view symbol;  // in the line
-        Expression expr;
+        Expression& expr = parser->operand_expr;
         if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
             note();
             program_emit_string(image, state.text);
@@ -248,7 +248,7 @@ void assemble_fcc(Parser* parser) {
 
 // A value needed at once (org, rmb, ds): false after reporting.
 bool immediate_value(Parser* parser, int32_t& number) {
-    Expression expr;
+    Expression& expr = parser->operand_expr;
     std::string_view unused_symbol;
     switch (read_value(parser, false, number, unused_symbol, expr)) {
     case ValueRead::NUMBER: return true;
@@ -526,18 +526,19 @@ LineResult assemble_line(Parser* parser, LineState& state) {
 
     skip_space(parser);
     size_t word_start = parser->ptr;
+    // The word and its entry, looked up while it is measured.
+    const MnemonicEntry* entry = nullptr;
     auto measure = [&] {
-        size_t stop = word_start;
-        while (stop < buf.size() && is_ident_char(buf[stop])) stop++;
-        return std::string_view(buf.data() + word_start, stop - word_start);
+        size_t length = 0;
+        entry = mnemonic_lookup_word(buf.data() + word_start, buf.size() - word_start, length);
+        return std::string_view(buf.data() + word_start, length);
     };
     std::string_view word = measure();
     // An indented word followed by ':' is a label too, unless it names an
     // instruction or a directive, which keep what they did there ("end:" ended
     // the source, "org:" was an org without a value).
     if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
-        buf[word_start + word.size()] == ':' && !mnemonic_lookup(word.data(), word.size()) &&
-        !directive_of(word)) {
+        buf[word_start + word.size()] == ':' && !entry && !directive_of(word)) {
         state.label = word;
         parser->ptr = word_start + word.size() + 1;
         if (!define_label(parser, state)) return LineResult::Next;
@@ -547,7 +548,6 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     }
 
     // Instructions are the most common words: looked up first (no directive is a mnemonic).
-    const MnemonicEntry* entry = mnemonic_lookup(word.data(), word.size());
     if (entry && entry->mnemonic_class != CLS_DIRECTIVE) {
         parser->ptr = word_start + word.size();
         return assemble_instruction(parser, entry, state);
