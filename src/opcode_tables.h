@@ -85,7 +85,7 @@ struct MnemonicEntry {
 constexpr int MNEMONIC_COUNT = 215;
 extern const MnemonicEntry mnemonic_table[MNEMONIC_COUNT];
 
-// The entry of a word in any letter case, or nullptr (binary search).
+// The entry of a word in any letter case, or nullptr.
 const MnemonicEntry* mnemonic_lookup(const char* name, size_t length);
 // The word of the characters of is_ident_char at text[0, size): its length in
 // `length` and its entry, as mnemonic_lookup gives it (the key is built while

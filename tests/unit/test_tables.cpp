@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "assemble.h"
 #include "opcode_tables.h"
+#include "text.h"
 
 namespace {
 
@@ -135,6 +137,33 @@ TEST(MnemonicLookup, OnlyWholeNamesMatch) {
     EXPECT_EQ(mnemonic_lookup("LDAAB", 2), nullptr);
     const std::string with_nul("NOP\0X", 5);
     EXPECT_EQ(mnemonic_lookup(with_nul), nullptr);
+}
+
+// The word measured and looked up at once agrees with measuring it first:
+// every mnemonic in both cases and every miss above, followed by the end of
+// the text, a blank, an operand character or more word characters. Each text
+// is its own allocation of exactly its size, so a read past it is caught
+// under the sanitizers.
+TEST(MnemonicLookup, WordMeasuredAndLookedUpAtOnce) {
+    std::vector<std::string> words = {"", "A", "LD", "LDA", "LDAAX", "ABAA", "XGDZ", "ZZZZZ", "B.Q", "lda_", "EQUS",
+                                      "ldaa1", "x", "_", "..", "123"};
+    for (const MnemonicEntry& e : mnemonic_table) {
+        words.push_back(e.name);
+        words.push_back(lower(e.name));
+    }
+    for (const std::string& word : words) {
+        for (const char* tail : {"", " x", "\t", ",x", "#1", "\n", ";c", "Q", "_1", ".b"}) {
+            const std::string text = word + tail;
+            const auto copy = std::make_unique<char[]>(text.size());
+            std::memcpy(copy.get(), text.data(), text.size());
+            size_t expected_length = 0;
+            while (expected_length < text.size() && is_ident_char(text[expected_length])) expected_length++;
+            size_t length = 12345;
+            const MnemonicEntry* found = mnemonic_lookup_word(copy.get(), text.size(), length);
+            EXPECT_EQ(length, expected_length) << '"' << text << '"';
+            EXPECT_EQ(found, mnemonic_lookup(text.data(), expected_length)) << '"' << text << '"';
+        }
+    }
 }
 
 // Page-1 rows without a mnemonic: the loop primitives, the page-2 prefix, and
