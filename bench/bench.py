@@ -328,17 +328,28 @@ def main():
                      b.meta["labels_count"], b.name))
         for r in results:
             parts = []
+            # The targets: at 1M lines 10 times GNU as's speed and at most 3
+            # times the I/O floor's time, at 10k lines 5 times GNU as's speed;
+            # at every size at most half of GNU as's peak memory.
+            million = r.name.startswith("n1m")
+            speed_target = 10 if million else 5 if r.name.startswith("n10k") else None
             if r.gas:
                 x = r.gas / r.ours
-                parts.append("%.1fx the lines per second of GNU as (target >= 10: %s)"
-                             % (x, verdict(x >= 10)))
+                if speed_target:
+                    parts.append("%.1fx the lines per second of GNU as (target >= %d: %s)"
+                                 % (x, speed_target, verdict(x >= speed_target)))
+                else:
+                    parts.append("%.1fx the lines per second of GNU as" % x)
             if r.floor:
                 x = r.ours / r.floor
-                parts.append("%.2fx the I/O floor's time (target <= 3: %s)" % (x, verdict(x <= 3)))
+                if million:
+                    parts.append("%.2fx the I/O floor's time (target <= 3: %s)" % (x, verdict(x <= 3)))
+                else:
+                    parts.append("%.2fx the I/O floor's time" % x)
             if r.rss_gas:
-                parts.append("peak RSS %.1f MiB vs GNU as %.1f MiB (target <=: %s)"
+                parts.append("peak RSS %.1f MiB vs GNU as %.1f MiB (target <= half: %s)"
                              % (r.rss_ours / 1024, r.rss_gas / 1024,
-                                verdict(r.rss_ours <= r.rss_gas)))
+                                verdict(r.rss_ours * 2 <= r.rss_gas)))
                 parts.append("GNU ld + objcopy take another %.1f ms" % (r.link * 1000))
             print("%s: cpu12asm %s" % (r.name, "; ".join(parts)))
         empty = measure_empty(args)
