@@ -147,28 +147,6 @@ inline uint64_t keep_bytes(uint64_t piece, size_t count) {
     else return piece & ~(~uint64_t{0} >> (8 * count));
 }
 
-// The hash of a name for the substitution index: its 8-byte pieces (the last
-// one zero-padded) mixed in by a multiply. PADDED: text may be read 8 bytes
-// past any position before its end.
-template <bool PADDED>
-inline uint64_t run_hash(const char* text, size_t length) {
-    constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
-    uint64_t hash = length * MULTIPLIER;
-    size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        hash = (hash ^ load8(text + i)) * MULTIPLIER;
-        hash ^= hash >> 29;
-    }
-    if (i < length) {
-        uint64_t piece = 0;
-        if constexpr (PADDED) piece = keep_bytes(load8(text + i), length - i);
-        else std::memcpy(&piece, text + i, length - i);
-        hash = (hash ^ piece) * MULTIPLIER;
-    }
-    hash ^= hash >> 32;
-    return hash * 0xBF58476D1CE4E5B9ull;
-}
-
 // The key of a run's front for the pair filter: its first character and the
 // second one, or 0 for a run of one character.
 inline unsigned pair_key(unsigned char first, unsigned char second) {
@@ -314,7 +292,7 @@ public:
     Entry* find(const char* text, size_t length) const {
         if (!may_hold(text, length)) return nullptr;
         const std::string_view name(text, length);
-        return index_.find(run_hash<false>(text, length),
+        return index_.find(hash_name(text, length),
                            [name](const Entry& entry) { return entry.symbol->name == name; });
     }
 
@@ -335,7 +313,7 @@ public:
         entry->length = name.size();
         std::memcpy(entry->head, name.data(), std::min(name.size(), sizeof entry->head));
         if (entry->kind == SYM_MACRO) note_markers(*entry);
-        index_.insert(run_hash<false>(name.data(), name.size()), entry);
+        index_.insert(hash_name(name.data(), name.size()), entry);
         const size_t cls = name_class(name.data(), name.size());
         filter_[cls >> 6] |= uint64_t{1} << (cls & 63);
         const unsigned key = pair_key(static_cast<unsigned char>(name[0]),
@@ -349,7 +327,7 @@ public:
 
     void erase(const Symbol* symbol) {
         const std::string& name = symbol->name;
-        const uint64_t hash = run_hash<false>(name.data(), name.size());
+        const uint64_t hash = hash_name(name.data(), name.size());
         Entry* entry = index_.find(hash, [symbol](const Entry& e) { return e.symbol == symbol; });
         if (!entry) return;
         index_.erase(hash, entry);
@@ -392,7 +370,7 @@ private:
         const uint64_t second = length > 8 ? load8(text + 8) : 0;
         const uint64_t head0 = keep_bytes(first, length);
         const uint64_t head1 = keep_bytes(second, length > 8 ? length - 8 : 0);
-        return index_.find(run_hash<true>(text, length), [=](const Entry& entry) {
+        return index_.find(hash_name(text, length), [=](const Entry& entry) {
             if (entry.length != length || entry.head[0] != head0 || entry.head[1] != head1) return false;
             return length <= 16 || std::memcmp(entry.symbol->name.data() + 16, text + 16, length - 16) == 0;
         });
