@@ -11,6 +11,7 @@
 #include "SymTab.h"
 #include "driver.h"
 #include "substitute.h"
+#include "test_substitute_fixture.h"
 
 namespace {
 
@@ -98,31 +99,7 @@ bool model_substitute(const SymTab& table, std::string& buf, int& counter) {
 
 // ---- fixtures --------------------------------------------------------------
 
-struct Def {
-    std::string name;
-    int32_t kind;
-    std::string value;
-};
-
-class Substitute : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sink = std::fopen("/dev/null", "w");
-        diagnostics.stream = sink;
-    }
-    void TearDown() override { std::fclose(sink); }
-    std::unique_ptr<SymTab> table_of(const std::vector<Def>& defs) {
-        auto table = symtab_new(diagnostics);
-        for (const Def& d : defs) {
-            std::optional<std::string> value;
-            if (d.kind == SYM_EQU || d.kind == SYM_MACRO || d.kind == SYM_LABEL) value = d.value;
-            symtab_add(table.get(), d.name, value, d.kind, 1, std::string("t.asm"));
-        }
-        return table;
-    }
-    std::FILE* sink = nullptr;
-    Diagnostics diagnostics;
-};
+using Substitute = SubstituteTest;
 
 struct Case {
     const char* what;

@@ -12,14 +12,9 @@
 #include "SymTab.h"
 #include "driver.h"
 #include "substitute.h"
+#include "test_substitute_fixture.h"
 
 namespace {
-
-struct Def {
-    std::string name;
-    int32_t kind;
-    std::string value;
-};
 
 struct Case {
     const char* what;
@@ -27,22 +22,7 @@ struct Case {
     std::string line;
 };
 
-class SubstituteLine : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sink = std::fopen("/dev/null", "w");
-        diagnostics.stream = sink;
-    }
-    void TearDown() override { std::fclose(sink); }
-    std::unique_ptr<SymTab> table_of(const std::vector<Def>& defs) {
-        auto table = symtab_new(diagnostics);
-        for (const Def& d : defs)
-            symtab_add(table.get(), d.name, d.value, d.kind, 1, std::string("t.asm"));
-        return table;
-    }
-    std::FILE* sink = nullptr;
-    Diagnostics diagnostics;
-};
+using SubstituteLine = SubstituteTest;
 
 TEST_F(SubstituteLine, AgreesWithSubstitutionInPlaceWhateverFollowsTheLine) {
     const std::string name20 = "PORT_ABCDEFGHIJKLMNO";  // longer than a block of 16
