@@ -20,7 +20,7 @@ std::unique_ptr<SymTab> symtab_new(Diagnostics& diag) {
 namespace {
 Symbol* find_hashed(SymTab* table, uint64_t hash, std::string_view name) {
     if (table->recent.empty()) return nullptr;
-    HashIndex<Symbol>::Slot& recent = table->recent[hash & (SymTab::RECENT - 1)];
+    SymbolIndex::Slot& recent = table->recent[hash & (SymTab::RECENT - 1)];
     if (recent.hash == hash && recent.item && same_bytes(recent.item->name, name)) return recent.item;
     Symbol* symbol = table->by_name.find(hash, [name](const Symbol& s) { return same_bytes(s.name, name); });
     if (symbol) recent = {hash, symbol};
@@ -59,7 +59,7 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         symbol = &table->storage.back().emplace_back(&table->reference_memory, name, value, file,
                                                      table->symbols.size(), kind, line);
         table->symbols.push_back(symbol);
-        if (table->recent.empty()) table->recent.assign(SymTab::RECENT, HashIndex<Symbol>::Slot{});
+        if (table->recent.empty()) table->recent.assign(SymTab::RECENT, SymbolIndex::Slot{});
         table->by_name.insert(hash, symbol);
         table->recent[hash & (SymTab::RECENT - 1)] = {hash, symbol};
     }

@@ -18,6 +18,7 @@
 #include "diag.h"
 #include "expr.h"
 #include "hash_index.h"
+#include "large_memory.h"
 
 struct OutputTarget;
 struct Program;
@@ -77,6 +78,9 @@ struct Symbol {
     int32_t line = 0;
 };
 
+// Large at a large program and read at random: its slots lie in huge pages.
+using SymbolIndex = HashIndex<Symbol, LargeAllocator>;
+
 struct SubstIndex;  // the substitution index (substitute.h), owned by the table
 
 struct SymTab {
@@ -91,12 +95,12 @@ struct SymTab {
     // and given back only with the table (a list that grows leaves its old
     // space behind, less than what it holds).
     std::pmr::monotonic_buffer_resource reference_memory;
-    HashIndex<Symbol> by_name;
+    SymbolIndex by_name;
     // The symbol found or added last for each of the RECENT lowest hash values:
     // most names come back within a few lines, and this table stays in cache
     // where the index does not.
     static constexpr size_t RECENT = 4096;
-    std::vector<HashIndex<Symbol>::Slot> recent;
+    std::vector<SymbolIndex::Slot> recent;
     std::unordered_set<std::string> file_names;  // interned file names of references
     const std::string* last_file = nullptr;
     std::vector<Expression> expressions;  // of the operands that name labels

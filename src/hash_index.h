@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <memory>
 #include <vector>
 
 // The name read eight bytes at a time, each piece mixed in by a multiply, with
@@ -46,7 +47,8 @@ inline uint64_t hash_name(const char* text, size_t length) {
 }
 inline uint64_t hash_name(std::string_view name) { return hash_name(name.data(), name.size()); }
 
-template <typename T>
+// Slot memory comes from SlotAllocator (a large index may want its own).
+template <typename T, template <typename> class SlotAllocator = std::allocator>
 class HashIndex {
 public:
     struct Slot {
@@ -107,13 +109,13 @@ private:
         slots_[i] = Slot{hash, item};
     }
     void grow() {
-        std::vector<Slot> old;
+        std::vector<Slot, SlotAllocator<Slot>> old;
         old.swap(slots_);
         slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
         for (const Slot& slot : old)
             if (slot.item) place(slot.hash, slot.item);
     }
 
-    std::vector<Slot> slots_;  // size is a power of two
+    std::vector<Slot, SlotAllocator<Slot>> slots_;  // size is a power of two
     size_t count_ = 0;
 };
