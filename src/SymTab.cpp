@@ -17,6 +17,12 @@ std::unique_ptr<SymTab> symtab_new(Diagnostics& diag) {
     return table;
 }
 
+const std::string* symtab_intern_file(SymTab* table, std::string_view file) {
+    if (!table->last_file || !same_bytes(*table->last_file, file))
+        table->last_file = &*table->file_names.emplace(file).first;
+    return table->last_file;
+}
+
 namespace {
 Symbol* find_hashed(SymTab* table, uint64_t hash, std::string_view name) {
     if (table->recent.empty()) return nullptr;
@@ -39,6 +45,7 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         else if (field) field->assign(*text);
         else field.emplace(*text);
     };
+    const FileName file_name(file ? symtab_intern_file(table, *file) : nullptr);
     // The substitution index follows equ and macro symbols only: a symbol that
     // neither was nor becomes one leaves it as it is.
     auto substituted = [](int32_t k) { return k == SYM_EQU || k == SYM_MACRO; };
@@ -50,13 +57,13 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         assign(symbol->value, value);
         symbol->kind = kind;
         symbol->line = line;
-        assign(symbol->file, file);
+        symbol->file = file_name;
     } else {
         if (table->storage.empty() || table->storage.back().size() == SymTab::SYMBOL_BLOCK) {
             table->storage.emplace_back();
             table->storage.back().reserve(SymTab::SYMBOL_BLOCK);
         }
-        symbol = &table->storage.back().emplace_back(&table->reference_memory, name, value, file,
+        symbol = &table->storage.back().emplace_back(&table->reference_memory, name, value, file_name,
                                                      table->symbols.size(), kind, line);
         table->symbols.push_back(symbol);
         if (table->recent.empty()) table->recent.assign(SymTab::RECENT, SymbolIndex::Slot{});
@@ -100,13 +107,12 @@ void symtab_reference(SymTab* table, std::string_view name, uint32_t address, Re
     const uint64_t hash = hash_name(name);
     Symbol* symbol = find_hashed(table, hash, name);
     if (!symbol) symbol = add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);
-    if (!table->last_file || !same_bytes(*table->last_file, file)) table->last_file = &*table->file_names.insert(file).first;
     Reference reference;
     reference.address = static_cast<uint16_t>(address);
     reference.type = type;
     reference.offset = 0;
     reference.line = line;
-    reference.file = table->last_file;
+    reference.file = symtab_intern_file(table, file);
     symbol->refs.push_back(reference);
 }
 

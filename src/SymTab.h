@@ -55,24 +55,41 @@ struct Reference {
     const std::string* file = nullptr;  // interned in the table, never null once recorded
 };
 
-// The two 32-bit fields sit together at the end, without padding between.
+// The name of a symbol's defining file, or none: a handle to a name interned
+// in the table, read as a std::optional<std::string>.
+class FileName {
+public:
+    FileName() = default;
+    explicit FileName(const std::string* interned) : name_(interned) {}
+
+    bool has_value() const { return name_ != nullptr; }
+    explicit operator bool() const { return name_ != nullptr; }
+    const std::string& operator*() const { return *name_; }
+    const std::string* operator->() const { return name_; }
+    friend bool operator==(const FileName& a, const std::optional<std::string>& b) {
+        return a.has_value() ? b.has_value() && *a == *b : !b.has_value();
+    }
+
+private:
+    const std::string* name_ = nullptr;
+};
+
 struct Symbol {
     Symbol() = default;
     // References taken from the table's arena rather than one heap block each.
     explicit Symbol(std::pmr::memory_resource* reference_memory) : refs(reference_memory) {}
-    // A new symbol made in place; a null value or file stands for none.
+    // A new symbol made in place; a null value stands for none.
     Symbol(std::pmr::memory_resource* reference_memory, std::string_view name, const std::string_view* value,
-           const std::string_view* file, uint64_t serial, int32_t kind, int32_t line)
-        : name(name), refs(reference_memory), serial(serial), kind(kind), line(line) {
+           FileName file, uint64_t serial, int32_t kind, int32_t line)
+        : name(name), refs(reference_memory), file(file), serial(serial), kind(kind), line(line) {
         if (value) this->value.emplace(*value);
-        if (file) this->file.emplace(*file);
     }
 
     std::string name;
     std::optional<std::string> value;
     // Stored oldest first; the visible order (newest first) is the reverse.
     std::pmr::vector<Reference> refs;
-    std::optional<std::string> file;
+    FileName file;
     uint64_t serial = 0;  // creation order: a greater serial is a newer symbol
     int32_t kind = SYM_UNDEFINED;
     int32_t line = 0;
@@ -101,7 +118,9 @@ struct SymTab {
     // where the index does not.
     static constexpr size_t RECENT = 4096;
     std::vector<SymbolIndex::Slot> recent;
-    std::unordered_set<std::string> file_names;  // interned file names of references
+    // Interned file names of symbols and references; last_file is the one
+    // interned last, which most lines name again.
+    std::unordered_set<std::string> file_names;
     const std::string* last_file = nullptr;
     std::vector<Expression> expressions;  // of the operands that name labels
     std::shared_ptr<SubstIndex> subst;  // shared_ptr: deleted without its definition here
@@ -122,6 +141,8 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
 // symtab_add of a label at address (its value the address in decimal).
 Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t address, int32_t line,
                             const std::string& file);
+// The table's one copy of a file name.
+const std::string* symtab_intern_file(SymTab* table, std::string_view file);
 void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file);
 // Evaluates an expression with the values its names have in the table now;
