@@ -217,7 +217,7 @@ void resolve_offsets(SymTab* table) {
         int32_t offset = symbol->name[sign] == '+' ? n : static_cast<int32_t>(0u - static_cast<uint32_t>(n));
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) {
             ref->offset = offset;
-            base->refs.push_back(*ref);
+            base->refs.push_back(*ref, table->reference_memory);
         }
         symbol->refs.clear();
     }

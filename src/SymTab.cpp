@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "Program.h"
 #include "diag.h"
@@ -15,6 +16,15 @@ std::unique_ptr<SymTab> symtab_new(Diagnostics& diag) {
     auto table = std::make_unique<SymTab>();
     table->diag = &diag;
     return table;
+}
+
+void ReferenceList::grow(std::pmr::memory_resource& memory) {
+    if (capacity_ == UINT32_MAX) fatal("SymTab", "too many references to one symbol");
+    const uint32_t capacity = capacity_ == 0 ? 1 : capacity_ > UINT32_MAX / 2 ? UINT32_MAX : capacity_ * 2;
+    auto* items = static_cast<Reference*>(memory.allocate(capacity * sizeof(Reference), alignof(Reference)));
+    std::uninitialized_copy_n(items_, size_, items);
+    items_ = items;
+    capacity_ = capacity;
 }
 
 const std::string* symtab_intern_file(SymTab* table, std::string_view file) {
@@ -63,8 +73,7 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
             table->storage.emplace_back();
             table->storage.back().reserve(SymTab::SYMBOL_BLOCK);
         }
-        symbol = &table->storage.back().emplace_back(&table->reference_memory, name, value, file_name,
-                                                     table->symbols.size(), kind, line);
+        symbol = &table->storage.back().emplace_back(name, value, file_name, table->symbols.size(), kind, line);
         table->symbols.push_back(symbol);
         if (table->recent.empty()) table->recent.assign(SymTab::RECENT, SymbolIndex::Slot{});
         table->by_name.insert(hash, symbol);
@@ -113,7 +122,7 @@ void symtab_reference(SymTab* table, std::string_view name, uint32_t address, Re
     reference.offset = 0;
     reference.line = line;
     reference.file = symtab_intern_file(table, file);
-    symbol->refs.push_back(reference);
+    symbol->refs.push_back(reference, table->reference_memory);
 }
 
 EvalStatus symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, size_t& undefined) {

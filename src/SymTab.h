@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -74,21 +75,59 @@ private:
     const std::string* name_ = nullptr;
 };
 
+// A symbol's references, stored oldest first in memory of the table's arena:
+// a pointer and two 32-bit counts. Growth takes a new piece twice as large
+// and leaves the old one to the arena.
+class ReferenceList {
+public:
+    using iterator = Reference*;
+    using const_iterator = const Reference*;
+    using reverse_iterator = std::reverse_iterator<Reference*>;
+    using const_reverse_iterator = std::reverse_iterator<const Reference*>;
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Reference& operator[](size_t i) { return items_[i]; }
+    const Reference& operator[](size_t i) const { return items_[i]; }
+    Reference& back() { return items_[size_ - 1]; }
+    const Reference& back() const { return items_[size_ - 1]; }
+    Reference* begin() { return items_; }
+    Reference* end() { return items_ + size_; }
+    const Reference* begin() const { return items_; }
+    const Reference* end() const { return items_ + size_; }
+    reverse_iterator rbegin() { return reverse_iterator(end()); }
+    reverse_iterator rend() { return reverse_iterator(begin()); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    // Keeps the space for the references to come.
+    void clear() { size_ = 0; }
+    void push_back(const Reference& reference, std::pmr::memory_resource& memory) {
+        if (size_ == capacity_) grow(memory);
+        items_[size_++] = reference;
+    }
+
+private:
+    void grow(std::pmr::memory_resource& memory);
+
+    Reference* items_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+};
+
 struct Symbol {
     Symbol() = default;
-    // References taken from the table's arena rather than one heap block each.
-    explicit Symbol(std::pmr::memory_resource* reference_memory) : refs(reference_memory) {}
     // A new symbol made in place; a null value stands for none.
-    Symbol(std::pmr::memory_resource* reference_memory, std::string_view name, const std::string_view* value,
-           FileName file, uint64_t serial, int32_t kind, int32_t line)
-        : name(name), refs(reference_memory), file(file), serial(serial), kind(kind), line(line) {
+    Symbol(std::string_view name, const std::string_view* value, FileName file, uint64_t serial, int32_t kind,
+           int32_t line)
+        : name(name), file(file), serial(serial), kind(kind), line(line) {
         if (value) this->value.emplace(*value);
     }
 
     std::string name;
     std::optional<std::string> value;
     // Stored oldest first; the visible order (newest first) is the reverse.
-    std::pmr::vector<Reference> refs;
+    // Pushed through the table, whose arena holds them.
+    ReferenceList refs;
     FileName file;
     uint64_t serial = 0;  // creation order: a greater serial is a newer symbol
     int32_t kind = SYM_UNDEFINED;
