@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <type_traits>
 
 #include "Program.h"
 #include "diag.h"
@@ -18,22 +18,29 @@ std::unique_ptr<SymTab> symtab_new(Diagnostics& diag) {
     return table;
 }
 
+static_assert(std::is_trivially_copyable_v<Reference>, "a list's references are moved with memcpy");
+
 void ReferenceList::grow(std::pmr::memory_resource& memory) {
     if (capacity_ == UINT32_MAX) fatal("SymTab", "too many references to one symbol");
     const uint32_t capacity = capacity_ == 0 ? 1 : capacity_ > UINT32_MAX / 2 ? UINT32_MAX : capacity_ * 2;
     auto* items = static_cast<Reference*>(memory.allocate(capacity * sizeof(Reference), alignof(Reference)));
-    std::uninitialized_copy_n(items_, size_, items);
+    if (size_ != 0) std::memcpy(static_cast<void*>(items), items_, size_ * sizeof(Reference));
     items_ = items;
     capacity_ = capacity;
 }
 
-const std::string* symtab_intern_file(SymTab* table, std::string_view file) {
-    if (!table->last_file || !same_bytes(*table->last_file, file))
-        table->last_file = &*table->file_names.emplace(file).first;
+namespace {
+const std::string* intern_new_file(SymTab* table, std::string_view file) {
+    table->last_file = &*table->file_names.emplace(file).first;
     return table->last_file;
 }
 
-namespace {
+// The table's one copy of a file name; most lines name the one of the line before.
+inline const std::string* intern_file(SymTab* table, std::string_view file) {
+    if (table->last_file && same_bytes(*table->last_file, file)) return table->last_file;
+    return intern_new_file(table, file);
+}
+
 Symbol* find_hashed(SymTab* table, uint64_t hash, std::string_view name) {
     if (table->recent.empty()) return nullptr;
     SymbolIndex::Slot& recent = table->recent[hash & (SymTab::RECENT - 1)];
@@ -55,7 +62,7 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         else if (field) field->assign(*text);
         else field.emplace(*text);
     };
-    const FileName file_name(file ? symtab_intern_file(table, *file) : nullptr);
+    const FileName file_name(file ? intern_file(table, *file) : nullptr);
     // The substitution index follows equ and macro symbols only: a symbol that
     // neither was nor becomes one leaves it as it is.
     auto substituted = [](int32_t k) { return k == SYM_EQU || k == SYM_MACRO; };
@@ -121,7 +128,7 @@ void symtab_reference(SymTab* table, std::string_view name, uint32_t address, Re
     reference.type = type;
     reference.offset = 0;
     reference.line = line;
-    reference.file = symtab_intern_file(table, file);
+    reference.file = intern_file(table, file);
     symbol->refs.push_back(reference, table->reference_memory);
 }
 

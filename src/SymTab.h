@@ -180,8 +180,6 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
 // symtab_add of a label at address (its value the address in decimal).
 Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t address, int32_t line,
                             const std::string& file);
-// The table's one copy of a file name.
-const std::string* symtab_intern_file(SymTab* table, std::string_view file);
 void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file);
 // Evaluates an expression with the values its names have in the table now;
