@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "diag.h"
@@ -84,6 +85,21 @@ public:
     using const_iterator = const Reference*;
     using reverse_iterator = std::reverse_iterator<Reference*>;
     using const_reverse_iterator = std::reverse_iterator<const Reference*>;
+
+    ReferenceList() = default;
+    // One owner for each list: a copy pushing into the same space would
+    // overwrite the other's references.
+    ReferenceList(const ReferenceList&) = delete;
+    ReferenceList& operator=(const ReferenceList&) = delete;
+    ReferenceList(ReferenceList&& other) noexcept
+        : items_(std::exchange(other.items_, nullptr)), size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    ReferenceList& operator=(ReferenceList&& other) noexcept {
+        items_ = std::exchange(other.items_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        return *this;
+    }
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
