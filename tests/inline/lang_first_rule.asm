@@ -55,3 +55,16 @@ y	fdb 2 ; @3008 => 00 02
 	db 1,2 ; @4000 => 01 02
 ; so does an expression that does not end its operand
 	ldaa 1+2 junk ; @4002 => 96 01 | error: Unknown instruction.
+;---
+; a symbol expression that the older readers read whole keeps that reading:
+; resolution looks its front up as a name, as it always did (in parentheses
+; the same text is an expression)
+	org $40
+zp	fcb 0 ; @0040 => 00
+	org $1000
+	ldaa zp-zp+1,x ; @1000 => A6 E2 AA AA | error: Undefined symbol: zp-zp+1
+	ldaa (zp-zp+1),x ; @1004 => A6 E2 00 01
+back	nop ; @1008 => A7
+	dbeq x,fwd-fwd+back ; @1009 => 04 05 AA | error: Undefined symbol: fwd-fwd+back
+	dbeq x,(fwd-fwd+back) ; @100C => 04 15 F9
+fwd	nop ; @100F => A7
