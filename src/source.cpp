@@ -153,19 +153,6 @@ inline size_t find_newline(const char* base, size_t from, size_t end, size_t& le
     return newline ? static_cast<size_t>(static_cast<const char*>(newline) - base) : end;
 }
 
-// a == b, cheaply for the short names of files.
-inline bool same_text(const std::string& a, const std::string& b) {
-    const size_t size = a.size();
-    if (size != b.size()) return false;
-    if (size < 8 || size > 16) return std::memcmp(a.data(), b.data(), size) == 0;
-    uint64_t a1, a2, b1, b2;
-    std::memcpy(&a1, a.data(), 8);
-    std::memcpy(&b1, b.data(), 8);
-    std::memcpy(&a2, a.data() + size - 8, 8);
-    std::memcpy(&b2, b.data() + size - 8, 8);
-    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-}
-
 bool fill_read_buffer(Source* source) {
     if (source->binary_pending) {
         end_binary_input(source);
@@ -803,7 +790,7 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         source->budget->used += out.size();
         if (!source_active(source)) out.assign(1, '\n');
         out_line_no = source->line_no;
-        if (!same_text(out_file, source->file)) out_file = source->file;
+        if (!same_bytes(out_file, source->file)) out_file = source->file;
         return true;
     }
 }

@@ -1025,39 +1025,34 @@ bool substitute_indexed(SymTab* table, std::string& buf) {
     return false;
 }
 
-// The first ';' or newline in text[at, end), or end; PAD bytes after end are read.
-inline size_t call_stop(const char* text, size_t at, size_t end) {
+// The first position in [at, end) whose character is a or b (MATCH) or is
+// neither (!MATCH), or end; PAD bytes after end are read.
+template <bool MATCH>
+inline size_t find_either(const char* text, size_t at, size_t end, char a, char b) {
 #if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(a), second = _mm_set1_epi8(b);
     for (; at < end; at += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        unsigned found = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
-        if (found != 0) return std::min(end, at + static_cast<size_t>(std::countr_zero(found)));
-    }
-    return end;
-#else
-    while (at < end && text[at] != ';' && text[at] != '\n') at++;
-    return at;
-#endif
-}
-
-// The first position in [at, end) that is a blank or tab (BLANK) or is not
-// (!BLANK), or end; PAD bytes after end are read.
-template <bool BLANK>
-inline size_t find_blank(const char* text, size_t at, size_t end) {
-#if defined(__SSE2__)
-    for (; at < end; at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))));
-        if constexpr (!BLANK) bits ^= 0xFFFF;
+        unsigned bits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, first), _mm_cmpeq_epi8(v, second))));
+        if constexpr (!MATCH) bits ^= 0xFFFF;
         if (bits != 0) return std::min(end, at + static_cast<size_t>(std::countr_zero(bits)));
     }
     return end;
 #else
-    while (at < end && (text[at] == ' ' || text[at] == '\t') != BLANK) at++;
+    while (at < end && (text[at] == a || text[at] == b) != MATCH) at++;
     return at;
 #endif
+}
+
+// The first ';' or newline in text[at, end), or end.
+inline size_t call_stop(const char* text, size_t at, size_t end) { return find_either<true>(text, at, end, ';', '\n'); }
+
+// The first position in [at, end) that is a blank or tab (BLANK) or is not
+// (!BLANK), or end.
+template <bool BLANK>
+inline size_t find_blank(const char* text, size_t at, size_t end) {
+    return find_either<BLANK>(text, at, end, ' ', '\t');
 }
 
 enum class Round { CALLED, DONE, ENDLESS, GENERAL };

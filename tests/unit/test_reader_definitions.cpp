@@ -98,6 +98,23 @@ void for_each_word(const std::string& alphabet, size_t length, const std::string
     }
 }
 
+// eat_number over the whole word agrees with the definition: whether a
+// number is read, its value, and where the reading ends.
+::testing::AssertionResult reads_as_defined(Parser& parser, const std::string& word) {
+    int32_t expected = 0;
+    size_t expected_end = 0;
+    const bool expected_ok = number_by_definition(word, 0, expected, expected_end);
+    parser.buf = word;
+    parser.ptr = 0;
+    int32_t value = 12345;
+    const bool ok = eat_number(&parser, value);
+    if (ok != expected_ok || value != expected || (ok && parser.ptr != expected_end))
+        return ::testing::AssertionFailure() << '"' << word << "\": read " << ok << " value " << value << " end "
+                                             << parser.ptr << ", defined " << expected_ok << " value " << expected
+                                             << " end " << expected_end;
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ReaderDefinitions, NumbersOfEveryShortWord) {
     // Digits, hexadecimal letters, the suffixes, other word characters, the
     // prefixes, quotes, blanks, ends of operands and a NUL.
@@ -108,18 +125,7 @@ TEST(ReaderDefinitions, NumbersOfEveryShortWord) {
         for_each_word(alphabet, 4, lead, [&](const std::string& word) {
             if (::testing::Test::HasFailure()) return;  // the first word that differs is enough
             words++;
-            int32_t expected = 0;
-            size_t expected_end = 0;
-            const bool expected_ok = number_by_definition(word, 0, expected, expected_end);
-            parser->buf = word;
-            parser->ptr = 0;
-            int32_t value = 12345;
-            const bool ok = eat_number(parser.get(), value);
-            ASSERT_EQ(ok, expected_ok) << '"' << word << '"';
-            ASSERT_EQ(value, expected) << '"' << word << '"';
-            if (ok) {
-                ASSERT_EQ(parser->ptr, expected_end) << '"' << word << '"';
-            }
+            ASSERT_TRUE(reads_as_defined(*parser, word));
         });
     }
     EXPECT_GT(words, 0u);
@@ -129,17 +135,7 @@ TEST(ReaderDefinitions, LongNumbersWrapAsTheDefinitionDoes) {
     auto parser = parser_new(nullptr);
     for (const std::string word : {"99999999999", "FFFFFFFFFF1", "123456789012t", "$123456789AB", "-4294967297",
                                    "0FFFFFFFFFFh", "!1A", "$1x", "1a2b3c4d5e6f", "1234567890123h"}) {
-        int32_t expected = 0;
-        size_t expected_end = 0;
-        const bool expected_ok = number_by_definition(word, 0, expected, expected_end);
-        parser->buf = word;
-        parser->ptr = 0;
-        int32_t value = 0;
-        EXPECT_EQ(eat_number(parser.get(), value), expected_ok) << word;
-        EXPECT_EQ(value, expected) << word;
-        if (expected_ok) {
-            EXPECT_EQ(parser->ptr, expected_end) << word;
-        }
+        EXPECT_TRUE(reads_as_defined(*parser, word));
     }
 }
 
