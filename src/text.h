@@ -50,7 +50,10 @@ inline bool same_bytes(std::string_view a, std::string_view b) {
             if (a[i] != b[i]) return false;
         return true;
     }
-    // Whole words, then the last eight bytes (which may overlap the last word).
+    // Whole words, then the last eight bytes (which may overlap the last word);
+    // up to 16 bytes, the two at once.
+    if (size <= 16)
+        return ((word_at(a.data()) ^ word_at(b.data())) | (word_at(a.data() + size - 8) ^ word_at(b.data() + size - 8))) == 0;
     for (size_t i = 0; i + 8 < size; i += 8)
         if (word_at(a.data() + i) != word_at(b.data() + i)) return false;
     return word_at(a.data() + size - 8) == word_at(b.data() + size - 8);

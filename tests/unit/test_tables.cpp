@@ -329,3 +329,19 @@ TEST(OpcodePages, FewRowsAnchoringTheMap) {
 }
 
 }  // namespace
+
+// same_bytes against memcmp at every length up to 40, with one byte differing
+// at each place (the word pieces overlap differently at each length).
+TEST(TextCompare, SameBytesAgreesWithMemcmp) {
+    const std::string base = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    for (size_t length = 0; length <= base.size(); length++) {
+        const std::string a = base.substr(0, length);
+        ASSERT_TRUE(same_bytes(a, std::string(a))) << length;
+        if (length > 0) ASSERT_FALSE(same_bytes(a, base.substr(0, length - 1))) << length;
+        for (size_t at = 0; at < length; at++) {
+            std::string b = a;
+            b[at] = '_';
+            ASSERT_FALSE(same_bytes(a, b)) << length << " at " << at;
+        }
+    }
+}
