@@ -337,7 +337,9 @@ TEST(TextCompare, SameBytesAgreesWithMemcmp) {
     for (size_t length = 0; length <= base.size(); length++) {
         const std::string a = base.substr(0, length);
         ASSERT_TRUE(same_bytes(a, std::string(a))) << length;
-        if (length > 0) ASSERT_FALSE(same_bytes(a, base.substr(0, length - 1))) << length;
+        if (length > 0) {
+            ASSERT_FALSE(same_bytes(a, base.substr(0, length - 1))) << length;
+        }
         for (size_t at = 0; at < length; at++) {
             std::string b = a;
             b[at] = '_';
