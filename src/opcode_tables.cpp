@@ -400,8 +400,8 @@ const MnemonicEntry* mnemonic_lookup_word(const char* text, size_t size, size_t&
         // bytes: the first zero ends the word.
         uint64_t codes = 0;
         for (size_t i = 0; i < 6; i++) codes = codes << 8 | WORD_KEY[static_cast<unsigned char>(text[i])];
-        constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full, HIGHS = 0x808080808080ull;
-        const uint64_t zeros = ~(((codes & LOW7) + LOW7) | codes | LOW7) & HIGHS;
+        constexpr uint64_t HIGHS = 0x808080808080ull;
+        const uint64_t zeros = zero_bytes(codes) & HIGHS;
         if (zeros == 0) {
             // Six word characters or more: no name is that long.
             size_t at = 6;

@@ -258,13 +258,6 @@ ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string_
     return read_value_here(parser, symbols, number, symbol, expr, first_name);
 }
 
-ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr) {
-    std::string_view in_line;
-    const ValueRead read = read_value(parser, symbols, number, in_line, expr);
-    if (in_line.data()) symbol.assign(in_line);
-    return read;
-}
-
 namespace {
 // A symbolic operand: the symbol expression's text, or the expression kept in
 // the table with its first label as the operand's symbol.

@@ -61,11 +61,9 @@ enum class ValueRead {
 // Reads a value where a number (or, with symbols, a symbol expression) is
 // taken. The older readers come first: an expression is taken only where it
 // reads further than they do, or where they read nothing; so every line that
-// read a value before keeps its meaning.
-ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string& symbol, Expression& expr);
-// The same with the symbol as a view into the line (set only when a symbol
-// expression is read) and, when first_name is given, the view of an
-// expression's first label there: nothing is copied.
+// read a value before keeps its meaning. The symbol is a view into the line
+// (set only when a symbol expression is read) and, when first_name is given,
+// so is the view of an expression's first label there: nothing is copied.
 ValueRead read_value(Parser* parser, bool symbols, int32_t& number, std::string_view& symbol, Expression& expr,
                      std::string_view* first_name = nullptr);
 // The expression's value now, for the directives that need it at once: its

@@ -71,49 +71,8 @@ size_t binary_line_start(const char* data, size_t size, size_t before) {
     return newline == std::string_view::npos ? 0 : newline + 1;
 }
 
-// The spaces and tabs that begin [text, text + size), counted a block at a time.
-inline size_t leading_blanks(const char* text, size_t size) {
-#if defined(__SSE2__)
-    if (size >= 16) {
-        const __m128i space = _mm_set1_epi8(' ');
-        const __m128i tab = _mm_set1_epi8('\t');
-        // Bit i set: byte i of the 16 at `at` is no blank.
-        auto others = [&](size_t at) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-            const int blanks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)));
-            return ~static_cast<unsigned>(blanks) & 0xffffu;
-        };
-        size_t at = 0;
-        for (; at + 16 <= size; at += 16)
-            if (const unsigned found = others(at)) return at + static_cast<size_t>(std::countr_zero(found));
-        if (at == size) return size;
-        // The last 16 bytes, overlapping blanks already seen.
-        const unsigned found = others(size - 16);
-        return found ? size - 16 + static_cast<size_t>(std::countr_zero(found)) : size;
-    }
-#endif
-    if constexpr (std::endian::native == std::endian::little) {
-        if (size >= 8) {
-            constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7f;
-            // The high bit of each byte that is zero, exactly.
-            auto zero_bytes = [](uint64_t x) { return ~(((x & LOW7) + LOW7) | x | LOW7); };
-            auto others = [&](size_t at) {
-                uint64_t x;
-                std::memcpy(&x, text + at, 8);
-                return ~(zero_bytes(x ^ 0x2020202020202020) | zero_bytes(x ^ 0x0909090909090909)) & ~LOW7;
-            };
-            size_t at = 0;
-            for (; at + 8 <= size; at += 8)
-                if (const uint64_t found = others(at)) return at + static_cast<size_t>(std::countr_zero(found)) / 8;
-            if (at == size) return size;
-            const uint64_t found = others(size - 8);
-            return found ? size - 8 + static_cast<size_t>(std::countr_zero(found)) / 8 : size;
-        }
-    }
-    size_t at = 0;
-    while (at < size && (text[at] == ' ' || text[at] == '\t')) at++;
-    return at;
-}
+// The spaces and tabs that begin [text, text + size).
+inline size_t leading_blanks(const char* text, size_t size) { return blanks_end(text, size, 0); }
 
 constexpr size_t UNKNOWN = SIZE_MAX;
 

@@ -55,9 +55,7 @@ inline size_t first_semicolon_or_newline(const std::string& buf) {
 #endif
     if constexpr (std::endian::native == std::endian::little) {
         if (size >= 8 && size <= 16) {
-            constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full, ONES = 0x0101010101010101ull;
-            // The high bit of each byte of x that is zero, exactly.
-            auto zero_bytes = [](uint64_t x) { return ~(((x & LOW7) + LOW7) | x | LOW7); };
+            constexpr uint64_t ONES = 0x0101010101010101ull;
             auto found = [&](size_t at) {
                 uint64_t x;
                 std::memcpy(&x, text + at, 8);

@@ -24,8 +24,8 @@
 // expands, and when every equ found has a value that no older equ rewrites
 // (noted per equ until the index changes), the result is the line with those
 // values put in, written once. A line that keeps its text is only copied.
-// A line with a macro at its front, while no odd macro is noted, is taken a
-// round at a time over a padded text: the call's tokens are views into it, and
+// A line with a macro at its front, unless a macro of another name may start
+// there, is taken a round at a time over a padded text: the call's tokens are views into it, and
 // a body without "%%" has its markers listed when the macro is noted, so that
 // an expansion is one pass over the body when no token holds a '%'.
 
@@ -440,6 +440,7 @@ struct SubstIndex {
     size_t token_count = 0;
     std::string line;  // the line being rewritten, padded (PAD)
     std::vector<Hit> hits;
+    std::string result;  // symtab_substitute's rewritten text
 
     Entry* find(const char* run, size_t length) const { return words.find(run, length); }
     bool front_replaced = false;  // find_call replaced text at the front
@@ -899,34 +900,6 @@ Finish rewrite_runs(SubstIndex& index, const char* text, size_t size, int64_t le
     return out.size() <= SUBST_MAX_TEXT ? Finish::DONE : Finish::TOO_LONG;
 }
 
-// The call text taken directly from the text when find_call left one frame and
-// no run in the call names an equ newer than the macro (which would be
-// rewritten before the call is read); false otherwise, with nothing done.
-bool plain_call(SubstIndex& index, int64_t macro) {
-    if (index.frames.size() != 1) return false;
-    const Frame& frame = index.frames[0];
-    const char* text = frame.text;
-    size_t start = frame.pos;
-    while (start < frame.end && (text[start] == ';' || text[start] == '\n')) start++;
-    // The call ends at the first ';' or newline.
-    auto length_to = [&](char delimiter, size_t limit) {
-        const void* found = std::memchr(text + start, delimiter, limit);
-        return found ? static_cast<size_t>(static_cast<const char*>(found) - (text + start)) : limit;
-    };
-    const size_t stop = start + length_to('\n', length_to(';', frame.end - start));
-    // text[start - 1], if any, is no word character: a blank or a delimiter.
-    for (size_t at = start;;) {
-        at = index.words.next_candidate(text, at, stop);  // the text ends in a terminator
-        if (at == stop) break;
-        const size_t run = at;
-        while (is_ident_char(text[at])) at++;
-        const Entry* entry = index.find(text + run, at - run);
-        if (entry && entry->kind == SYM_EQU && entry->serial > macro && entry->serial < frame.level) return false;
-    }
-    index.call.assign(text + start, stop - start);
-    return true;
-}
-
 // Completes the text from the frames that find_call left and puts it in buf;
 // index.out holds what find_call passed over.
 bool finish_into(SubstIndex& index, std::string& buf) {
@@ -1010,21 +983,6 @@ enum class Common { SAME, REWRITTEN, FRONT, TOO_LONG };
     return Common::REWRITTEN;
 }
 
-bool substitute_indexed(SymTab* table, std::string& buf) {
-    SubstIndex& index = *table->subst;
-    const char* text = padded_copy(index, buf);
-    switch (substitute_common(index, text, buf.size(), buf)) {
-    case Common::SAME:
-    case Common::REWRITTEN:
-        return true;
-    case Common::FRONT:
-        return substitute_macros(table, buf, text, buf);
-    case Common::TOO_LONG:
-        break;
-    }
-    return false;
-}
-
 // The first position in [at, end) whose character is a or b (MATCH) or is
 // neither (!MATCH), or end; PAD bytes after end are read.
 template <bool MATCH>
@@ -1081,6 +1039,9 @@ enum class Round { CALLED, DONE, ENDLESS, GENERAL };
 Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size, int64_t level, int& expansions,
                  std::string& buf, const Entry*& macro, size_t& expanded) {
     const size_t front = find_blank<false>(text, 0, size);
+    // A macro of another name is looked for only under the front character.
+    if (index.odd_macro_count && front < size && !index.odd_macros[static_cast<unsigned char>(text[front])].empty())
+        return Round::GENERAL;
     const Entry* entry = nullptr;
     size_t name_end = front;
     if (front < size && is_ident_char(text[front])) {
@@ -1168,23 +1129,21 @@ bool substitute_macros(SymTab* table, std::string_view line, const char* padded,
     std::string_view text = line;
     int64_t level = NOT_INSERTED;
     for (;;) {
-        if (index.odd_macro_count == 0) {
-            if (!padded) padded = padded_copy(index, text);
-            const Entry* called = nullptr;
-            size_t expanded = 0;
-            switch (fast_round(table, index, padded, text.size(), level, expansions, buf, called, expanded)) {
-            case Round::DONE:
-                return true;
-            case Round::ENDLESS:
-                return false;
-            case Round::CALLED:
-                text = std::string_view(index.work.data(), expanded);
-                padded = text.data();
-                level = called->serial + 1;
-                continue;
-            case Round::GENERAL:
-                break;
-            }
+        if (!padded) padded = padded_copy(index, text);
+        const Entry* called = nullptr;
+        size_t expanded = 0;
+        switch (fast_round(table, index, padded, text.size(), level, expansions, buf, called, expanded)) {
+        case Round::DONE:
+            return true;
+        case Round::ENDLESS:
+            return false;
+        case Round::CALLED:
+            text = std::string_view(index.work.data(), expanded);
+            padded = text.data();
+            level = called->serial + 1;
+            continue;
+        case Round::GENERAL:
+            break;
         }
         index.frames.clear();
         index.frames.push_back({text.data(), 0, text.size(), level});
@@ -1193,10 +1152,8 @@ bool substitute_macros(SymTab* table, std::string_view line, const char* padded,
         const Symbol* macro = find_call(index, level, index.out);
         if (!macro) return finish_into(index, buf);
         if (++expansions > SUBST_MAX_EXPANSIONS || table->expansion_text_produced >= table->expansion_text_limit) return false;
-        if (!plain_call(index, serial_of(macro))) {
-            Cursor cursor{index, serial_of(macro), index.frames};
-            if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
-        }
+        Cursor cursor{index, serial_of(macro), index.frames};
+        if (!collect_call(index.call, [&](std::string_view& piece) { return cursor.next(piece); })) return false;
         if (index.call.size() > SUBST_MAX_TEXT) return false;
         index.token_count = split_call(index.call, index.tokens);
         table->expansion_count++;
@@ -1272,7 +1229,13 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
         out.assign(line);
         return LineSubst::SAME;
     }
-    if (index->direct_only.empty()) {
+    const int count_before = table->expansion_count;
+    bool done;
+    if (!index->direct_only.empty()) {
+        // The whole rule, over a copy of the line.
+        out.assign(line);
+        done = substitute_direct(table, out);
+    } else {
         const char* text = slack ? line.data() : padded_copy(*index, line);
         switch (substitute_common(*index, text, line.size(), out)) {
         case Common::SAME:
@@ -1285,15 +1248,7 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
         case Common::FRONT:
             break;
         }
-    }
-    const int count_before = table->expansion_count;
-    bool done;
-    if (index->direct_only.empty()) {
-        done = substitute_macros(table, line, slack ? line.data() : index->line.data(), out);
-    } else {
-        // The whole rule, over a copy of the line.
-        out.assign(line);
-        done = substitute_direct(table, out);
+        done = substitute_macros(table, line, text, out);
     }
     if (!done) {
         table->expansion_count = count_before;
@@ -1305,10 +1260,16 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
 
 bool symtab_substitute(SymTab* table, std::string& buf) {
     if (!table->subst) return true;  // no equ or macro yet
-    SubstIndex& index = *table->subst;
-    if (index.words.size() == 0 && index.odd_macro_count == 0 && index.direct_only.empty()) return true;
-    const int count_before = table->expansion_count;
-    const bool done = index.direct_only.empty() ? substitute_indexed(table, buf) : substitute_direct(table, buf);
-    if (!done) table->expansion_count = count_before;
-    return done;
+    std::string& out = table->subst->result;
+    switch (symtab_substitute_line(table, buf, false, out)) {
+    case LineSubst::ENDLESS:
+        return false;
+    case LineSubst::SAME:
+        return true;
+    case LineSubst::REWRITTEN:
+    case LineSubst::LINES:
+        break;
+    }
+    buf.swap(out);
+    return true;
 }

@@ -34,6 +34,13 @@ inline bool same_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The high bit of each byte of x that is zero, and no other bit: exact, with
+// no carry from one byte into the next.
+inline constexpr uint64_t zero_bytes(uint64_t x) {
+    constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full;
+    return ~(((x & LOW7) + LOW7) | x | LOW7);
+}
+
 // a and b hold the same bytes. Compared eight bytes at a time in line: the
 // names compared on every statement (file names, symbol names) are short,
 // and a library call costs more than the comparison.
