@@ -17,6 +17,12 @@ FileToken* find_file(Program* image, const std::string& name) {
         if (it->name == name) return &*it;
     return nullptr;
 }
+
+// The entry of that file name, added (with the next file number) when new.
+FileToken& file_entry(Program* image, const std::string& name) {
+    if (FileToken* entry = find_file(image, name)) return *entry;
+    return image->files.emplace_back(FileToken{name, ++image->last_filenum, 0});
+}
 }  // namespace
 
 namespace {
@@ -47,7 +53,6 @@ void program_reset(Program* image) {
     image->source_info.fill(SourceInfo{});
     image->files.clear();
     image->last_filenum = 0;
-    image->recent_valid = false;
 }
 
 void program_set_pc(Program* image, uint32_t address) { image->pc = static_cast<uint16_t>(address); }
@@ -78,16 +83,7 @@ void program_reference_word(Program* image, const std::string& name, int32_t lin
 }
 
 void program_note_file(Program* image, const std::string& file) {
-    for (size_t i = image->files.size(); i-- > 0;) {
-        if (image->files[i].name == file) {
-            image->recent_entry = i;
-            image->recent_valid = true;
-            return;
-        }
-    }
-    image->files.push_back(FileToken{file, ++image->last_filenum, 0});
-    image->recent_entry = image->files.size() - 1;
-    image->recent_valid = true;
+    image->recent_entry = static_cast<size_t>(&file_entry(image, file) - image->files.data());
 }
 
 void program_patch_byte(Program* image, uint32_t address, int32_t byte) {
@@ -99,11 +95,7 @@ void program_patch_byte(Program* image, uint32_t address, int32_t byte) {
 uint8_t program_byte_at(const Program* image, uint32_t address) { return image->image[static_cast<uint16_t>(address)]; }
 
 void program_set_file_token(Program* image, const std::string& name, int32_t token) {
-    if (FileToken* entry = find_file(image, name)) {
-        entry->token = token;
-        return;
-    }
-    image->files.push_back(FileToken{name, ++image->last_filenum, token});
+    file_entry(image, name).token = token;
 }
 
 int32_t program_get_file_token(Program* image, const std::string& name) {

@@ -57,9 +57,8 @@ struct Program {
     std::vector<FileToken> files;  // oldest first; the visible order is the reverse
     uint16_t pc = 0;
     int32_t last_filenum = 0;  // the file number handed out last
-    // The entry of files that program_note_source used last, when valid.
+    // The entry of files that program_note_source used last (none while past the end).
     size_t recent_entry = 0;
-    bool recent_valid = false;
 };
 
 std::unique_ptr<Program> program_new(SymTab* symtab);
@@ -82,7 +81,7 @@ void program_reference_word(Program* image, const std::string& name, int32_t lin
 void program_note_file(Program* image, const std::string& file);
 // Records the source line, file and kind of the byte at the location counter.
 inline void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind) {
-    if (!image->recent_valid || image->recent_entry >= image->files.size() ||
+    if (image->recent_entry >= image->files.size() ||
         !same_bytes(image->files[image->recent_entry].name, file))
         program_note_file(image, file);
     SourceInfo& info = image->source_info[image->pc];

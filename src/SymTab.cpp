@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -57,11 +58,6 @@ namespace {
 // symtab_add with the name's hash known; a null value or file stands for none.
 Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const std::string_view* value, int32_t kind,
                    int32_t line, const std::string_view* file, Symbol* symbol) {
-    auto assign = [](std::optional<std::string>& field, const std::string_view* text) {
-        if (!text) field.reset();
-        else if (field) field->assign(*text);
-        else field.emplace(*text);
-    };
     const FileName file_name(file ? intern_file(table, *file) : nullptr);
     // The substitution index follows equ and macro symbols only: a symbol that
     // neither was nor becomes one leaves it as it is.
@@ -71,7 +67,8 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         note = note || substituted(symbol->kind);
         if (symbol->kind != SYM_UNDEFINED)
             symbol_error(*table->diag, symbol, "Redefinition of symbol", line, file ? std::string(*file) : std::string());
-        assign(symbol->value, value);
+        if (value) symbol->value = *value;
+        else symbol->value.reset();
         symbol->kind = kind;
         symbol->line = line;
         symbol->file = file_name;
@@ -105,20 +102,17 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
                             const std::string& file) {
     // The address in decimal, as every label's value is written.
     char digits[16];
-    char* end = digits + sizeof digits;
-    char* at = end;
-    do {
-        *--at = static_cast<char>('0' + address % 10);
-        address /= 10;
-    } while (address != 0);
-    const std::string_view value(at, static_cast<size_t>(end - at));
+    const char* digits_end = std::to_chars(digits, digits + sizeof digits, address).ptr;
+    const std::string_view value(digits, static_cast<size_t>(digits_end - digits));
     const std::string_view file_text(file);
     const uint64_t hash = hash_name(name);
     return add_hashed(table, hash, name, &value, SYM_LABEL, line, &file_text, find_hashed(table, hash, name));
 }
 
-void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
-                      const std::string& file) {
+namespace {
+// symtab_reference, giving the reference it added.
+Reference& add_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
+                         const std::string& file) {
     if (type < REF_BYTE || type > REF_REL9_BIT4) fatal("SymTab", "(type >= 1) && (type <= 6)");
     const uint64_t hash = hash_name(name);
     Symbol* symbol = find_hashed(table, hash, name);
@@ -130,6 +124,13 @@ void symtab_reference(SymTab* table, std::string_view name, uint32_t address, Re
     reference.line = line;
     reference.file = intern_file(table, file);
     symbol->refs.push_back(reference, table->reference_memory);
+    return symbol->refs.back();
+}
+}  // namespace
+
+void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
+                      const std::string& file) {
+    add_reference(table, name, address, type, line, file);
 }
 
 EvalStatus symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, size_t& undefined) {
@@ -153,8 +154,7 @@ void symtab_reference_expression(SymTab* table, int32_t expression, uint32_t add
                                  int32_t line, const std::string& file) {
     const std::vector<std::string>& names = table->expressions[static_cast<size_t>(expression)].names;
     for (size_t i = 0; i < names.size(); i++) {
-        symtab_reference(table, names[i], address, type, line, file);
-        Reference& added = symtab_find(table, names[i])->refs.back();
+        Reference& added = add_reference(table, names[i], address, type, line, file);
         added.role = i == 0 ? ROLE_EXPRESSION : ROLE_LISTED;
         added.offset = expression;
     }
@@ -202,27 +202,6 @@ private:
     size_t used_ = 0;
 };
 
-// "%d" backwards: the digits of value end at `end`; returns where they begin.
-char* put_decimal_backwards(char* end, int32_t value) {
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    do {
-        *--end = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) *--end = '-';
-    return end;
-}
-
-// "00" to "99": two digits written at once.
-constexpr std::array<char, 200> DIGIT_PAIRS = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; i++) {
-        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
 // "00" to "FF": the two hexadecimal digits of a byte written at once.
 constexpr std::array<char, 512> HEX_PAIRS = [] {
     constexpr char hex[] = "0123456789ABCDEF";
@@ -235,26 +214,7 @@ constexpr std::array<char, 512> HEX_PAIRS = [] {
 }();
 
 // "%d" at `at`; returns the end.
-char* put_decimal(char* at, int32_t value) {
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    if (value < 0) *at++ = '-';
-    size_t digits = 1;
-    for (uint32_t power = 10; digits < 10 && magnitude >= power; power *= 10) digits++;
-    char* p = at + digits;
-    while (magnitude >= 100) {
-        const size_t pair = 2 * (magnitude % 100);
-        magnitude /= 100;
-        *--p = DIGIT_PAIRS[pair + 1];
-        *--p = DIGIT_PAIRS[pair];
-    }
-    if (magnitude >= 10) {
-        *--p = DIGIT_PAIRS[2 * magnitude + 1];
-        *--p = DIGIT_PAIRS[2 * magnitude];
-    } else {
-        *--p = static_cast<char>('0' + magnitude);
-    }
-    return at + digits;
-}
+char* put_decimal(char* at, int32_t value) { return std::to_chars(at, at + 11, value).ptr; }
 
 char* put(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());
@@ -289,13 +249,14 @@ void symtab_print(SymTab* table, const std::function<void(std::string_view)>& wr
         const std::string& value = symbol->value ? *symbol->value : undefined;
         const size_t name_pad = name.size() < 20 ? 20 - name.size() : 0;
         const size_t file_pad = file.size() < 20 ? 20 - file.size() : 0;
-        char number[16];
-        char* number_end = number + sizeof number;
-        char* number_start = put_decimal_backwards(number_end, symbol->line);
-        const bool negative = symbol->line < 0;
-        if (negative) number_start++;  // the sign goes in front of the zeros
-        while (number_end - number_start < (negative ? 3 : 4)) *--number_start = '0';
-        if (negative) *--number_start = '-';
+        // "%04d": the zeros after the sign.
+        char number[24];
+        const uint32_t magnitude =
+            symbol->line < 0 ? 0u - static_cast<uint32_t>(symbol->line) : static_cast<uint32_t>(symbol->line);
+        char* number_start = number + 8;
+        char* number_end = std::to_chars(number_start, number + sizeof number, magnitude).ptr;
+        while (number_end - number_start < (symbol->line < 0 ? 3 : 4)) *--number_start = '0';
+        if (symbol->line < 0) *--number_start = '-';
         const std::string_view digits(number_start, static_cast<size_t>(number_end - number_start));
         char* at = out.room(name.size() + name_pad + 2 + file_pad + file.size() + 1 + digits.size() + 4 +
                             value.size() + 1);

@@ -53,14 +53,10 @@ void assemble_general(const Encoding& statement) {
         return;
     }
     const std::span<const OpcodeRow> rows = opcode_rows(entry);
-    // The operand's indexed form, chosen once at the first indexed row.
-    IndexedForm form = IDX_NONE;
-    bool form_chosen = false;
     for (const OpcodeRow& row : rows) {
         int mode = row.mode;
         if (mode == MODE_IDX) {
-            if (!form_chosen) form = indexed_form(op);
-            form_chosen = true;
+            const IndexedForm form = indexed_form(op);
             if (form == IDX_NONE || !indexed_form_defined(entry, form)) continue;
             emit_row(image, row);
             encode_indexed(op, form, image);

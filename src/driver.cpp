@@ -31,7 +31,6 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
     // Never touched, so it costs address space but no memory until given back.
     std::unique_ptr<char[]> reserve;
     if (assembly.memory_reserve_bytes > 0) reserve = std::make_unique_for_overwrite<char[]>(assembly.memory_reserve_bytes);
-    bool out_of_memory = false;
     auto attempt = [&](const std::string& name, auto&& step) {
         try {
             step();
@@ -40,8 +39,7 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
             // What was reported before goes out first, in case the report
             // itself cannot be made.
             flush_diagnostics(assembly.diag);
-            if (!out_of_memory || name != "cpu12asm") report_file_error(assembly.diag, name, "Out of memory.");
-            out_of_memory = true;
+            report_file_error(assembly.diag, name, "Out of memory.");
             flush_diagnostics(assembly.diag);
         }
     };
