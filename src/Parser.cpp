@@ -13,14 +13,6 @@ namespace {
 inline char char_at(const Parser* parser, size_t i) { return i < parser->buf.size() ? parser->buf[i] : '\0'; }
 inline bool at_text_end(const Parser* parser, size_t i) { return i >= parser->buf.size(); }
 
-size_t word_end(const Parser* parser, size_t from) {
-    const char* text = parser->buf.data();
-    const size_t size = parser->buf.size();
-    size_t i = from;
-    while (i < size && is_ident_char(text[i])) i++;
-    return i;
-}
-
 // Reports at a given scan position, then leaves the scan position at `resume`.
 void parser_error_at(Parser* parser, size_t at, const std::string& message, size_t resume) {
     parser->ptr = at;
@@ -68,7 +60,7 @@ std::optional<std::string> split_comment(Parser* parser) {
 }
 
 bool eat_label(Parser* parser, std::string& out) {
-    size_t end = word_end(parser, parser->ptr);
+    size_t end = word_end(parser->buf, parser->ptr);
     if (end == parser->ptr) {
         out.clear();
         return false;
@@ -155,10 +147,9 @@ int register_at(const std::string& buf, size_t at, size_t& length) {
 
 bool eat_symbol_expr(Parser* parser, std::string& out) {
     skip_space(parser);
-    size_t start = parser->ptr;
-    size_t end = word_end(parser, start);
+    const size_t start = parser->ptr;
+    const size_t end = symbol_expr_end(parser->buf, start);
     if (end == start) return false;
-    while (char_at(parser, end) == '+' || char_at(parser, end) == '-') end = word_end(parser, end + 1);
     out.assign(parser->buf, start, end - start);
     parser->ptr = end;
     return true;
@@ -174,7 +165,7 @@ bool eat_number(Parser* parser, int32_t& out) {
 
 bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out) {
     skip_space(parser);
-    size_t end = word_end(parser, parser->ptr);
+    size_t end = word_end(parser->buf, parser->ptr);
     out = mnemonic_lookup(parser->buf.data() + parser->ptr, end - parser->ptr);
     if (!out) return false;
     parser->ptr = end;

@@ -68,6 +68,23 @@ inline size_t blanks_end(const char* text, size_t size, size_t i) {
     }
 }
 
+// The end of the word run at `from` of text (from itself when none starts there).
+inline size_t word_end(const std::string& text, size_t from) {
+    const char* data = text.data();
+    const size_t size = text.size();
+    while (from < size && is_ident_char(data[from])) from++;
+    return from;
+}
+// The end of the symbol expression at `at` as eat_symbol_expr reads it (a
+// word, and a further word after each '+' or '-'); at itself when no word
+// starts there.
+inline size_t symbol_expr_end(const std::string& text, size_t at) {
+    size_t end = word_end(text, at);
+    if (end == at) return at;
+    while (end < text.size() && (text[end] == '+' || text[end] == '-')) end = word_end(text, end + 1);
+    return end;
+}
+
 // The small readers every statement calls several times are inline.
 inline void skip_space(Parser* parser) {
     if (!parser) fatal("Parser", "parser");
@@ -223,7 +240,7 @@ inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t&
             if (ident_after) return false;
             hexadecimal_base = true;
             stop = i + 1;
-        } else if (d != ' ' && d != '\t' && is_ident_char(d)) {
+        } else if (is_ident_char(d)) {
             return false;
         }
     }

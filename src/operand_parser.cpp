@@ -191,14 +191,6 @@ bool evaluate_now(Parser* parser, const Expression& expr, int32_t& value) {
 }
 
 namespace {
-// The end of the word at `from` of buf.
-inline size_t word_end_at(const std::string& buf, size_t from) {
-    const char* text = buf.data();
-    const size_t size = buf.size();
-    while (from < size && is_ident_char(text[from])) from++;
-    return from;
-}
-
 // read_value past the older readers: the expression, taken where it reads
 // further than they did (to old_end) and ends its operand.
 ValueRead read_further(Parser* parser, size_t start, ValueRead old, size_t old_end, int32_t& number, Expression& expr,
@@ -238,9 +230,8 @@ ValueRead read_further(Parser* parser, size_t start, ValueRead old, size_t old_e
     if (scan_number(buf, start, number, old_end)) {
         old = ValueRead::NUMBER;
     } else if (symbols) {
-        size_t end = word_end_at(buf, start);
+        const size_t end = symbol_expr_end(buf, start);
         if (end > start) {
-            while (end < buf.size() && (buf[end] == '+' || buf[end] == '-')) end = word_end_at(buf, end + 1);
             symbol = std::string_view(buf.data() + start, end - start);
             old = ValueRead::SYMBOL;
             old_end = end;

@@ -475,9 +475,8 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
         return line_end(i);
     };
     auto names_an_instruction = [&](size_t i) {
-        size_t stop = i;
-        while (stop < size && is_ident_char(buf[stop])) stop++;
-        return mnemonic_lookup(buf.data() + i, stop - i) != nullptr;
+        size_t length = 0;
+        return mnemonic_lookup_word(buf.data() + i, size - i, length) != nullptr;
     };
 
     // A word that substitution rewrites (an equ or a macro of that name) keeps that meaning.
