@@ -25,10 +25,6 @@ struct LineState {
     Operand operands[3];
 };
 
-// Where the statement's comment starts: the first ';' that no quoted text
-// holds (a quote counts only when it is closed on the line), or else the first
-// newline; npos when there is neither. The text of fcc is quoted by any
-// delimiter.
 // The first ';' or newline of buf, or npos: sixteen bytes at a time where
 // the line is that long, eight where it is shorter (most lines end in their
 // newline and have no ';').
@@ -71,6 +67,13 @@ inline size_t first_semicolon_or_newline(const std::string& buf) {
     return semicolon != std::string::npos ? semicolon : buf.find('\n');
 }
 
+struct DirectiveWord;
+const DirectiveWord* directive_of(std::string_view word);
+
+// Where the statement's comment starts: the first ';' that no quoted text
+// holds (a quote counts only when it is closed on the line), or else the first
+// newline; npos when there is neither. The text of fcc is quoted by any
+// delimiter.
 size_t comment_start(const std::string& buf) {
     size_t semicolon = first_semicolon_or_newline(buf);
     if (semicolon == std::string::npos) return semicolon;
@@ -88,6 +91,11 @@ size_t comment_start(const std::string& buf) {
         while (at < buf.size() && is_ident_char(buf[at])) at++;  // a label
         if (at < buf.size() && buf[at] == ':') at++;
         at = blanks_end(buf.data(), buf.size(), at);
+        // An indented label "word:", as the statement reader takes it.
+        const size_t word = word_end(buf, at);
+        if (at > 0 && word > at && word < buf.size() && buf[word] == ':' &&
+            !mnemonic_lookup(buf.data() + at, word - at) && !directive_of(std::string_view(buf).substr(at, word - at)))
+            at = blanks_end(buf.data(), buf.size(), word + 1);
         if (buf.size() - at > 4 && same_ignoring_case(std::string_view(buf).substr(at, 3), "fcc") &&
             (buf[at + 3] == ' ' || buf[at + 3] == '\t')) {
             at += 3;

@@ -22,3 +22,10 @@ SEMI	equ ';'
 	buf: ds 2 ; @1013
 	fdb loop,done,twice,buf ; @1015 => 10 11 10 12 10 12 10 13
 	bra loop ; => 20 F2
+;---
+; a ';' inside the text of fcc stays text after an indented label too
+	org $2000
+lbl: fcc /a;b/ ; @2000 => 61 3B 62
+	lbl2: fcc /c;d/ ; @2003 => 63 3B 64
+x	lbl3: fcc "e;f" ; @2006 => 65 3B 66
+	fdb lbl2,lbl3 ; @2009 => 20 03 20 06
