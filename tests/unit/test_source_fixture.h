@@ -18,6 +18,7 @@
 #include "SymTab.h"
 #include "driver.h"
 #include "source.h"
+#include "test_util.h"
 
 struct Line {
     std::string file;
@@ -117,9 +118,9 @@ protected:
     }
     // Writes `text` to the file `name` in the directory; gives its path.
     std::string put(const std::string& name, const std::string& text) {
-        std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        const std::filesystem::path path = dir / name;
+        write_file(path, text);
+        return path.string();
     }
     std::filesystem::path dir;
 };
