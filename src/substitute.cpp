@@ -177,6 +177,28 @@ inline size_t name_class(const char* text, size_t length) {
     return (first * 131 + last * 17 + length * 7919) & 0xFFFF;
 }
 
+// The markers of a macro body that holds no "%%": every '%' followed by a
+// digit, in order, and how many there are of each digit.
+struct Markers {
+    std::array<size_t, MARKER_DIGITS> count{};
+    std::vector<std::pair<size_t, unsigned>> places;  // position of the '%', digit
+
+    // Lists the markers of body; false (nothing listed) when it holds "%%".
+    bool list(std::string_view body) {
+        count.fill(0);
+        places.clear();
+        if (body.find("%%") != std::string_view::npos) return false;
+        for (size_t at = body.find('%'); at != std::string_view::npos; at = body.find('%', at + 1)) {
+            if (at + 1 >= body.size()) break;
+            const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(body[at + 1]) - '0');
+            if (digit >= MARKER_DIGITS) continue;
+            places.emplace_back(at, digit);
+            count[digit]++;
+        }
+        return true;
+    }
+};
+
 // An equ or macro symbol as the index keeps it: what a line's scan reads,
 // copied out of the symbol when it is noted (a change of the symbol notes it again).
 struct Entry {
@@ -190,11 +212,9 @@ struct Entry {
     // final_generation (0: not yet looked at).
     bool final = false;
     uint64_t final_generation = 0;
-    // A macro whose body holds no "%%": every '%' there followed by a digit,
-    // in order, and how many there are of each digit. Found when noted.
+    // A macro whose body holds no "%%", and its markers. Found when noted.
     bool markers_plain = false;
-    std::array<size_t, MARKER_DIGITS> marker_count{};
-    std::vector<std::pair<size_t, unsigned>> markers;  // position of the '%', digit
+    Markers markers;
 };
 
 // Equ and macro symbols by name, with two bit filters in front of the index.
@@ -312,7 +332,7 @@ public:
         entry->value = value_of(symbol);
         entry->length = name.size();
         std::memcpy(entry->head, name.data(), std::min(name.size(), sizeof entry->head));
-        if (entry->kind == SYM_MACRO) note_markers(*entry);
+        if (entry->kind == SYM_MACRO) entry->markers_plain = entry->markers.list(entry->value);
         index_.insert(hash_name(name.data(), name.size()), entry);
         const size_t cls = name_class(name.data(), name.size());
         filter_[cls >> 6] |= uint64_t{1} << (cls & 63);
@@ -335,19 +355,6 @@ public:
     }
 
 private:
-    static void note_markers(Entry& entry) {
-        const std::string_view body = entry.value;
-        if (body.find("%%") != std::string_view::npos) return;
-        entry.markers_plain = true;
-        for (size_t at = body.find('%'); at != std::string_view::npos; at = body.find('%', at + 1)) {
-            if (at + 1 >= body.size()) break;
-            const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(body[at + 1]) - '0');
-            if (digit >= MARKER_DIGITS) continue;
-            entry.markers.emplace_back(at, digit);
-            entry.marker_count[digit]++;
-        }
-    }
-
     // The end of a word run that goes on at `at`, at most end (PAD bytes after
     // end are read).
     static size_t run_end_after(const char* text, size_t at, size_t end) {
@@ -441,6 +448,7 @@ struct SubstIndex {
     std::string line;  // the line being rewritten, padded (PAD)
     std::vector<Hit> hits;
     std::string result;  // symtab_substitute's rewritten text
+    Markers markers;     // of a body expanded on the general path
 
     Entry* find(const char* run, size_t length) const { return words.find(run, length); }
     bool front_replaced = false;  // find_call replaced text at the front
@@ -560,47 +568,87 @@ bool replace_marker(const std::string& src, std::string& dst, char digit, const 
     }
 }
 
+// n bytes copied between texts that do not overlap; a short piece in at most
+// two overlapping moves, without a call.
+inline void copy_bytes(char* to, const char* from, size_t n) {
+    if (n > 32) {
+        std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        char low[16];
+        char high[16];
+        std::memcpy(low, from, 16);
+        std::memcpy(high, from + n - 16, 16);
+        std::memcpy(to, low, 16);
+        std::memcpy(to + n - 16, high, 16);
+    } else if (n >= 8) {
+        const uint64_t low = load8(from);
+        const uint64_t high = load8(from + n - 8);
+        std::memcpy(to, &low, 8);
+        std::memcpy(to + n - 8, &high, 8);
+    } else if (n >= 4) {
+        uint32_t low;
+        uint32_t high;
+        std::memcpy(&low, from, 4);
+        std::memcpy(&high, from + n - 4, 4);
+        std::memcpy(to, &low, 4);
+        std::memcpy(to + n - 4, &high, 4);
+    } else if (n > 0) {
+        const char first = from[0];
+        const char middle = from[n / 2];
+        const char last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
+    }
+}
+
+// The body with tokens[digit] put in for each of its markers whose digit is
+// below count, in one pass, into out (with PAD zero bytes after it); length
+// is the result's. False when a pass marker by marker would make the text
+// longer than the bound.
+bool put_markers(std::string_view body, const Markers& markers, const std::string_view* tokens, size_t count,
+                 std::string& out, size_t& length) {
+    // The length after each pass, as the passes would check it.
+    length = body.size();
+    for (size_t j = 0; j < count; j++) {
+        length = length - 2 * markers.count[j] + markers.count[j] * tokens[j].size();
+        if (length > SUBST_MAX_TEXT) return false;
+    }
+    if (out.size() < length + PAD) out.resize(length + PAD);
+    char* to = out.data();
+    size_t copied = 0;
+    for (const auto& [at, digit] : markers.places) {
+        if (digit >= count) continue;
+        copy_bytes(to, body.data() + copied, at - copied);
+        to += at - copied;
+        copy_bytes(to, tokens[digit].data(), tokens[digit].size());
+        to += tokens[digit].size();
+        copied = at + 2;
+    }
+    copy_bytes(to, body.data() + copied, body.size() - copied);
+    std::memset(out.data() + length, 0, PAD);
+    return true;
+}
+
 // The body with the call's tokens put in for the markers in one pass, into
 // result, when that gives what the passes marker by marker give: no token holds
 // a '%' and the body no "%%", so that no marker is made by putting one in.
 // False when that does not hold; `fits` is then false when a pass would make
 // the text longer than the bound.
-bool expand_body_at_once(const SubstIndex& index, std::string_view body, size_t passes, std::string& result,
-                         bool& fits) {
+bool expand_body_at_once(SubstIndex& index, std::string_view body, size_t passes, std::string& result, bool& fits) {
     fits = true;
-    if (body.find("%%") != std::string_view::npos) return false;
-    for (size_t j = 0; j < passes; j++)
-        if (index.tokens[j].find('%') != std::string::npos) return false;
-    auto marker_digit = [&](size_t at) -> size_t {  // the digit of the marker at `at`, or passes
-        if (at + 1 >= body.size()) return passes;
-        const size_t digit = static_cast<size_t>(static_cast<unsigned char>(body[at + 1]) - '0');
-        return digit < passes ? digit : passes;
-    };
-    std::array<size_t, MARKER_DIGITS> count{};
-    for (size_t at = body.find('%'); at != std::string_view::npos; at = body.find('%', at + 1)) {
-        const size_t digit = marker_digit(at);
-        if (digit < passes) count[digit]++;
-    }
-    // The length after each pass, as the passes would check it.
-    size_t size = body.size();
+    std::array<std::string_view, MARKER_DIGITS> tokens;
     for (size_t j = 0; j < passes; j++) {
-        size = size - 2 * count[j] + count[j] * index.tokens[j].size();
-        if (size > SUBST_MAX_TEXT) {
-            fits = false;
-            return false;
-        }
+        if (index.tokens[j].find('%') != std::string::npos) return false;
+        tokens[j] = index.tokens[j];
     }
-    result.clear();
-    size_t from = 0;
-    for (size_t at = body.find('%'); at != std::string_view::npos; at = body.find('%', at + 1)) {
-        const size_t digit = marker_digit(at);
-        if (digit == passes) continue;
-        result.append(body.data() + from, at - from);
-        result.append(index.tokens[digit]);
-        from = at + 2;
-        at++;
+    if (!index.markers.list(body)) return false;
+    size_t length = 0;
+    if (!put_markers(body, index.markers, tokens.data(), passes, result, length)) {
+        fits = false;
+        return false;
     }
-    result.append(body.data() + from, body.size() - from);
+    result.resize(length);
     return true;
 }
 
@@ -816,40 +864,6 @@ bool append_value(SubstIndex& index, std::string& out, Entry& equ) {
     index.frames.push_back({equ.value.data(), 0, equ.value.size(), equ.serial});
     index.front_replaced = false;
     return finish(index, out, nullptr) == Finish::DONE;
-}
-
-// n bytes copied between texts that do not overlap; a short piece in at most
-// two overlapping moves, without a call.
-inline void copy_bytes(char* to, const char* from, size_t n) {
-    if (n > 32) {
-        std::memcpy(to, from, n);
-    } else if (n >= 16) {
-        char low[16];
-        char high[16];
-        std::memcpy(low, from, 16);
-        std::memcpy(high, from + n - 16, 16);
-        std::memcpy(to, low, 16);
-        std::memcpy(to + n - 16, high, 16);
-    } else if (n >= 8) {
-        const uint64_t low = load8(from);
-        const uint64_t high = load8(from + n - 8);
-        std::memcpy(to, &low, 8);
-        std::memcpy(to + n - 8, &high, 8);
-    } else if (n >= 4) {
-        uint32_t low;
-        uint32_t high;
-        std::memcpy(&low, from, 4);
-        std::memcpy(&high, from + n - 4, 4);
-        std::memcpy(to, &low, 4);
-        std::memcpy(to + n - 4, &high, 4);
-    } else if (n > 0) {
-        const char first = from[0];
-        const char middle = from[n / 2];
-        const char last = from[n - 1];
-        to[0] = first;
-        to[n / 2] = middle;
-        to[n - 1] = last;
-    }
 }
 
 // out = line, which it does not hold; no call when out was as long.
@@ -1079,7 +1093,7 @@ Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size
     const std::string_view body = entry->value;
     std::string& next = index.next;
     const bool at_once =
-        entry->markers_plain && (entry->markers.empty() || std::memchr(text + front, '%', stop - front) == nullptr);
+        entry->markers_plain && (entry->markers.places.empty() || std::memchr(text + front, '%', stop - front) == nullptr);
     if (!at_once) {
         // Marker passes that may make markers: the general expansion.
         for (size_t j = 0; j < count; j++) {
@@ -1091,27 +1105,8 @@ Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size
         expanded = next.size();
         next.resize(expanded + PAD);
         std::memset(next.data() + expanded, 0, PAD);
-    } else {
-        // The length after each pass, as the passes would check it.
-        size_t length = body.size();
-        for (size_t j = 0; j < count; j++) {
-            length = length - 2 * entry->marker_count[j] + entry->marker_count[j] * tokens[j].size();
-            if (length > SUBST_MAX_TEXT) return Round::ENDLESS;
-        }
-        expanded = length;
-        if (next.size() < length + PAD) next.resize(length + PAD);
-        char* to = next.data();
-        size_t copied = 0;
-        for (const auto& [at, digit] : entry->markers) {
-            if (digit >= count) continue;
-            copy_bytes(to, body.data() + copied, at - copied);
-            to += at - copied;
-            copy_bytes(to, tokens[digit].data(), tokens[digit].size());
-            to += tokens[digit].size();
-            copied = at + 2;
-        }
-        copy_bytes(to, body.data() + copied, body.size() - copied);
-        std::memset(next.data() + length, 0, PAD);
+    } else if (!put_markers(body, entry->markers, tokens.data(), count, next, expanded)) {
+        return Round::ENDLESS;
     }
     table->expansion_text_produced += expanded;
     if (table->expansion_text_produced > table->expansion_text_limit) return Round::ENDLESS;
