@@ -5,6 +5,7 @@
 
 #include "Operand.h"
 #include "Program.h"
+#include "SymTab.h"
 #include "opcode_tables.h"
 
 namespace {
@@ -25,6 +26,7 @@ std::unique_ptr<Parser> parser_new(Program* program) {
     auto parser = std::make_unique<Parser>();
     parser->program = program;
     parser->diag = program ? program->diag : nullptr;
+    parser->words = program && program->symtab ? &program->symtab->words : nullptr;
     return parser;
 }
 
@@ -158,9 +160,24 @@ bool eat_symbol_expr(Parser* parser, std::string& out) {
 bool eat_number(Parser* parser, int32_t& out) {
     skip_space(parser);
     size_t end = 0;
-    if (!scan_number(parser->buf, parser->ptr, out, end)) return false;
+    if (!read_number(parser, parser->ptr, out, end)) return false;
     parser->ptr = end;
     return true;
+}
+
+bool word_stays_number(Parser* parser, size_t at, size_t end) {
+    const std::string_view word(parser->buf.data() + at, end - at);
+    if (parser->words->is_symbol(word)) return false;
+    note_word_read_otherwise(parser, word);
+    return true;
+}
+
+void note_word_read_otherwise(Parser* parser, std::string_view word) {
+    if (!parser->words) return;
+    std::unordered_set<std::string>& noted = parser->words->read_otherwise;
+    // The first such reading: from here on this assembly's diagnostics may be replaced.
+    if (noted.empty() && parser->diag) hold_diagnostics(*parser->diag);
+    noted.emplace(word);
 }
 
 bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out) {

@@ -16,6 +16,7 @@
 #include "diag.h"
 #include "expr.h"
 #include "text.h"
+#include "word_readings.h"
 
 struct Program;
 struct MnemonicEntry;
@@ -33,6 +34,8 @@ struct Parser {
     // The operand reader's expression, one for all operands: no operand
     // builds and destroys one of its own.
     Expression operand_expr;
+    // The run's readings of bare words (none: every word read as it looks).
+    WordReadings* words = nullptr;
 };
 
 std::unique_ptr<Parser> parser_new(Program* program);
@@ -220,6 +223,16 @@ inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t&
     uint32_t decimal = 0, hexadecimal = 0;
     bool hex_letter_seen = false;
     size_t i = at;
+    // 0x1F and 0X1F: hexadecimal, ending at no word character.
+    if (c == '0' && at + 2 < size && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
+        digit_worth(text[at + 2]) != NO_DIGIT) {
+        for (i = at + 2; i < size && digit_worth(text[i]) != NO_DIGIT; i++)
+            hexadecimal = hexadecimal * 16 + digit_worth(text[i]);
+        if (i < size && is_ident_char(text[i])) return false;
+        out = static_cast<int32_t>(hexadecimal);
+        end = i;
+        return true;
+    }
     for (; i < size; i++) {
         const uint8_t worth = digit_worth(text[i]);
         if (worth == NO_DIGIT) break;
@@ -248,6 +261,28 @@ inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t&
     out = static_cast<int32_t>(hexadecimal_base ? hexadecimal : decimal);
     end = stop;
     return true;
+}
+
+// A word that begins with a letter and that scan_number took, at [at, end) of
+// the line: true when it stays a number (and is noted as read so), false when
+// the run takes it as a symbol.
+bool word_stays_number(Parser* parser, size_t at, size_t end);
+// scan_number under the run's readings of bare words: a word of hexadecimal
+// digits that the run defines as a symbol is no number.
+inline bool read_number(Parser* parser, size_t at, int32_t& out, size_t& end) {
+    if (!scan_number(parser->buf, at, out, end)) return false;
+    const char c = static_cast<char>(parser->buf[at] | 0x20);
+    if (!parser->words || c < 'a' || c > 'z' || word_stays_number(parser, at, end)) return true;
+    out = 0;
+    end = at;
+    return false;
+}
+// A bare word read as a register or a number where the run could define it as
+// a symbol: noted, so that the run is assembled again if it does.
+void note_word_read_otherwise(Parser* parser, std::string_view word);
+// The word is one the run takes as a symbol wherever it stands.
+inline bool word_is_symbol(const Parser* parser, std::string_view word) {
+    return parser->words && parser->words->is_symbol(word);
 }
 
 // The mnemonic of the word at the scan position (after blanks). The statement

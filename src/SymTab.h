@@ -21,6 +21,7 @@
 #include "expr.h"
 #include "hash_index.h"
 #include "large_memory.h"
+#include "word_readings.h"
 
 struct OutputTarget;
 struct Program;
@@ -178,6 +179,7 @@ struct SymTab {
     std::unordered_set<std::string> file_names;
     const std::string* last_file = nullptr;
     std::vector<Expression> expressions;  // of the operands that name labels
+    WordReadings words;  // which bare words this assembly reads as symbols
     std::shared_ptr<SubstIndex> subst;  // shared_ptr: deleted without its definition here
     // Macro expansions of the run: their count (the number put in for %0) and
     // the bytes of text they produced. Once the text passes the limit, a further

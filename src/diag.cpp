@@ -35,6 +35,14 @@ void put_text(std::FILE* out, const std::string& text) {
     std::fwrite(escaped.data(), 1, escaped.size(), out);
 }
 
+// Counts a diagnostic; false when an earlier assembly of the run showed it.
+bool admit(Diagnostics& diag, bool error) {
+    if (error) diag.error_seen = true;
+    return ++diag.count > diag.already_shown;
+}
+
+std::FILE* destination(const Diagnostics& diag) { return diag.held ? diag.held : diag.stream; }
+
 void write_line(std::FILE* out, const std::string& file, int line, const std::string& message) {
     put_text(out, file);
     std::fprintf(out, ":%d: ", line);
@@ -45,13 +53,14 @@ void write_line(std::FILE* out, const std::string& file, int line, const std::st
 
 void report(Diagnostics& diag, const std::string& file, int line, const std::string& message,
             const std::string* extra) {
-    diag.error_seen = true;
-    write_line(diag.stream, file, line, message);
-    if (extra) std::fwrite(extra->data(), 1, extra->size(), diag.stream);
+    if (!admit(diag, true)) return;
+    std::FILE* out = destination(diag);
+    write_line(out, file, line, message);
+    if (extra) std::fwrite(extra->data(), 1, extra->size(), out);
 }
 
 void report_warning(Diagnostics& diag, const std::string& file, int line, const std::string& message) {
-    write_line(diag.stream, file, line, message);
+    if (admit(diag, false)) write_line(destination(diag), file, line, message);
 }
 
 void report_system_error(Diagnostics& diag, const std::string& name, int errnum) {
@@ -59,14 +68,50 @@ void report_system_error(Diagnostics& diag, const std::string& name, int errnum)
 }
 
 void report_file_error(Diagnostics& diag, const std::string& name, const std::string& reason) {
-    diag.error_seen = true;
-    put_text(diag.stream, name);
-    std::fputs(": ", diag.stream);
-    put_text(diag.stream, reason);
-    std::fputc('\n', diag.stream);
+    if (!admit(diag, true)) return;
+    std::FILE* out = destination(diag);
+    put_text(out, name);
+    std::fputs(": ", out);
+    put_text(out, reason);
+    std::fputc('\n', out);
 }
 
-void flush_diagnostics(Diagnostics& diag) { std::fflush(diag.stream); }
+void flush_diagnostics(Diagnostics& diag) { std::fflush(diag.held ? diag.held : diag.stream); }
+
+void hold_diagnostics(Diagnostics& diag) {
+    if (diag.held) return;
+    std::fflush(diag.stream);
+    // A file rather than memory: a run with many errors holds them all.
+    // Without one nothing is held: what this assembly shows then stands.
+    diag.held = std::tmpfile();
+    diag.held_from = diag.count;
+}
+
+namespace {
+void end_holding(Diagnostics& diag) {
+    std::fclose(diag.held);
+    diag.held = nullptr;
+}
+}  // namespace
+
+void release_diagnostics(Diagnostics& diag) {
+    if (!diag.held) return;
+    std::fflush(diag.held);
+    std::rewind(diag.held);
+    char block[1 << 14];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, diag.held)) > 0) std::fwrite(block, 1, got, diag.stream);
+    end_holding(diag);
+}
+
+void restart_diagnostics(Diagnostics& diag) {
+    // Shown so far: all of them when nothing was held.
+    const uint64_t shown = diag.held ? diag.held_from : diag.count;
+    if (diag.held) end_holding(diag);
+    diag.already_shown = shown;
+    diag.count = 0;
+    diag.error_seen = false;
+}
 
 void report_caret(Diagnostics& diag, const std::string& file, int line, const std::string& text, size_t column,
                   const std::string& message) {

@@ -10,6 +10,14 @@
 struct Diagnostics {
     std::FILE* stream = stderr;
     bool error_seen = false;  // any error (not a warning) reported so far
+    // A run may assemble its sources again (with some words read otherwise);
+    // then only the last assembly's diagnostics are to be seen. Once a reading
+    // that may be revised was made, diagnostics are held in a temporary file
+    // until the run knows whether they stand.
+    std::FILE* held = nullptr;   // while holding: where they go (stream is the final place)
+    uint64_t count = 0;          // diagnostics of this assembly, shown or not
+    uint64_t held_from = 0;      // count when holding began
+    uint64_t already_shown = 0;  // the first of this assembly that an earlier one showed
 };
 
 // "%s:%d: %s\n", then extra unchanged. Counts as an error.
@@ -25,6 +33,14 @@ void report_file_error(Diagnostics& diag, const std::string& name, const std::st
 // are flushed where a run may wait (a new source file, a read that can block)
 // and wherever it ends.
 void flush_diagnostics(Diagnostics& diag);
+// From now on the diagnostics are held (nothing to do while they are).
+void hold_diagnostics(Diagnostics& diag);
+// The held diagnostics are shown after those shown before; holding ends.
+void release_diagnostics(Diagnostics& diag);
+// The held diagnostics are dropped and a new assembly of the run begins: its
+// first diagnostics, up to where holding began, repeat those already shown
+// and are not shown again.
+void restart_diagnostics(Diagnostics& diag);
 // report with a copy of the line and a caret under `column` (tabs to multiples
 // of 8) as the extra text; text holds the line as scanned. Control bytes of
 // the line (as of any file name or message) are shown as \xHH.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <unordered_set>
 
 #include "statement.h"
 
@@ -12,14 +13,55 @@ Assembly::Assembly(std::FILE* diagnostics) {
     parser = parser_new(program.get());
 }
 
-void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
+namespace {
+void assemble_sources(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
     for (const std::string& name : files) {
-        std::unique_ptr<Source> source =
-            source_open(name, assembly.symtab.get(), provider, assembly.text_budget, assembly.outputs.sources_read);
+        std::unique_ptr<Source> source = source_open(name, assembly.symtab.get(), provider, assembly.text_budget,
+                                                     assembly.outputs.sources_read, assembly.kept_inputs);
         if (!source) break;
         if (!assemble_source(assembly.parser.get(), source.get())) break;
     }
+}
+
+// Adds to words those the assembly read otherwise and the run defines as a
+// label or an equ; true when any was new.
+bool defined_words(SymTab* table, std::unordered_set<std::string>& words) {
+    bool added = false;
+    for (const std::string& word : table->words.read_otherwise) {
+        const Symbol* symbol = symtab_find(table, word);
+        if (symbol && (symbol->kind == SYM_LABEL || symbol->kind == SYM_EQU)) added |= words.insert(word).second;
+    }
+    return added;
+}
+
+// A new table, image and parser for a further assembly, with the bounds of the run.
+void start_again(Assembly& assembly, const std::unordered_set<std::string>& as_symbols) {
+    const uint64_t text_limit = assembly.text_budget->limit;
+    const uint64_t expansion_limit = assembly.symtab->expansion_text_limit;
+    assembly.parser.reset();
+    assembly.program.reset();
+    assembly.symtab.reset();
+    assembly.text_budget = std::make_shared<TextBudget>();
+    assembly.text_budget->limit = text_limit;
+    assembly.kept_inputs->opened.clear();
+    assembly.symtab = symtab_new(assembly.diag);
+    assembly.symtab->expansion_text_limit = expansion_limit;
+    assembly.symtab->words.as_symbols = as_symbols;
+    assembly.program = program_new(assembly.symtab.get());
+    assembly.parser = parser_new(assembly.program.get());
+}
+}  // namespace
+
+void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
+    std::unordered_set<std::string> as_symbols = assembly.symtab->words.as_symbols;
+    for (int count = 1;; count++) {
+        assemble_sources(assembly, files, provider);
+        if (count == ASSEMBLIES_MAX || !defined_words(assembly.symtab.get(), as_symbols)) break;
+        restart_diagnostics(assembly.diag);
+        start_again(assembly, as_symbols);
+    }
     program_resolve(assembly.program.get());
+    release_diagnostics(assembly.diag);
 }
 
 void driver_write_outputs(Assembly& assembly, const std::string& first_name) {
@@ -44,6 +86,7 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
         }
     };
     attempt("cpu12asm", [&] { driver_assemble(assembly, files, provider); });
+    release_diagnostics(assembly.diag);
     // The sources are closed and their memory given back: the outputs usually
     // fit in what is left, each written on its own.
     if (!files.empty()) {

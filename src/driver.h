@@ -26,6 +26,8 @@ struct Assembly {
     // Memory that driver_run sets aside at its start and gives back when
     // memory runs out, so that the outputs can still be written.
     size_t memory_reserve_bytes = size_t{1} << 20;
+    // The texts of sources that cannot be read twice, for a further assembly.
+    std::shared_ptr<KeptInputs> kept_inputs = std::make_shared<KeptInputs>();
     std::unique_ptr<SymTab> symtab;
     std::unique_ptr<Program> program;
     std::unique_ptr<Parser> parser;
@@ -33,7 +35,12 @@ struct Assembly {
 };
 
 // Assembles the files in order (stopping at the first that cannot be opened),
-// then resolves references. Does not write outputs.
+// then resolves references. Does not write outputs. When the assembly read a
+// bare word as a number or a register and the run defines a symbol of that
+// spelling, the run is assembled again from the start with such words taken
+// as symbols (and again, at most ASSEMBLIES_MAX times in all, should that
+// assembly find more); only the last assembly's diagnostics are shown.
+inline constexpr int ASSEMBLIES_MAX = 8;
 void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider);
 
 // Writes the .s19 and .sym files named after first_name.

@@ -115,7 +115,7 @@ private:
         // Numbers as the scanner reads them (a word of hexadecimal digits is a number).
         int32_t number = 0;
         size_t number_end = at_;
-        if (scan_number(text_, at_, number, number_end)) {
+        if (read_number(parser_, at_, number, number_end)) {
             at_ = number_end;
             emit(EXPR_NUMBER, number);
             return true;
@@ -190,6 +190,16 @@ bool evaluate_now(Parser* parser, const Expression& expr, int32_t& value) {
     return status == EvalStatus::OK;
 }
 
+bool single_decimal_tail(std::string_view symbol) {
+    size_t sign = 0;
+    while (sign < symbol.size() && symbol[sign] != '+' && symbol[sign] != '-') sign++;
+    if (sign == symbol.size()) return true;
+    if (sign + 1 == symbol.size()) return false;
+    for (size_t i = sign + 1; i < symbol.size(); i++)
+        if (symbol[i] < '0' || symbol[i] > '9') return false;
+    return true;
+}
+
 namespace {
 // read_value past the older readers: the expression, taken where it reads
 // further than they did (to old_end) and ends its operand.
@@ -200,8 +210,12 @@ ValueRead read_further(Parser* parser, size_t start, ValueRead old, size_t old_e
     const size_t expr_end = parser->ptr;
     // Only a complete operand: what follows the expression ends it. Otherwise
     // the line keeps what the older readers made of it, diagnostics included.
-    const bool take_expression =
-        parsed && (old == ValueRead::NONE || expr_end > old_end) && operand_ends_at(parser, expr_end);
+    // A symbol with tails other than one decimal offset is the expression of
+    // its text, even where it reads no further.
+    const bool arithmetic_tails = old == ValueRead::SYMBOL && expr_end == old_end &&
+                                  !single_decimal_tail(std::string_view(parser->buf).substr(start, old_end - start));
+    const bool take_expression = parsed && (old == ValueRead::NONE || expr_end > old_end || arithmetic_tails) &&
+                                 operand_ends_at(parser, expr_end);
     if (!take_expression) {
         parser->ptr = old_end;
         return old;
@@ -227,7 +241,7 @@ ValueRead read_further(Parser* parser, size_t start, ValueRead old, size_t old_e
     size_t old_end = start;
     // The older readers: eat_number, then eat_symbol_expr (a word, and more
     // words after each '+' or '-').
-    if (scan_number(buf, start, number, old_end)) {
+    if (read_number(parser, start, number, old_end)) {
         old = ValueRead::NUMBER;
     } else if (symbols) {
         const size_t end = symbol_expr_end(buf, start);
@@ -239,7 +253,9 @@ ValueRead read_further(Parser* parser, size_t start, ValueRead old, size_t old_e
     }
     parser->ptr = old_end;
     // Most values end where the older readers end: no expression is read then.
-    if (old != ValueRead::NONE && !value_may_continue(parser, old_end)) return old;
+    if (old != ValueRead::NONE && !value_may_continue(parser, old_end) &&
+        (old != ValueRead::SYMBOL || single_decimal_tail(symbol)))
+        return old;
     return read_further(parser, start, old, old_end, number, expr, first_name);
 }
 }  // namespace
@@ -279,6 +295,23 @@ bool symbolic_index(Parser* parser, Operand& op) {
         return false;
     }
     op.kind = OPND_IDX;
+    return true;
+}
+// A lone index register (ldab X, staa Y): the zero-offset form, unless the
+// run defines a symbol of that spelling.
+bool lone_index_register(Parser* parser, Operand& op) {
+    const std::string& buf = parser->buf;
+    size_t length = 0;
+    const int code = register_at(buf, static_cast<size_t>(op.expr.data() - buf.data()), length);
+    if (code == REG_NONE || !((REGISTER_SET_XYSP >> code) & 1u) || length != op.expr.size() ||
+        !operand_ends_at(parser, parser->ptr) || word_is_symbol(parser, op.expr))
+        return false;
+    note_word_read_otherwise(parser, op.expr);
+    op.kind = OPND_IDX;
+    op.reg = code;
+    op.value = 0;
+    op.expr = {};
+    op.expression = -1;
     return true;
 }
 }  // namespace
@@ -327,11 +360,15 @@ bool parse_operand(Parser* parser, Operand& op) {
     const char letter = ascii_upper(first);
     if ((letter == 'A' || letter == 'B' || letter == 'D') && eat_abd(parser, op.reg)) {
         if (!eat_char(parser, ',')) {
-            // A word like "a" or "b" that begins an expression is a hexadecimal number there.
+            // A, B or D alone, where no register can stand: a symbol of that
+            // spelling when the run defines one.
+            const std::string_view word(parser->buf.data() + before_register,
+                                        word_end(parser->buf, before_register) - before_register);
             const size_t after_register = parser->ptr;
             parser->ptr = before_register;
+            // A word like "a" or "b" that begins an expression is a hexadecimal number there.
             Expression probe;
-            if (!parse_expression(parser, probe) || parser->ptr <= after_register) {
+            if (!word_is_symbol(parser, word) && (!parse_expression(parser, probe) || parser->ptr <= after_register)) {
                 parser->ptr = after_register;
                 parser_error(parser, "Illegal register");
                 return false;
@@ -388,7 +425,8 @@ bool parse_operand(Parser* parser, Operand& op) {
     if (read == ValueRead::SYMBOL || read == ValueRead::EXPRESSION) {
         set_symbolic(parser, op, read, expr, first_name);
         op.value = 0;
-        if (!symbolic_index(parser, op)) op.kind = OPND_ADDR;
+        if (!symbolic_index(parser, op) && !(read == ValueRead::SYMBOL && lone_index_register(parser, op)))
+            op.kind = OPND_ADDR;
         return true;
     }
 

@@ -51,6 +51,11 @@ bool operand_ends_at(const Parser* parser, size_t at);
 // position after its last token, false with it unchanged. Reports nothing.
 bool parse_expression(Parser* parser, Expression& out);
 
+// A symbol expression that the older reader's offsets read right: a name
+// alone, or a name with one '+' or '-' and decimal digits (tbl+2, count-1).
+// Any other tails (endl-start, x+1-2, tbl+10h) are read as an expression.
+bool single_decimal_tail(std::string_view symbol);
+
 enum class ValueRead {
     NONE,        // nothing that reads as a value; scan position unchanged
     NUMBER,      // a number or an expression of numbers: number

@@ -140,6 +140,7 @@ bool fill_read_buffer(Source* source) {
     }
     size_t got = static_cast<size_t>(result);
     const char* data = source->read_buf.data();
+    if (source->keeping) source->keeping->text.append(data, got);
     const size_t binary_at = binary_line_start(data, got, source->trailing_nuls);
     size_t nuls = 0;
     while (nuls < got && data[got - 1 - nuls] == '\0') nuls++;
@@ -323,7 +324,7 @@ void include_file(Source* source, const std::string& name) {
         return;
     }
     std::unique_ptr<Source> child =
-        source_open(name, source->symtab, source->provider, source->budget, source->files_read);
+        source_open(name, source->symtab, source->provider, source->budget, source->files_read, source->kept);
     if (!child) return;
     if (source->too_deep->count(child->identity) && open_in_chain(source, child->identity)) {
         source_error(source, "Include nested too deeply.");
@@ -630,7 +631,8 @@ Source::~Source() {
 }
 
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
-                                    std::shared_ptr<TextBudget> budget, std::shared_ptr<FileIdentities> files_read) {
+                                    std::shared_ptr<TextBudget> budget, std::shared_ptr<FileIdentities> files_read,
+                                    std::shared_ptr<KeptInputs> kept) {
     // Opening a pipe waits for its writer: what was reported is shown first.
     flush_diagnostics(*symtab->diag);
     auto source = std::make_unique<Source>();
@@ -639,6 +641,7 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     source->file = name;
     source->symtab = symtab;
     source->provider = provider;
+    source->kept = kept;
     source->cond.assign(1, true);
     source->too_deep = std::make_shared<std::set<std::pair<uint64_t, uint64_t>>>();
     if (provider) {
@@ -649,6 +652,21 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
         }
         source->identity = {UINT64_MAX, reinterpret_cast<uintptr_t>(source->text)};
     } else {
+        // A further assembly reads a kept input again where the first one read it.
+        std::vector<std::unique_ptr<KeptInputs::Kept>>* openings = nullptr;
+        if (kept) {
+            openings = &kept->by_name[name];
+            const size_t opening = kept->opened[name]++;
+            if (opening < openings->size()) {
+                const KeptInputs::Kept* again = (*openings)[opening].get();
+                if (again) {
+                    source->text = &again->text;
+                    source->identity = again->identity;
+                    return source;
+                }
+                openings = nullptr;
+            }
+        }
         source->stream = std::fopen(name.c_str(), "r");
         if (!source->stream) {
             report_system_error(*symtab->diag, name, errno);
@@ -661,6 +679,14 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
             source->may_block = !S_ISREG(status.st_mode);
         } else {
             source->identity = {UINT64_MAX - 1, reinterpret_cast<uintptr_t>(source.get())};
+        }
+        if (openings) {
+            openings->emplace_back();
+            if (source->may_block) {
+                openings->back() = std::make_unique<KeptInputs::Kept>();
+                source->keeping = openings->back().get();
+                source->keeping->identity = source->identity;
+            }
         }
     }
     return source;

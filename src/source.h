@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -31,6 +32,19 @@ struct TextBudget {
     uint64_t limit = UINT64_MAX;
     uint64_t used = 0;
     bool reported = false;
+};
+
+// The texts of the sources that cannot be read twice (a pipe, a terminal),
+// kept as they were read, so that a further assembly of the run reads them
+// again: by name, one entry for each opening in order (none for a file that
+// can be read again).
+struct KeptInputs {
+    struct Kept {
+        std::string text;
+        std::pair<uint64_t, uint64_t> identity{0, 0};
+    };
+    std::map<std::string, std::vector<std::unique_ptr<Kept>>> by_name;
+    std::map<std::string, size_t> opened;  // openings of each name in this assembly
 };
 
 struct Source {
@@ -74,6 +88,10 @@ struct Source {
     // The identity of every file the run opened, shared like the budget: no
     // output may overwrite one of them.
     std::shared_ptr<FileIdentities> files_read;
+    // The run's kept inputs (none: nothing is kept), shared like the budget,
+    // and this source's own entry while it is read for the first time.
+    std::shared_ptr<KeptInputs> kept;
+    KeptInputs::Kept* keeping = nullptr;
     bool ended = false;
     // File mode: the stream is read in large blocks, lines are cut from them
     // in place (a line that two blocks share is put together in buf).
@@ -107,7 +125,8 @@ struct Source {
 // $include gets its parent's.
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
                                     std::shared_ptr<TextBudget> budget = nullptr,
-                                    std::shared_ptr<FileIdentities> files_read = nullptr);
+                                    std::shared_ptr<FileIdentities> files_read = nullptr,
+                                    std::shared_ptr<KeptInputs> kept = nullptr);
 // Hands out one line into out (terminated by '\n' unless it is a last line
 // without one); returns false when the input has ended.
 bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file);

@@ -27,9 +27,9 @@ tbl_end:
 	jsr (fwd) ; => 16 20 00
 	bset zp*1,#1 ; => 1C 00 40 01
 	movb #1,tbl+1*2 ; => 18 0B 01 10 02
-; today's sym+N and sym-N forms keep their meaning
-	ldd #fwd-tbl ; => CC 20 00
-	fdb tbl+1-2,tbl+1+1,tbl+ff ; => 10 01 10 01 10 00
+; symbol tails are arithmetic; one decimal offset keeps the older reading
+	ldd #fwd-tbl ; => CC 10 00
+	fdb tbl+1-2,tbl+1+1,tbl+ff ; => 0F FF 10 02 10 FF
 	ldaa zp+1 ; => B6 00 41
 ; branch targets
 back	bra back+2*1 ; => 20 00

@@ -5,10 +5,9 @@
 	bset tbl,x ; @1006 => 1C 10 16 AA | error: Operand value out of range: x
 ; where nothing else is due it is the 16-bit indexed form
 	ldaa tbl,x ; @100A => A6 E2 10 16
-; symbol expressions as they always resolved: split at the first '+', a decimal offset
-	fdb tbl+1-2,end-start ; @100E => 10 17 10 18
-; a '-' before the '+' too: resolution looks the front up as a name, as it always did
-	fdb x-1+2 ; @1012 => 00 00 | error: Undefined symbol: x-1+2
+; symbol tails other than one decimal offset are arithmetic
+	fdb tbl+1-2,end-start ; @100E => 10 15 00 00
+	fdb x-1+2 ; @1012 => 10 18
 ; first-column words stay labels where the line assembled as one
 else
 include nop ; @1014 => A7
@@ -62,9 +61,9 @@ y	fdb 2 ; @3008 => 00 02
 	org $40
 zp	fcb 0 ; @0040 => 00
 	org $1000
-	ldaa zp-zp+1,x ; @1000 => A6 E2 AA AA | error: Undefined symbol: zp-zp+1
+	ldaa zp-zp+1,x ; @1000 => A6 E2 00 01
 	ldaa (zp-zp+1),x ; @1004 => A6 E2 00 01
 back	nop ; @1008 => A7
-	dbeq x,fwd-fwd+back ; @1009 => 04 05 AA | error: Undefined symbol: fwd-fwd+back
+	dbeq x,fwd-fwd+back ; @1009 => 04 15 FC
 	dbeq x,(fwd-fwd+back) ; @100C => 04 15 F9
 fwd	nop ; @100F => A7

@@ -1,8 +1,8 @@
 ; references resolved after the last line: messages, offsets, value texts
 	org $1000
 tbl	fcb 1,2,3,4 ; @1000 => 01 02 03 04
-	fdb tbl+2,tbl-1,tbl+0x10,tbl+ ; @1004 => 10 02 0F FF 10 00 10 00
-	fdb x+1-2,x-1+2 ; @100C => 20 01 00 00 | error: Undefined symbol: x-1+2
+	fdb tbl+2,tbl-1,tbl+0x10,tbl+ ; @1004 => 10 02 0F FF 10 10 10 00
+	fdb x+1-2,x-1+2 ; @100C => 1F FF 20 01
 	fdb nosuch+1 ; @1010 => 00 00 | error: Undefined symbol: nosuch+1
 	fdb ghost,ghost+3 ; @1012 => 00 00 00 00 | error: Undefined symbol: ghost | error: Undefined symbol: ghost
 	fdb ghost ; @1016 => 00 00 | error: Undefined symbol: ghost

@@ -102,7 +102,11 @@ TEST_F(Scanner, NumberTable) {
         {"12x", false, 0, "12x"},
         {"1at", false, 0, "1at"},
         {"12h5", false, 0, "12h5"},
-        {"0x10", false, 0, "0x10"},
+        {"0x10", true, 16, ""},
+        {"0XfF,", true, 255, ","},
+        {"0x1g", false, 0, "0x1g"},
+        {"0x", false, 0, "0x"},
+        {"0b101", true, 0xB101, ""},  // a word of hexadecimal digits
         {"data", false, 0, "data"},
         {"beq", false, 0, "beq"},
         {"x", false, 0, "x"},
