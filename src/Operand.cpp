@@ -29,17 +29,16 @@ void record(const Operand& op, Program* image, ReferenceType type) {
 // symbol of it has no value yet (or an expression cannot be evaluated).
 bool symbolic_value_now(const Operand& op, Program* image, int64_t& value) {
     SymTab* table = image->symtab;
+    int32_t result = 0;
+    ValueFailure failure;
     if (op.expression < 0) {
         const Symbol* symbol = symtab_find(table, op.expr);
-        if (!symbol || !symbol->value) return false;
-        value = symtab_value_number(*symbol->value);
+        if (!symbol || !symtab_symbol_value(table, symbol, result, failure)) return false;
+        value = static_cast<uint32_t>(result);
         return true;
     }
     const Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
-    int32_t result = 0;
-    size_t undefined = 0;
-    const EvalStatus status = symtab_evaluate(table, expr, result, undefined);
-    if (status != EvalStatus::OK) return false;
+    if (!symtab_evaluate(table, expr, result, failure)) return false;
     value = static_cast<uint16_t>(result);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 
 #include "SymTab.h"
 #include "output.h"
@@ -220,22 +221,25 @@ bool expression_value(Program* image, const Reference& ref, uint32_t& value) {
     SymTab* table = image->symtab;
     const Expression& expr = table->expressions[static_cast<size_t>(ref.offset)];
     int32_t result = 0;
-    size_t undefined = 0;
-    const EvalStatus status = symtab_evaluate(table, expr, result, undefined);
-    if (status == EvalStatus::UNDEFINED) {
-        symbol_error(*image->diag, symtab_find(table, expr.names[undefined]), "Undefined symbol", ref.line, *ref.file);
-        return false;
-    }
-    if (status == EvalStatus::DIVISION_BY_ZERO) {
-        report(*image->diag, *ref.file, ref.line, "Division by zero.");
+    ValueFailure failure;
+    if (!symtab_evaluate(table, expr, result, failure)) {
+        report(*image->diag, *ref.file, ref.line, value_failure_message(table, failure));
         return false;
     }
     value = static_cast<uint32_t>(result);
     return true;
 }
 
+// The symbol's value as a number, read once for all its references, or why
+// it has none.
+struct SymbolNumber {
+    bool known = false;
+    uint32_t value = 0;
+    ValueFailure failure;
+};
+
 // value: the symbol's value as a number, read once for all its references.
-void patch_reference(Program* image, const Symbol* symbol, uint32_t value, const Reference& ref) {
+void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& number, const Reference& ref) {
     Diagnostics& diag = *image->diag;
     const std::string& file = *ref.file;
     uint32_t v = 0;
@@ -246,11 +250,11 @@ void patch_reference(Program* image, const Symbol* symbol, uint32_t value, const
         v &= 0xFFFF;
         break;
     case ROLE_SYMBOL:
-        if (!symbol->value) {
-            symbol_error(diag, symbol, "Undefined symbol", ref.line, file);
+        if (!number.known) {
+            report(diag, file, ref.line, value_failure_message(image->symtab, number.failure));
             return;
         }
-        v = (value + static_cast<uint32_t>(ref.offset)) & 0xFFFF;
+        v = (number.value + static_cast<uint32_t>(ref.offset)) & 0xFFFF;
         break;
     }
     int64_t a = ref.address;
@@ -296,15 +300,64 @@ void patch_reference(Program* image, const Symbol* symbol, uint32_t value, const
 }
 }  // namespace
 
+namespace {
+// Names used but never defined, for which exactly one defined symbol has the
+// same name in other letter case: their uses are taken as that symbol's (moved
+// to it, as offset references are) with one warning at the first use. Names
+// with more such symbols keep their error, which lists them.
+void take_letter_case(Program* image) {
+    SymTab* table = image->symtab;
+    std::vector<Symbol*> undefined;
+    for (Symbol* symbol : table->symbols)
+        if (!symbol->value && symbol->kind == SYM_UNDEFINED && !symbol->refs.empty()) undefined.push_back(symbol);
+    if (undefined.empty()) return;
+    auto folded = [](std::string_view name) {
+        std::string text(name);
+        for (char& c : text) c = ascii_upper(c);
+        return text;
+    };
+    std::unordered_map<std::string, std::vector<Symbol*>> wanted;
+    for (const Symbol* symbol : undefined) wanted.emplace(folded(symbol->name), std::vector<Symbol*>());
+    for (Symbol* symbol : table->symbols) {
+        if (symbol->kind != SYM_LABEL && symbol->kind != SYM_EQU) continue;
+        const auto found = wanted.find(folded(symbol->name));
+        if (found != wanted.end()) found->second.push_back(symbol);
+    }
+    for (Symbol* symbol : undefined) {
+        const std::vector<Symbol*>& candidates = wanted[folded(symbol->name)];
+        if (candidates.empty()) continue;
+        if (candidates.size() > 1) {
+            std::string names;
+            for (const Symbol* candidate : candidates) names += (names.empty() ? "" : ", ") + candidate->name;
+            table->case_candidates.emplace(symbol->name, names);
+            continue;
+        }
+        Symbol* taken = candidates.front();
+        table->case_aliases.emplace(symbol, taken);
+        const Reference& first = symbol->refs[0];
+        std::string defined = taken->file ? *taken->file : std::string();
+        report_warning(*image->diag, *first.file, first.line,
+                       "Warning: " + symbol->name + " taken as " + taken->name + " (defined at " + defined + ":" +
+                           std::to_string(taken->line) + ").");
+        for (const Reference& ref : symbol->refs) taken->refs.push_back(ref, table->reference_memory);
+        symbol->refs.clear();
+    }
+}
+}  // namespace
+
 void program_resolve(Program* image) {
     SymTab* table = image->symtab;
     resolve_offsets(table);
+    take_letter_case(image);
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         const Symbol* symbol = *it;
         if (symbol->refs.empty()) continue;
-        const uint32_t value = symbol->value ? symtab_value_number(*symbol->value) : 0;
+        SymbolNumber number;
+        int32_t value = 0;
+        number.known = symtab_symbol_value(table, symbol, value, number.failure);
+        number.value = static_cast<uint32_t>(value);
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref)
-            patch_reference(image, symbol, value, *ref);
+            patch_reference(image, symbol, number, *ref);
     }
 }
 

@@ -63,6 +63,13 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
     // neither was nor becomes one leaves it as it is.
     auto substituted = [](int32_t k) { return k == SYM_EQU || k == SYM_MACRO; };
     bool note = substituted(kind);
+    if (symbol && symbol->kind == SYM_EQU && kind == SYM_EQU) {
+        // The same definition again (a register file and the program both
+        // define it) is no error; another value is, and the first one stays.
+        if (!value || !symbol->value || *symbol->value != *value)
+            symbol_error(*table->diag, symbol, "Redefinition of symbol", line, file ? std::string(*file) : std::string());
+        return symbol;
+    }
     if (symbol) {
         note = note || substituted(symbol->kind);
         if (symbol->kind != SYM_UNDEFINED)
@@ -133,16 +140,90 @@ void symtab_reference(SymTab* table, std::string_view name, uint32_t address, Re
     add_reference(table, name, address, type, line, file);
 }
 
-EvalStatus symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, size_t& undefined) {
-    return expression_evaluate(
+namespace {
+// How many equs an equ's value may lead through: deeper chains are reported
+// rather than followed on the stack.
+constexpr size_t EQU_DEPTH_MAX = 256;
+
+bool evaluate_names(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure);
+
+bool symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure) {
+    if (symbol->kind == SYM_EQU && !table->equ_expressions.empty()) {
+        const auto found = table->equ_expressions.find(symbol);
+        if (found != table->equ_expressions.end()) {
+            if (table->evaluating.size() >= EQU_DEPTH_MAX) {
+                failure = {EvalStatus::TOO_DEEP, symbol->name};
+                return false;
+            }
+            if (!table->evaluating.insert(symbol).second) {
+                failure = {EvalStatus::CIRCULAR, symbol->name};
+                return false;
+            }
+            const bool evaluated =
+                evaluate_names(table, table->expressions[static_cast<size_t>(found->second)], value, failure);
+            table->evaluating.erase(symbol);
+            return evaluated;
+        }
+    }
+    value = static_cast<int32_t>(symtab_value_number(*symbol->value));
+    return true;
+}
+
+bool evaluate_names(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure) {
+    size_t undefined = 0;
+    ValueFailure inner;
+    const EvalStatus status = expression_evaluate(
         expr,
         [&](size_t index, int32_t& out) {
             const Symbol* symbol = symtab_find(table, expr.names[index]);
-            if (!symbol || !symbol->value) return false;
-            out = static_cast<int32_t>(symtab_value_number(*symbol->value));
-            return true;
+            if (symbol && !symbol->value && !table->case_aliases.empty()) {
+                const auto alias = table->case_aliases.find(symbol);
+                if (alias != table->case_aliases.end()) symbol = alias->second;
+            }
+            if (!symbol || !symbol->value) {
+                inner = {EvalStatus::UNDEFINED, expr.names[index]};
+                return false;
+            }
+            return symbol_value(table, symbol, out, inner);
         },
         result, undefined);
+    if (status == EvalStatus::OK) return true;
+    failure = status == EvalStatus::DIVISION_BY_ZERO ? ValueFailure{status, std::string()} : inner;
+    return false;
+}
+}  // namespace
+
+bool symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure) {
+    return evaluate_names(table, expr, result, failure);
+}
+
+bool symtab_symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure) {
+    if (!symbol->value) {
+        failure = {EvalStatus::UNDEFINED, symbol->name};
+        return false;
+    }
+    return symbol_value(table, symbol, value, failure);
+}
+
+void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr) {
+    table->equ_expressions[symbol] = symtab_keep_expression(table, std::move(expr));
+}
+
+std::string value_failure_message(const SymTab* table, const ValueFailure& failure) {
+    switch (failure.status) {
+    case EvalStatus::OK: break;
+    case EvalStatus::UNDEFINED: {
+        std::string message = "Undefined symbol: " + failure.name;
+        const auto candidates = table->case_candidates.find(failure.name);
+        if (candidates != table->case_candidates.end())
+            message += " (defined only in other letter case: " + candidates->second + ")";
+        return message;
+    }
+    case EvalStatus::DIVISION_BY_ZERO: return "Division by zero.";
+    case EvalStatus::CIRCULAR: return "Circular definition: " + failure.name;
+    case EvalStatus::TOO_DEEP: return "Definition nested too deeply: " + failure.name;
+    }
+    return std::string();
 }
 
 int32_t symtab_keep_expression(SymTab* table, Expression&& expr) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -179,6 +180,18 @@ struct SymTab {
     std::unordered_set<std::string> file_names;
     const std::string* last_file = nullptr;
     std::vector<Expression> expressions;  // of the operands that name labels
+    // The value of an equ whose text is no plain number, as an expression
+    // (its index in expressions), read when the equ is defined; a use above
+    // the definition takes it at resolution.
+    std::unordered_map<const Symbol*, int32_t> equ_expressions;
+    // The equs whose values are being evaluated: a definition that leads back
+    // to itself is found, not followed for ever.
+    std::unordered_set<const Symbol*> evaluating;
+    // Set at resolution: names that no symbol has, taken as the one defined
+    // symbol of the same name in other letter case; and, for names with more
+    // than one such symbol, those names listed for the message.
+    std::unordered_map<const Symbol*, const Symbol*> case_aliases;
+    std::unordered_map<std::string, std::string> case_candidates;
     WordReadings words;  // which bare words this assembly reads as symbols
     std::shared_ptr<SubstIndex> subst;  // shared_ptr: deleted without its definition here
     // Macro expansions of the run: their count (the number put in for %0) and
@@ -200,9 +213,23 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
                             const std::string& file);
 void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file);
-// Evaluates an expression with the values its names have in the table now;
-// on UNDEFINED, undefined is the index of the first name without a value.
-EvalStatus symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, size_t& undefined);
+// Why a value could not be had: the status and the name it concerns.
+struct ValueFailure {
+    EvalStatus status = EvalStatus::OK;
+    std::string name;
+};
+// The diagnostic of a failure: "Undefined symbol: NAME" (with the symbols of
+// that name in other letter case, if any), "Circular definition: NAME",
+// "Definition nested too deeply: NAME" or "Division by zero.".
+std::string value_failure_message(const SymTab* table, const ValueFailure& failure);
+// Evaluates an expression with the values its names have in the table now
+// (an equ's value through the equs it names); false with the reason otherwise.
+bool symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure);
+// A defined symbol's value as a number: a label's address, an equ's value
+// (its expression where it has one); false with the reason otherwise.
+bool symtab_symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure);
+// Keeps the expression of an equ's value text for uses above its definition.
+void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr);
 // Keeps an expression of an operand for resolution; gives its index.
 int32_t symtab_keep_expression(SymTab* table, Expression&& expr);
 // A use of a kept expression: a reference on each of its labels (the first

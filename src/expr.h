@@ -43,7 +43,7 @@ struct Expression {
     std::vector<std::string> names;  // in order of first appearance
 };
 
-enum class EvalStatus { OK, UNDEFINED, DIVISION_BY_ZERO };
+enum class EvalStatus { OK, UNDEFINED, DIVISION_BY_ZERO, CIRCULAR, TOO_DEEP };
 
 // Evaluates with value_of(index, out) giving the value of names[index] (false
 // when it has none); on UNDEFINED, undefined is the index of the first name

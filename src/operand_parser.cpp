@@ -183,11 +183,10 @@ bool parse_expression(Parser* parser, Expression& out) { return read_expression(
 
 bool evaluate_now(Parser* parser, const Expression& expr, int32_t& value) {
     SymTab* table = parser->program->symtab;
-    size_t undefined = 0;
-    const EvalStatus status = symtab_evaluate(table, expr, value, undefined);
-    if (status == EvalStatus::UNDEFINED) parser_error(parser, "Undefined symbol: " + expr.names[undefined]);
-    if (status == EvalStatus::DIVISION_BY_ZERO) parser_error(parser, "Division by zero.");
-    return status == EvalStatus::OK;
+    ValueFailure failure;
+    if (symtab_evaluate(table, expr, value, failure)) return true;
+    parser_error(parser, value_failure_message(table, failure));
+    return false;
 }
 
 bool single_decimal_tail(std::string_view symbol) {

@@ -29,6 +29,7 @@
 #include "expr.h"
 #include "opcode_tables.h"
 #include "operand_parser.h"
+#include "raw_line.h"
 #include "substitute.h"
 #include "text.h"
 
@@ -40,6 +41,9 @@ constexpr int32_t INCLUDE_DEPTH_MAX = 64;
 // This many NUL bytes in a row make an input binary data, not text. A stray
 // NUL in a line is only an odd character.
 constexpr size_t BINARY_NUL_RUN = 4;
+// Stands in for each byte of a label that substitution must not see: no word
+// character, and no byte the reader or substitution gives a meaning to.
+constexpr char LABEL_KEPT = '\x01';
 
 // White space as the C library's isspace sees it in the C locale.
 inline bool is_c_space(char c) {
@@ -541,6 +545,7 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
     if (source_active(source)) {
         Parser parser;
         parser.diag = source->symtab->diag;
+        parser.words = &source->symtab->words;
         parser.buf.assign(buf.substr(argument));
         parser.file = source->file;
         parser.line_no = source->line_no;
@@ -551,11 +556,10 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
         Expression expr;
         if (!parse_expression(&parser, expr) || !at_end_of_line(&parser)) return false;
         int32_t result = 0;
-        size_t undefined = 0;
-        const EvalStatus status = symtab_evaluate(source->symtab, expr, result, undefined);
-        if (status == EvalStatus::UNDEFINED) source_error(source, "Undefined symbol: " + expr.names[undefined]);
-        if (status == EvalStatus::DIVISION_BY_ZERO) source_error(source, "Division by zero.");
-        value = status == EvalStatus::OK && result != 0;
+        ValueFailure failure;
+        const bool evaluated = symtab_evaluate(source->symtab, expr, result, failure);
+        if (!evaluated) source_error(source, value_failure_message(source->symtab, failure));
+        value = evaluated && result != 0;
     }
     source_push_level(source, value, true);
     return true;
@@ -601,11 +605,51 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
     if (out_file != source->file) out_file = source->file;
 }
 
+// Cuts a trailing comment in the old style off the physical line, which is
+// in buf afterwards.
+void cut_old_comment(Source* source, std::string_view& line, bool& slack) {
+    const size_t cut = old_comment_start(source->symtab, line);
+    if (cut == std::string_view::npos) return;
+    const bool newline = line.back() == '\n';
+    std::string& buf = source->buf;
+    if (line.data() == buf.data()) buf.resize(cut);
+    else buf.assign(line.data(), cut);
+    if (newline) buf.push_back('\n');
+    line = buf;
+    slack = false;
+}
+
+// The first-column label of an equ line that names an equ already: replaced
+// in buf by bytes no name holds, so that substitution leaves it alone (it
+// would put the old value in the label's place), and put back by
+// restore_equ_label. Gives the label, or an empty text.
+std::string keep_equ_label(Source* source, std::string_view& line, bool& slack) {
+    const size_t length = equ_label_length(line);
+    if (length == 0) return std::string();
+    const Symbol* symbol = symtab_find(source->symtab, line.substr(0, length));
+    if (!symbol || symbol->kind != SYM_EQU) return std::string();
+    std::string label(line.substr(0, length));
+    std::string& buf = source->buf;
+    if (line.data() != buf.data()) buf.assign(line);
+    std::memset(buf.data(), LABEL_KEPT, length);
+    line = buf;
+    slack = false;
+    return label;
+}
+
+void restore_equ_label(std::string& out, const std::string& label) {
+    if (out.size() >= label.size() && out.compare(0, label.size(), std::string(label.size(), LABEL_KEPT)) == 0)
+        out.replace(0, label.size(), label);
+}
+
 // A physical line while a macro is recorded, in buf: its label is captured,
 // and as substituted it goes to the body unless it is a $ directive or a
 // comment (handed out from buf).
 [[gnu::noinline]] void record_line(Source* source) {
     std::string& buf = source->buf;
+    std::string_view line = buf;
+    bool slack = false;
+    cut_old_comment(source, line, slack);
     macro_capture_label(source);
     const int expansions_before = source->symtab->expansion_count;
     if (source->false_word_levels == 0 && !symtab_substitute(source->symtab, buf)) {
@@ -728,11 +772,13 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
                 continue;
             }
         }
+        cut_old_comment(source, line, slack);
         if (lead == UNKNOWN) lead = leading_blanks(line.data(), line.size());
         if (may_be_word_directive(line, lead) && word_directive(source, line, lead)) {
             source->budget->used += line.size();
             continue;
         }
+        const std::string equ_label = lead == 0 ? keep_equ_label(source, line, slack) : std::string();
         // The line is substituted into the line handed out. A physical line
         // has a newline at most at its end, and keeps it so unless a macro
         // expands or an equ value brings one. Lines that a word spelling of a
@@ -753,6 +799,7 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
                 first = leading_blanks(out.data(), out.size());
                 break;
             }
+            if (!equ_label.empty()) restore_equ_label(out, equ_label);
         } else {
             out.assign(line.data(), line.size());
         }

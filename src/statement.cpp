@@ -127,7 +127,11 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
     char literal = 0;
     std::string value;
     bool read = true;
-    if (eat_number(parser, number)) value = std::to_string(number);
+    bool plain_number = false;  // the value text is a decimal number
+    if (eat_number(parser, number)) {
+        value = std::to_string(number);
+        plain_number = true;
+    }
     else if (eat_string(parser, state.text)) value = "\"" + state.text + "\"";
     else if (eat_char_literal(parser, literal)) value = std::string{'\'', literal, '\''};
     else if (eat_symbol_expr(parser, state.text)) value = state.text;
@@ -146,6 +150,7 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
                 return LineResult::Next;
             }
             value = std::to_string(number);
+            plain_number = true;
         } else {
             value.assign(1, '(');
             value.append(parser->buf, start, parser->ptr - start);
@@ -159,7 +164,21 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
         parser_error(parser, "Expected integer, string, literal char or symbol");
         return LineResult::Next;
     }
-    symtab_add(parser->program->symtab, std::string(state.label), value, SYM_EQU, parser->line_no, parser->file);
+    SymTab* table = parser->program->symtab;
+    const Symbol* symbol = symtab_add(table, std::string(state.label), value, SYM_EQU, parser->line_no, parser->file);
+    // A use above the definition takes the value text as an expression, read
+    // here as the line reads it ('*' is this line's address).
+    if (!plain_number && symbol->kind == SYM_EQU && symbol->value == value) {
+        Parser reader;
+        reader.program = parser->program;
+        reader.diag = parser->diag;
+        reader.words = parser->words;
+        reader.location = parser->location;
+        reader.buf = value;
+        Expression value_expr;
+        if (parse_expression(&reader, value_expr) && at_end_of_line(&reader))
+            symtab_set_equ_expression(table, symbol, std::move(value_expr));
+    }
     return LineResult::CheckEnd;
 }
 
@@ -606,7 +625,12 @@ bool assemble_source(Parser* parser, Source* source) {
     LineState state;
     while (source_read_line(source, parser->buf, parser->line_no, parser->file)) {
         LineResult result = assemble_line(parser, state);
-        if (result == LineResult::EndSource || result == LineResult::Abandon) return true;
+        if (result == LineResult::EndSource) return true;
+        if (result == LineResult::Abandon) {
+            // The follow-on errors (labels below never defined) need this to be understood.
+            report(*parser->diag, parser->file, parser->line_no, "The rest of file is not assembled.");
+            return true;
+        }
         if (result == LineResult::CheckEnd && !at_end_of_line(parser)) parser_error(parser, "Unknown instruction.");
     }
     return true;

@@ -1,77 +1,77 @@
 ; an operand error found while reading a statement abandons the rest of the file
 	org $1000
 	nop ; @1000 => A7
-	ldaa ; error: Unexpected input | error: Bad operand.
+	ldaa ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 	foo ; => -
 ;---
-	ldd # ; error: Expected integer or symbol | error: Bad operand.
+	ldd # ; error: Expected integer or symbol | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	bset ,z,#1 ; error: Expected register {X,Y,SP,PC} | error: Expected integer or label.
+	bset ,z,#1 ; error: Expected register {X,Y,SP,PC} | error: Expected integer or label. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	bset $40 #1 ; error: Expected comma.
+	bset $40 #1 ; error: Expected comma. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	bclr $40, ; error: Unexpected input | error: Bad operand.
+	bclr $40, ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	bra ; error: Unexpected input | error: Expected integer or label.
+	bra ; error: Unexpected input | error: Expected integer or label. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	lbra [x] ; error: Unexpected input | error: Expected integer or label.
+	lbra [x] ; error: Unexpected input | error: Expected integer or label. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	dbne q,$1000 ; error: Expected register.
+	dbne q,$1000 ; error: Expected register. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	dbne x $1000 ; error: Expected comma.
+	dbne x $1000 ; error: Expected comma. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	ibeq x, ; error: Unexpected input | error: Bad operand.
+	ibeq x, ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	brset ; error: Unexpected input | error: Bad operand.
+	brset ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	brset $40 ; error: Expected comma.
+	brset $40 ; error: Expected comma. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	brclr $40,# ; error: Expected integer or symbol | error: Expected integer.
+	brclr $40,# ; error: Expected integer or symbol | error: Expected integer. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	brset $40,#1 ; error: Expected comma.
+	brset $40,#1 ; error: Expected comma. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	brset $40,#1, ; error: Unexpected input | error: Bad operand.
+	brset $40,#1, ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	call ; error: Unexpected input | error: Bad operand.
+	call ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	call $8000, ; error: Unexpected input | error: Bad operand.
+	call $8000, ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	call $8000,-1 ; error: Expected register {X,Y,SP,PC} | error: Bad operand.
+	call $8000,-1 ; error: Expected register {X,Y,SP,PC} | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	tfr q,a ; error: Expected register.
+	tfr q,a ; error: Expected register. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	exg a b ; error: Expected comma.
+	exg a b ; error: Expected comma. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	tfr a,q ; error: Expected register.
+	tfr a,q ; error: Expected register. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	movb a ; error: Illegal register | error: Bad operand.
+	movb a ; error: Illegal register | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	movw #1 ; error: Expected comma.
+	movw #1 ; error: Expected comma. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
-	movb #1, ; error: Unexpected input | error: Bad operand.
+	movb #1, ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
 	jmp [label,x] ; => 05 E3 AA AA | error: Undefined symbol: label

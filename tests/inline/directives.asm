@@ -2,7 +2,7 @@
 	org $1000
 ; value texts of equ, read back through data words that use them before
 ; they are defined (a use after the definition would be substituted instead)
-	fdb e_hex,e_neg,e_chr,e_dq,e_str,e_ff,e_expr ; @1000 => 00 10 FF FF 00 41 00 41 00 00 00 FF 00 00
+	fdb e_hex,e_neg,e_chr,e_dq,e_str,e_ff,e_expr ; @1000 => 00 10 FF FF 00 41 00 41 00 00 00 FF 00 00 | error: Undefined symbol: table
 e_hex	equ $10
 e_neg	equ -1
 e_chr	equ 'A'

@@ -74,7 +74,7 @@
 	ldaa #1+ ; @1000 => 86 01 | error: Unknown instruction.
 	fdb 1+ ; @1002 => 00 01 | error: Unknown instruction.
 	ldaa #1 2 ; @1004 => 86 01 | error: Unknown instruction.
-	ldaa #(1 ; error: Expected integer or symbol | error: Bad operand.
+	ldaa #(1 ; error: Expected integer or symbol | error: Bad operand. | error: The rest of file is not assembled.
 	nop ; => -
 ;---
 	org $1000

@@ -24,9 +24,9 @@ tbl	fcb 1,2,3,4 ; @1000 => 01 02 03 04
 	ldaa #low_lab ; @1030 => 86 FF
 	ldaa #big_lab ; @1032 => 86 AA | error: Operand value out of range: big_lab
 
-; value texts that are no numbers read as 0
+; value texts that are no expressions read as 0; a name in one is resolved
 	fdb text_val,text_val+1,chr_val ; @1034 => 00 00 00 01 00 41
-	fdb name_val ; @103A => 00 00
+	fdb name_val ; @103A => 00 00 | error: Undefined symbol: some_name
 	fcb dup ; @103C => 00 | error: Operand value out of range: dup
 
 	org $0100

@@ -1,0 +1,89 @@
+#include "raw_line.h"
+
+#include <cstring>
+
+#include "Parser.h"
+#include "SymTab.h"
+#include "opcode_tables.h"
+#include "text.h"
+
+namespace {
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+size_t skip_blanks(std::string_view line, size_t at) { return blanks_end(line.data(), line.size(), at); }
+size_t skip_word(std::string_view line, size_t at) {
+    while (at < line.size() && is_ident_char(line[at])) at++;
+    return at;
+}
+// The characters that end a value, after which a comment may follow.
+bool ends_value(char c) { return is_ident_char(c) || c == ')' || c == ']' || c == '\'' || c == '"'; }
+}  // namespace
+
+size_t old_comment_start(SymTab* table, std::string_view line) {
+    constexpr size_t NONE = std::string_view::npos;
+    const size_t size = line.size();
+    // Most lines hold no '*' at all.
+    if (size == 0 || line[0] == '*' || !std::memchr(line.data(), '*', size)) return NONE;
+    size_t at = skip_word(line, 0);  // a label
+    if (at < size && line[at] == ':') at++;
+    at = skip_blanks(line, at);
+    if (at >= size || line[at] == '$') return NONE;
+    size_t word = at;
+    at = skip_word(line, at);
+    if (at == word) return NONE;
+    // An indented label "word:".
+    if (word > 0 && at < size && line[at] == ':') {
+        word = skip_blanks(line, at + 1);
+        at = skip_word(line, word);
+        if (at == word) return NONE;
+    }
+    const std::string_view first_word = line.substr(word, at - word);
+    const Symbol* macro = symtab_find(table, first_word);
+    if (macro && macro->kind == SYM_MACRO) return NONE;
+    const MnemonicEntry* entry = mnemonic_lookup(first_word.data(), first_word.size());
+    const bool takes_no_operand = entry && entry->mnemonic_class != CLS_DIRECTIVE && entry->operand_count == 0;
+    char last = '\0';  // the last character of the operands so far
+    if (same_ignoring_case(first_word, "fcc")) {
+        const size_t open = skip_blanks(line, at);
+        if (open >= size || line[open] == '\n') return NONE;
+        const size_t close = line.find(line[open], open + 1);
+        if (close == NONE) return NONE;
+        at = close + 1;
+        last = '"';
+    }
+    int depth = 0;
+    for (size_t i = at; i < size; i++) {
+        const char c = line[i];
+        if (c == ';' || c == '\n' || c == '\r') return NONE;
+        if (is_blank(c)) {
+            const size_t next = skip_blanks(line, i);
+            const bool complete = last == '\0' ? i == at && takes_no_operand : ends_value(last) && depth <= 0;
+            if (complete && next + 1 < size && line[next] == '*' && is_letter(line[next + 1])) return i;
+            i = next - 1;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            const size_t close = line.find(c, i + 1);
+            if (close != NONE && line.find('\n', i + 1) > close) i = close;
+        } else if (c == '(' || c == '[') {
+            depth++;
+        } else if (c == ')' || c == ']') {
+            depth--;
+        }
+        last = c;
+    }
+    return NONE;
+}
+
+size_t equ_label_length(std::string_view line) {
+    const size_t label = skip_word(line, 0);
+    if (label == 0) return 0;
+    size_t at = label;
+    const bool colon = at < line.size() && line[at] == ':';
+    if (colon) at++;
+    const size_t keyword = skip_blanks(line, at);
+    if (keyword == at && !colon) return 0;
+    if (line.size() - keyword < 3 || !same_ignoring_case(line.substr(keyword, 3), "equ")) return 0;
+    if (keyword + 3 < line.size() && is_ident_char(line[keyword + 3])) return 0;
+    return label;
+}

@@ -1,0 +1,21 @@
+// What the source reader reads off a physical line as written, before
+// substitution rewrites it: the old Motorola trailing comment, and the label
+// of an equ line, which substitution must leave as the author spelled it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+struct SymTab;
+
+// Where the line's trailing comment in the old style starts: after a complete
+// operand (or right after an instruction that takes none), blanks followed by
+// '*' and directly by a letter (`orab #%11100000 *Define outputs`). The blanks
+// in front are the position given; npos when the line has none. Quoted text,
+// the text of fcc, parentheses and ';' comments are passed over, and a macro
+// call keeps its line as it is. `2 * 3`, `2 *3` and `(2)*SIZE` stay products.
+size_t old_comment_start(SymTab* table, std::string_view line);
+
+// The length of the first-column label of an equ line ("NAME equ ...",
+// "NAME: equ ..."), or 0 when the line is none.
+size_t equ_label_length(std::string_view line);
