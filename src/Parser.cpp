@@ -172,12 +172,20 @@ bool word_stays_number(Parser* parser, size_t at, size_t end) {
     return true;
 }
 
-void note_word_read_otherwise(Parser* parser, std::string_view word) {
-    if (!parser->words) return;
-    std::unordered_set<std::string>& noted = parser->words->read_otherwise;
-    // The first such reading: from here on this assembly's diagnostics may be replaced.
-    if (noted.empty() && parser->diag) hold_diagnostics(*parser->diag);
+namespace {
+void note_word(Parser* parser, std::unordered_set<std::string>& noted, std::string_view word) {
+    // From the first such reading on, this assembly's diagnostics may be replaced.
+    if (parser->diag) hold_diagnostics(*parser->diag);
     noted.emplace(word);
+}
+}  // namespace
+
+void note_word_read_otherwise(Parser* parser, std::string_view word) {
+    if (parser->words) note_word(parser, parser->words->read_otherwise, word);
+}
+
+void note_word_taken_as_symbol(Parser* parser, std::string_view word) {
+    if (parser->words) note_word(parser, parser->words->taken_as_symbols, word);
 }
 
 bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out) {

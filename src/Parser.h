@@ -280,6 +280,9 @@ inline bool read_number(Parser* parser, size_t at, int32_t& out, size_t& end) {
 // A bare word read as a register or a number where the run could define it as
 // a symbol: noted, so that the run is assembled again if it does.
 void note_word_read_otherwise(Parser* parser, std::string_view word);
+// A, B or D alone, where no register can stand, taken as a symbol: noted, so
+// that the run is assembled again if it defines no symbol of that name.
+void note_word_taken_as_symbol(Parser* parser, std::string_view word);
 // The word is one the run takes as a symbol wherever it stands.
 inline bool word_is_symbol(const Parser* parser, std::string_view word) {
     return parser->words && parser->words->is_symbol(word);

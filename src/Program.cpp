@@ -195,19 +195,28 @@ bool program_write_s19(Program* image, const std::string& first_name, OutputTarg
 
 namespace {
 // Turns the uses of "base+N" / "base-N" into uses of base with an offset.
+// A name of the form "base+N" or "base-N" split at its first '+' (or else its
+// first '-'): the base and the decimal offset; false for a name without sign.
+bool split_offset_name(const std::string& name, std::string& base, int32_t& offset) {
+    size_t sign = name.find('+');
+    if (sign == std::string::npos) sign = name.find('-');
+    if (sign == std::string::npos) return false;
+    base = name.substr(0, sign);
+    // atoi behaves as (int) strtol on this C library.
+    const std::string digits = name.substr(sign + 1);
+    const int32_t n = static_cast<int32_t>(std::strtol(digits.c_str(), nullptr, 10));
+    offset = name[sign] == '+' ? n : static_cast<int32_t>(0u - static_cast<uint32_t>(n));
+    return true;
+}
+
 void resolve_offsets(SymTab* table) {
+    std::string base_name;
+    int32_t offset = 0;
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         Symbol* symbol = *it;
-        if (symbol->refs.empty()) continue;
-        size_t sign = symbol->name.find('+');
-        if (sign == std::string::npos) sign = symbol->name.find('-');
-        if (sign == std::string::npos) continue;
-        Symbol* base = symtab_find(table, symbol->name.substr(0, sign));
+        if (symbol->refs.empty() || !split_offset_name(symbol->name, base_name, offset)) continue;
+        Symbol* base = symtab_find(table, base_name);
         if (!base) continue;
-        // atoi behaves as (int) strtol on this C library.
-        std::string digits = symbol->name.substr(sign + 1);
-        int32_t n = static_cast<int32_t>(std::strtol(digits.c_str(), nullptr, 10));
-        int32_t offset = symbol->name[sign] == '+' ? n : static_cast<int32_t>(0u - static_cast<uint32_t>(n));
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) {
             ref->offset = offset;
             base->refs.push_back(*ref, table->reference_memory);
@@ -304,32 +313,48 @@ namespace {
 // Names used but never defined, for which exactly one defined symbol has the
 // same name in other letter case: their uses are taken as that symbol's (moved
 // to it, as offset references are) with one warning at the first use. Names
-// with more such symbols keep their error, which lists them.
+// with more such symbols keep their error, which lists them. A name with an
+// offset whose base names nothing ("delay+1") is judged by its base.
 void take_letter_case(Program* image) {
     SymTab* table = image->symtab;
     std::vector<Symbol*> undefined;
     for (Symbol* symbol : table->symbols)
         if (!symbol->value && symbol->kind == SYM_UNDEFINED && !symbol->refs.empty()) undefined.push_back(symbol);
     if (undefined.empty()) return;
+    // The name each is looked for by, and the offset its uses then take.
+    struct Wanted {
+        std::string name;
+        bool offset = false;
+        int32_t offset_value = 0;
+    };
+    std::vector<Wanted> names(undefined.size());
+    for (size_t i = 0; i < undefined.size(); i++) {
+        names[i].name = undefined[i]->name;
+        std::string base;
+        int32_t offset = 0;
+        if (split_offset_name(undefined[i]->name, base, offset) && !symtab_find(table, base))
+            names[i] = {base, true, offset};
+    }
     auto folded = [](std::string_view name) {
         std::string text(name);
         for (char& c : text) c = ascii_upper(c);
         return text;
     };
     std::unordered_map<std::string, std::vector<Symbol*>> wanted;
-    for (const Symbol* symbol : undefined) wanted.emplace(folded(symbol->name), std::vector<Symbol*>());
+    for (const Wanted& name : names) wanted.emplace(folded(name.name), std::vector<Symbol*>());
     for (Symbol* symbol : table->symbols) {
         if (symbol->kind != SYM_LABEL && symbol->kind != SYM_EQU) continue;
         const auto found = wanted.find(folded(symbol->name));
         if (found != wanted.end()) found->second.push_back(symbol);
     }
-    for (Symbol* symbol : undefined) {
-        const std::vector<Symbol*>& candidates = wanted[folded(symbol->name)];
+    for (size_t i = 0; i < undefined.size(); i++) {
+        Symbol* symbol = undefined[i];
+        const std::vector<Symbol*>& candidates = wanted[folded(names[i].name)];
         if (candidates.empty()) continue;
         if (candidates.size() > 1) {
-            std::string names;
-            for (const Symbol* candidate : candidates) names += (names.empty() ? "" : ", ") + candidate->name;
-            table->case_candidates.emplace(symbol->name, names);
+            std::string listed;
+            for (const Symbol* candidate : candidates) listed += (listed.empty() ? "" : ", ") + candidate->name;
+            table->case_candidates.emplace(symbol->name, listed);
             continue;
         }
         Symbol* taken = candidates.front();
@@ -337,9 +362,12 @@ void take_letter_case(Program* image) {
         const Reference& first = symbol->refs[0];
         std::string defined = taken->file ? *taken->file : std::string();
         report_warning(*image->diag, *first.file, first.line,
-                       "Warning: " + symbol->name + " taken as " + taken->name + " (defined at " + defined + ":" +
+                       "Warning: " + names[i].name + " taken as " + taken->name + " (defined at " + defined + ":" +
                            std::to_string(taken->line) + ").");
-        for (const Reference& ref : symbol->refs) taken->refs.push_back(ref, table->reference_memory);
+        for (Reference ref : symbol->refs) {
+            if (names[i].offset) ref.offset = names[i].offset_value;
+            taken->refs.push_back(ref, table->reference_memory);
+        }
         symbol->refs.clear();
     }
 }

@@ -23,19 +23,25 @@ void assemble_sources(Assembly& assembly, const std::vector<std::string>& files,
     }
 }
 
-// Adds to words those the assembly read otherwise and the run defines as a
-// label or an equ; true when any was new.
-bool defined_words(SymTab* table, std::unordered_set<std::string>& words) {
-    bool added = false;
-    for (const std::string& word : table->words.read_otherwise) {
+// The readings of bare words that the assembly must revise: words it read
+// otherwise that the run defines as a label or an equ become symbols; A, B or
+// D taken as a symbol that the run does not define become registers again.
+// True when any reading changed.
+bool revise_readings(SymTab* table, WordReadings& readings) {
+    auto defined = [table](const std::string& word) {
         const Symbol* symbol = symtab_find(table, word);
-        if (symbol && (symbol->kind == SYM_LABEL || symbol->kind == SYM_EQU)) added |= words.insert(word).second;
-    }
-    return added;
+        return symbol && (symbol->kind == SYM_LABEL || symbol->kind == SYM_EQU);
+    };
+    bool revised = false;
+    for (const std::string& word : table->words.read_otherwise)
+        if (defined(word)) revised |= readings.as_symbols.insert(word).second;
+    for (const std::string& word : table->words.taken_as_symbols)
+        if (!defined(word)) revised |= readings.as_registers.insert(word).second;
+    return revised;
 }
 
 // A new table, image and parser for a further assembly, with the bounds of the run.
-void start_again(Assembly& assembly, const std::unordered_set<std::string>& as_symbols) {
+void start_again(Assembly& assembly, const WordReadings& readings) {
     const uint64_t text_limit = assembly.text_budget->limit;
     const uint64_t expansion_limit = assembly.symtab->expansion_text_limit;
     assembly.parser.reset();
@@ -46,19 +52,22 @@ void start_again(Assembly& assembly, const std::unordered_set<std::string>& as_s
     assembly.kept_inputs->opened.clear();
     assembly.symtab = symtab_new(assembly.diag);
     assembly.symtab->expansion_text_limit = expansion_limit;
-    assembly.symtab->words.as_symbols = as_symbols;
+    assembly.symtab->words.as_symbols = readings.as_symbols;
+    assembly.symtab->words.as_registers = readings.as_registers;
     assembly.program = program_new(assembly.symtab.get());
     assembly.parser = parser_new(assembly.program.get());
 }
 }  // namespace
 
 void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
-    std::unordered_set<std::string> as_symbols = assembly.symtab->words.as_symbols;
+    WordReadings readings;
+    readings.as_symbols = assembly.symtab->words.as_symbols;
+    readings.as_registers = assembly.symtab->words.as_registers;
     for (int count = 1;; count++) {
         assemble_sources(assembly, files, provider);
-        if (count == ASSEMBLIES_MAX || !defined_words(assembly.symtab.get(), as_symbols)) break;
+        if (count == ASSEMBLIES_MAX || !revise_readings(assembly.symtab.get(), readings)) break;
         restart_diagnostics(assembly.diag);
-        start_again(assembly, as_symbols);
+        start_again(assembly, readings);
     }
     program_resolve(assembly.program.get());
     release_diagnostics(assembly.diag);

@@ -368,6 +368,16 @@ bool parse_operand(Parser* parser, Operand& op) {
             // A word like "a" or "b" that begins an expression is a hexadecimal number there.
             Expression probe;
             if (!word_is_symbol(parser, word) && (!parse_expression(parser, probe) || parser->ptr <= after_register)) {
+                // Alone: the symbol of that name, unless the run defines none.
+                if (parser->words && !parser->words->as_registers.count(std::string(word)) &&
+                    operand_ends_at(parser, before_register + word.size())) {
+                    note_word_taken_as_symbol(parser, word);
+                    op.expr = word;
+                    op.value = 0;
+                    op.kind = OPND_ADDR;
+                    parser->ptr = before_register + word.size();
+                    return true;
+                }
                 parser->ptr = after_register;
                 parser_error(parser, "Illegal register");
                 return false;

@@ -3,7 +3,10 @@
 // A, B or D a register, unless the run defines a symbol of that spelling.
 // Since a definition may stand below a use, an assembly notes every such word
 // it read otherwise, and the driver assembles the run again with those the run
-// defines taken as symbols. A leaf: it includes nothing of ours.
+// defines taken as symbols. A, B or D alone where no register can stand is
+// taken as a symbol at first; if the run defines none of that name, the run
+// is assembled again with the word read as the register it was (an error).
+// A leaf: it includes nothing of ours.
 #pragma once
 
 #include <string>
@@ -13,8 +16,12 @@
 struct WordReadings {
     // Given to the assembly: these words are symbols wherever they stand.
     std::unordered_set<std::string> as_symbols;
+    // Given to the assembly: A, B or D alone is the register (no symbol has its name).
+    std::unordered_set<std::string> as_registers;
     // Noted by the assembly: words it read as a number or a register.
     std::unordered_set<std::string> read_otherwise;
+    // Noted by the assembly: A, B or D alone taken as a symbol.
+    std::unordered_set<std::string> taken_as_symbols;
 
     bool is_symbol(std::string_view word) const {
         return !as_symbols.empty() && as_symbols.count(std::string(word)) != 0;

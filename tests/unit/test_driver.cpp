@@ -231,4 +231,20 @@ TEST_F(Driver, EndAndAbandonEndOnlyTheirFile) {
     EXPECT_TRUE(contains(read_file(work / "a.sym"), "later                (               c.asm:0001) = 1\n"));
 }
 
+// A label spelled like a hexadecimal number and used above its definition
+// makes the run assemble again: each diagnostic is shown once, in order, and
+// an input that cannot be read twice (a pipe) is read again as it was.
+TEST_F(Driver, SecondAssemblyShowsItsOwnDiagnosticsOnce) {
+    write_file(work / "prog.asm", "\torg $1000\n\tfoo\n\tinclude /dev/stdin\n\tbar\n");
+    RunResult r = run_assembler(
+        {.args = {"prog.asm"}, .cwd = work, .input = "\tjmp Add2\n\tbaz\nAdd2\tnop\n\tldaa #ff\n"});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    const std::string caret = "--------^\n";
+    EXPECT_EQ(r.err, "prog.asm:2: Unknown instruction.\n\tfoo\n" + caret +
+                         "/dev/stdin:2: Unknown instruction.\n\tbaz\n" + caret +
+                         "prog.asm:4: Unknown instruction.\n\tbar\n" + caret);
+    EXPECT_EQ(read_file(work / "prog.s19"), "S1091000061003A786FFA1\nS9030000FC\n");
+}
+
 }  // namespace

@@ -1,0 +1,21 @@
+; the old trailing comment: after a complete operand, blanks, then '*' and
+; directly a letter
+	org $1000
+Score	equ 3
+	ldaa #2 *Score ; @1000 => 86 02
+	orab #%11100000 *Define output ports ; @1002 => CA E0
+	ldaa 4,x	*Read the flags ; @1004 => A6 04
+	fcb 1,2 *Two bytes ; @1006 => 01 02
+	fcc "a *b" *Text ; @1008 => 61 20 2A 62
+	fcc /x *y/ *Text ; @100C => 78 20 2A 79
+	rts *Return from the routine ; @1010 => 3D
+Step	equ 2 *Counts per step
+	fcb Step ; @1011 => 02
+; products stay products
+	ldaa #2 * 3 ; @1012 => 86 06
+	ldaa #2 *3 ; @1014 => 86 06
+	ldaa #(2)*Score ; @1016 => 86 06
+	ldaa #(2 *Score) ; @1018 => 86 06
+	ldaa #2*Score ; @101A => 86 06
+; an instruction that wants an operand does not take the comment for one
+	jmp *Somewhere ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
