@@ -33,7 +33,12 @@ bool symbolic_value_now(const Operand& op, Program* image, int64_t& value) {
     ValueFailure failure;
     if (op.expression < 0) {
         const Symbol* symbol = symtab_find(table, op.expr);
-        if (!symbol || !symtab_symbol_value(table, symbol, result, failure)) return false;
+        if (!symbol || !symbol->value) return false;
+        if (symbol->kind == SYM_LABEL) {
+            value = symtab_value_number(*symbol->value);
+            return true;
+        }
+        if (!symtab_symbol_value(table, symbol, result, failure)) return false;
         value = static_cast<uint32_t>(result);
         return true;
     }

@@ -223,16 +223,6 @@ inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t&
     uint32_t decimal = 0, hexadecimal = 0;
     bool hex_letter_seen = false;
     size_t i = at;
-    // 0x1F and 0X1F: hexadecimal, ending at no word character.
-    if (c == '0' && at + 2 < size && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
-        digit_worth(text[at + 2]) != NO_DIGIT) {
-        for (i = at + 2; i < size && digit_worth(text[i]) != NO_DIGIT; i++)
-            hexadecimal = hexadecimal * 16 + digit_worth(text[i]);
-        if (i < size && is_ident_char(text[i])) return false;
-        out = static_cast<int32_t>(hexadecimal);
-        end = i;
-        return true;
-    }
     for (; i < size; i++) {
         const uint8_t worth = digit_worth(text[i]);
         if (worth == NO_DIGIT) break;
@@ -253,6 +243,16 @@ inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t&
             if (ident_after) return false;
             hexadecimal_base = true;
             stop = i + 1;
+        } else if ((d == 'x' || d == 'X') && i == at + 1 && c == '0' && i + 1 < size &&
+                   digit_worth(text[i + 1]) != NO_DIGIT) {
+            // 0x1F and 0X1F: hexadecimal, ending at no word character.
+            hexadecimal = 0;
+            for (i = i + 1; i < size && digit_worth(text[i]) != NO_DIGIT; i++)
+                hexadecimal = hexadecimal * 16 + digit_worth(text[i]);
+            if (i < size && is_ident_char(text[i])) return false;
+            out = static_cast<int32_t>(hexadecimal);
+            end = i;
+            return true;
         } else if (is_ident_char(d)) {
             return false;
         }

@@ -317,6 +317,7 @@ namespace {
 // offset whose base names nothing ("delay+1") is judged by its base.
 void take_letter_case(Program* image) {
     SymTab* table = image->symtab;
+    if (table->undefined_count == 0) return;
     std::vector<Symbol*> undefined;
     for (Symbol* symbol : table->symbols)
         if (!symbol->value && symbol->kind == SYM_UNDEFINED && !symbol->refs.empty()) undefined.push_back(symbol);
@@ -377,13 +378,19 @@ void program_resolve(Program* image) {
     SymTab* table = image->symtab;
     resolve_offsets(table);
     take_letter_case(image);
+    SymbolNumber number;
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         const Symbol* symbol = *it;
         if (symbol->refs.empty()) continue;
-        SymbolNumber number;
-        int32_t value = 0;
-        number.known = symtab_symbol_value(table, symbol, value, number.failure);
-        number.value = static_cast<uint32_t>(value);
+        if (symbol->kind == SYM_LABEL && symbol->value) {
+            // Most symbols: a label, its address in decimal.
+            number.known = true;
+            number.value = symtab_value_number(*symbol->value);
+        } else {
+            int32_t value = 0;
+            number.known = symtab_symbol_value(table, symbol, value, number.failure);
+            number.value = static_cast<uint32_t>(value);
+        }
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref)
             patch_reference(image, symbol, number, *ref);
     }

@@ -72,6 +72,8 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
     }
     if (symbol) {
         note = note || substituted(symbol->kind);
+        if (symbol->kind == SYM_UNDEFINED) table->undefined_count--;
+        if (kind == SYM_UNDEFINED) table->undefined_count++;
         if (symbol->kind != SYM_UNDEFINED)
             symbol_error(*table->diag, symbol, "Redefinition of symbol", line, file ? std::string(*file) : std::string());
         if (value) symbol->value = *value;
@@ -85,6 +87,7 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
             table->storage.back().reserve(SymTab::SYMBOL_BLOCK);
         }
         symbol = &table->storage.back().emplace_back(name, value, file_name, table->symbols.size(), kind, line);
+        if (kind == SYM_UNDEFINED) table->undefined_count++;
         table->symbols.push_back(symbol);
         if (table->recent.empty()) table->recent.assign(SymTab::RECENT, SymbolIndex::Slot{});
         table->by_name.insert(hash, symbol);

@@ -192,6 +192,8 @@ struct SymTab {
     // than one such symbol, those names listed for the message.
     std::unordered_map<const Symbol*, const Symbol*> case_aliases;
     std::unordered_map<std::string, std::string> case_candidates;
+    // How many symbols are only used so far (never defined).
+    size_t undefined_count = 0;
     WordReadings words;  // which bare words this assembly reads as symbols
     std::shared_ptr<SubstIndex> subst;  // shared_ptr: deleted without its definition here
     // Macro expansions of the run: their count (the number put in for %0) and

@@ -238,22 +238,25 @@ ValueRead read_further(Parser* parser, size_t start, ValueRead old, size_t old_e
     const size_t start = parser->ptr;
     ValueRead old = ValueRead::NONE;
     size_t old_end = start;
+    bool symbol_tails = false;  // the symbol has '+' or '-' tails
     // The older readers: eat_number, then eat_symbol_expr (a word, and more
     // words after each '+' or '-').
     if (read_number(parser, start, number, old_end)) {
         old = ValueRead::NUMBER;
     } else if (symbols) {
-        const size_t end = symbol_expr_end(buf, start);
+        const size_t word = word_end(buf, start);
+        size_t end = word;
+        while (end > start && end < buf.size() && (buf[end] == '+' || buf[end] == '-')) end = word_end(buf, end + 1);
         if (end > start) {
             symbol = std::string_view(buf.data() + start, end - start);
             old = ValueRead::SYMBOL;
             old_end = end;
+            symbol_tails = end > word;
         }
     }
     parser->ptr = old_end;
     // Most values end where the older readers end: no expression is read then.
-    if (old != ValueRead::NONE && !value_may_continue(parser, old_end) &&
-        (old != ValueRead::SYMBOL || single_decimal_tail(symbol)))
+    if (old != ValueRead::NONE && !value_may_continue(parser, old_end) && (!symbol_tails || single_decimal_tail(symbol)))
         return old;
     return read_further(parser, start, old, old_end, number, expr, first_name);
 }
@@ -296,9 +299,37 @@ bool symbolic_index(Parser* parser, Operand& op) {
     op.kind = OPND_IDX;
     return true;
 }
+// A, B or D without a ',' after it, at `at`: the start of a value (a word
+// like "a" or "b" that begins an expression is a hexadecimal number there),
+// or alone, where no register can stand: the symbol of that spelling when the
+// run defines one (taken so at first, see WordReadings), else an error.
+enum class Alone { VALUE, SYMBOL, ERROR };
+[[gnu::noinline]] Alone accumulator_alone(Parser* parser, Operand& op, size_t at) {
+    const std::string_view word(parser->buf.data() + at, word_end(parser->buf, at) - at);
+    const size_t after_register = parser->ptr;
+    parser->ptr = at;
+    Expression probe;
+    if (word_is_symbol(parser, word) || (parse_expression(parser, probe) && parser->ptr > after_register)) {
+        parser->ptr = at;
+        return Alone::VALUE;
+    }
+    if (parser->words && !parser->words->as_registers.count(std::string(word)) &&
+        operand_ends_at(parser, at + word.size())) {
+        note_word_taken_as_symbol(parser, word);
+        op.expr = word;
+        op.value = 0;
+        op.kind = OPND_ADDR;
+        parser->ptr = at + word.size();
+        return Alone::SYMBOL;
+    }
+    parser->ptr = after_register;
+    parser_error(parser, "Illegal register");
+    return Alone::ERROR;
+}
+
 // A lone index register (ldab X, staa Y): the zero-offset form, unless the
 // run defines a symbol of that spelling.
-bool lone_index_register(Parser* parser, Operand& op) {
+[[gnu::noinline]] bool lone_index_register(Parser* parser, Operand& op) {
     const std::string& buf = parser->buf;
     size_t length = 0;
     const int code = register_at(buf, static_cast<size_t>(op.expr.data() - buf.data()), length);
@@ -359,30 +390,11 @@ bool parse_operand(Parser* parser, Operand& op) {
     const char letter = ascii_upper(first);
     if ((letter == 'A' || letter == 'B' || letter == 'D') && eat_abd(parser, op.reg)) {
         if (!eat_char(parser, ',')) {
-            // A, B or D alone, where no register can stand: a symbol of that
-            // spelling when the run defines one.
-            const std::string_view word(parser->buf.data() + before_register,
-                                        word_end(parser->buf, before_register) - before_register);
-            const size_t after_register = parser->ptr;
-            parser->ptr = before_register;
-            // A word like "a" or "b" that begins an expression is a hexadecimal number there.
-            Expression probe;
-            if (!word_is_symbol(parser, word) && (!parse_expression(parser, probe) || parser->ptr <= after_register)) {
-                // Alone: the symbol of that name, unless the run defines none.
-                if (parser->words && !parser->words->as_registers.count(std::string(word)) &&
-                    operand_ends_at(parser, before_register + word.size())) {
-                    note_word_taken_as_symbol(parser, word);
-                    op.expr = word;
-                    op.value = 0;
-                    op.kind = OPND_ADDR;
-                    parser->ptr = before_register + word.size();
-                    return true;
-                }
-                parser->ptr = after_register;
-                parser_error(parser, "Illegal register");
-                return false;
+            switch (accumulator_alone(parser, op, before_register)) {
+            case Alone::VALUE: break;
+            case Alone::SYMBOL: return true;
+            case Alone::ERROR: return false;
             }
-            parser->ptr = before_register;
         } else {
             if (!eat_xysp(parser, op.reg2)) {
                 parser_error(parser, "Unexpected input");
@@ -434,7 +446,8 @@ bool parse_operand(Parser* parser, Operand& op) {
     if (read == ValueRead::SYMBOL || read == ValueRead::EXPRESSION) {
         set_symbolic(parser, op, read, expr, first_name);
         op.value = 0;
-        if (!symbolic_index(parser, op) && !(read == ValueRead::SYMBOL && lone_index_register(parser, op)))
+        if (!symbolic_index(parser, op) &&
+            !(read == ValueRead::SYMBOL && op.expr.size() <= 2 && lone_index_register(parser, op)))
             op.kind = OPND_ADDR;
         return true;
     }

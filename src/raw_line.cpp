@@ -76,14 +76,19 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
 }
 
 size_t equ_label_length(std::string_view line) {
-    const size_t label = skip_word(line, 0);
+    const char* text = line.data();
+    const size_t size = line.size();
+    size_t label = 0;
+    while (label < size && is_ident_char(text[label])) label++;
     if (label == 0) return 0;
     size_t at = label;
-    const bool colon = at < line.size() && line[at] == ':';
+    const bool colon = at < size && text[at] == ':';
     if (colon) at++;
-    const size_t keyword = skip_blanks(line, at);
-    if (keyword == at && !colon) return 0;
-    if (line.size() - keyword < 3 || !same_ignoring_case(line.substr(keyword, 3), "equ")) return 0;
-    if (keyword + 3 < line.size() && is_ident_char(line[keyword + 3])) return 0;
+    size_t keyword = at;
+    while (keyword < size && is_blank(text[keyword])) keyword++;
+    if ((keyword == at && !colon) || size - keyword < 3) return 0;
+    if ((text[keyword] | 0x20) != 'e' || (text[keyword + 1] | 0x20) != 'q' || (text[keyword + 2] | 0x20) != 'u')
+        return 0;
+    if (keyword + 3 < size && is_ident_char(text[keyword + 3])) return 0;
     return label;
 }

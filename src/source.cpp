@@ -161,18 +161,33 @@ bool fill_read_buffer(Source* source) {
     source->read_pos = 0;
     source->read_len = got;
     source->next_cr_known = false;
+    source->next_star_known = false;
+    source->next_special_known = false;
     return true;
 }
 
-// Whether [from, to) of base (size characters) holds a carriage return. The
-// search runs ahead to the next one, so every character is looked at once.
-bool span_has_cr(Source* source, const char* base, size_t from, size_t to, size_t size) {
-    if (!source->next_cr_known || source->next_cr < from) {
-        const void* cr = std::memchr(base + from, '\r', size - from);
-        source->next_cr = cr ? static_cast<size_t>(static_cast<const char*>(cr) - base) : size;
-        source->next_cr_known = true;
+// Whether [from, to) of base (size characters) holds c. The search runs ahead
+// to the next one (remembered in next and known), so every character is
+// looked at once.
+inline bool span_has(char c, size_t& next, bool& known, const char* base, size_t from, size_t to, size_t size) {
+    if (!known || next < from) {
+        const void* found = std::memchr(base + from, c, size - from);
+        next = found ? static_cast<size_t>(static_cast<const char*>(found) - base) : size;
+        known = true;
     }
-    return source->next_cr < to;
+    return next < to;
+}
+// Whether [from, to) holds a carriage return (cr) and a '*' (star): one
+// comparison for the many lines with neither.
+inline void span_specials(Source* source, const char* base, size_t from, size_t to, size_t size, bool& cr, bool& star) {
+    if (source->next_special_known && source->next_special >= to) {
+        cr = star = false;
+        return;
+    }
+    cr = span_has('\r', source->next_cr, source->next_cr_known, base, from, to, size);
+    star = span_has('*', source->next_star, source->next_star_known, base, from, to, size);
+    source->next_special = std::min(source->next_cr, source->next_star);
+    source->next_special_known = true;
 }
 
 // Supplied-text mode: the next physical line, cut in place. slack: the text
@@ -194,7 +209,7 @@ bool read_text_line(Source* source, std::string_view& line, bool& slack, size_t&
     const size_t newline = find_newline(text.data(), pos, end, lead);
     const size_t length = (newline < end ? newline + 1 : end) - pos;
     line = std::string_view(text.data() + pos, length);
-    source->buf_has_cr = span_has_cr(source, text.data(), pos, pos + length, text.size());
+    span_specials(source, text.data(), pos, pos + length, text.size(), source->buf_has_cr, source->line_has_star);
     source->text_pos = pos + length;
     slack = text.size() - source->text_pos >= SUBST_LINE_SLACK;
     return true;
@@ -207,6 +222,7 @@ bool read_text_line(Source* source, std::string_view& line, bool& slack, size_t&
 // blanks, or UNKNOWN. False at the end of the input.
 bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bool& slack, size_t& lead) {
     source->buf_has_cr = false;
+    source->line_has_star = false;
     in_buf = false;
     slack = false;
     lead = UNKNOWN;
@@ -227,7 +243,9 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bo
         size_t first_lead;
         const size_t newline = find_newline(base, pos, end, first_lead);
         const size_t length = (newline < end ? newline + 1 : end) - pos;
-        const bool has_cr = span_has_cr(source, base, pos, pos + length, source->read_len);
+        bool has_cr = false, has_star = false;
+        span_specials(source, base, pos, pos + length, source->read_len, has_cr, has_star);
+        if (has_star) source->line_has_star = true;
         source->read_pos = pos + length;
         const bool complete = newline < end || length == room;
         if (!assembling) {
@@ -607,7 +625,7 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
 
 // Cuts a trailing comment in the old style off the physical line, which is
 // in buf afterwards.
-void cut_old_comment(Source* source, std::string_view& line, bool& slack) {
+[[gnu::noinline]] void cut_old_comment(Source* source, std::string_view& line, bool& slack) {
     const size_t cut = old_comment_start(source->symtab, line);
     if (cut == std::string_view::npos) return;
     const bool newline = line.back() == '\n';
@@ -642,6 +660,18 @@ void restore_equ_label(std::string& out, const std::string& label) {
         out.replace(0, label.size(), label);
 }
 
+// A first-column label rewritten with the rest of its line may be an equ
+// line's label that names an equ already: then the line is substituted again
+// with the label kept as written. Gives how the line was left.
+[[gnu::noinline]] LineSubst substitute_keeping_equ_label(Source* source, std::string_view& line, bool& slack,
+                                                         std::string& out, LineSubst result) {
+    const std::string equ_label = keep_equ_label(source, line, slack);
+    if (equ_label.empty()) return result;
+    result = symtab_substitute_line(source->symtab, line, slack, out);
+    if (result != LineSubst::ENDLESS) restore_equ_label(out, equ_label);
+    return result;
+}
+
 // A physical line while a macro is recorded, in buf: its label is captured,
 // and as substituted it goes to the body unless it is a $ directive or a
 // comment (handed out from buf).
@@ -649,7 +679,7 @@ void restore_equ_label(std::string& out, const std::string& label) {
     std::string& buf = source->buf;
     std::string_view line = buf;
     bool slack = false;
-    cut_old_comment(source, line, slack);
+    if (source->line_has_star) cut_old_comment(source, line, slack);
     macro_capture_label(source);
     const int expansions_before = source->symtab->expansion_count;
     if (source->false_word_levels == 0 && !symtab_substitute(source->symtab, buf)) {
@@ -772,13 +802,12 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
                 continue;
             }
         }
-        cut_old_comment(source, line, slack);
+        if (source->line_has_star) cut_old_comment(source, line, slack);
         if (lead == UNKNOWN) lead = leading_blanks(line.data(), line.size());
         if (may_be_word_directive(line, lead) && word_directive(source, line, lead)) {
             source->budget->used += line.size();
             continue;
         }
-        const std::string equ_label = lead == 0 ? keep_equ_label(source, line, slack) : std::string();
         // The line is substituted into the line handed out. A physical line
         // has a newline at most at its end, and keeps it so unless a macro
         // expands or an equ value brings one. Lines that a word spelling of a
@@ -786,7 +815,10 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         size_t first = lead;
         bool one_line = true;
         if (source->false_word_levels == 0) {
-            switch (symtab_substitute_line(source->symtab, line, slack, out)) {
+            LineSubst result = symtab_substitute_line(source->symtab, line, slack, out);
+            if (lead == 0 && (result == LineSubst::REWRITTEN || result == LineSubst::LINES))
+                result = substitute_keeping_equ_label(source, line, slack, out, result);
+            switch (result) {
             case LineSubst::SAME:
                 break;
             case LineSubst::ENDLESS:
@@ -799,7 +831,6 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
                 first = leading_blanks(out.data(), out.size());
                 break;
             }
-            if (!equ_label.empty()) restore_equ_label(out, equ_label);
         } else {
             out.assign(line.data(), line.size());
         }

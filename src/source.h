@@ -111,6 +111,14 @@ struct Source {
     size_t next_cr = 0;
     bool next_cr_known = false;
     bool buf_has_cr = false;  // the physical line in buf holds a carriage return
+    // The same for '*', which only a line with an old trailing comment needs.
+    size_t next_star = 0;
+    bool next_star_known = false;
+    bool line_has_star = false;  // the physical line last read holds a '*'
+    // The nearer of the two, which most lines end before.
+    size_t next_special = 0;
+    bool next_special_known = false;
+
     // buf holds one line: a newline, if any, only as its last character.
     bool buf_one_line = false;
 
