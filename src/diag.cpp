@@ -41,7 +41,25 @@ bool admit(Diagnostics& diag, bool error) {
     return ++diag.count > diag.already_shown;
 }
 
-std::FILE* destination(const Diagnostics& diag) { return diag.held ? diag.held : diag.stream; }
+// Held diagnostics that outgrow memory move to a temporary file (where there
+// is none, they stay in memory).
+[[gnu::noinline]] void spill_held(Diagnostics& diag) {
+    std::FILE* file = std::tmpfile();
+    if (!file) return;
+    std::fflush(diag.held);
+    std::fwrite(diag.held_text, 1, diag.held_size, file);
+    std::fclose(diag.held);
+    std::free(diag.held_text);
+    diag.held_text = nullptr;
+    diag.held_size = 0;
+    diag.held = file;
+}
+
+std::FILE* destination(Diagnostics& diag) {
+    if (!diag.held) return diag.stream;
+    if (diag.held_text && std::ftell(diag.held) > HOLD_MEMORY_MAX) spill_held(diag);
+    return diag.held;
+}
 
 void write_line(std::FILE* out, const std::string& file, int line, const std::string& message) {
     put_text(out, file);
@@ -81,9 +99,8 @@ void flush_diagnostics(Diagnostics& diag) { std::fflush(diag.held ? diag.held : 
 void hold_diagnostics(Diagnostics& diag) {
     if (diag.held) return;
     std::fflush(diag.stream);
-    // A file rather than memory: a run with many errors holds them all.
-    // Without one nothing is held: what this assembly shows then stands.
-    diag.held = std::tmpfile();
+    // Without memory for it nothing is held: what this assembly shows then stands.
+    diag.held = open_memstream(&diag.held_text, &diag.held_size);
     diag.held_from = diag.count;
 }
 
@@ -91,16 +108,23 @@ namespace {
 void end_holding(Diagnostics& diag) {
     std::fclose(diag.held);
     diag.held = nullptr;
+    std::free(diag.held_text);
+    diag.held_text = nullptr;
+    diag.held_size = 0;
 }
 }  // namespace
 
 void release_diagnostics(Diagnostics& diag) {
     if (!diag.held) return;
     std::fflush(diag.held);
-    std::rewind(diag.held);
-    char block[1 << 14];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, diag.held)) > 0) std::fwrite(block, 1, got, diag.stream);
+    if (diag.held_text) {
+        std::fwrite(diag.held_text, 1, diag.held_size, diag.stream);
+    } else {
+        std::rewind(diag.held);
+        char block[1 << 14];
+        size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, diag.held)) > 0) std::fwrite(block, 1, got, diag.stream);
+    }
     end_holding(diag);
 }
 

@@ -12,9 +12,12 @@ struct Diagnostics {
     bool error_seen = false;  // any error (not a warning) reported so far
     // A run may assemble its sources again (with some words read otherwise);
     // then only the last assembly's diagnostics are to be seen. Once a reading
-    // that may be revised was made, diagnostics are held in a temporary file
-    // until the run knows whether they stand.
+    // that may be revised was made, diagnostics are held until the run knows
+    // whether they stand: in memory, and past HOLD_MEMORY_MAX bytes in a
+    // temporary file.
     std::FILE* held = nullptr;   // while holding: where they go (stream is the final place)
+    char* held_text = nullptr;   // held in memory: the text (held is a memory stream)
+    size_t held_size = 0;
     uint64_t count = 0;          // diagnostics of this assembly, shown or not
     uint64_t held_from = 0;      // count when holding began
     uint64_t already_shown = 0;  // the first of this assembly that an earlier one showed
@@ -33,6 +36,7 @@ void report_file_error(Diagnostics& diag, const std::string& name, const std::st
 // are flushed where a run may wait (a new source file, a read that can block)
 // and wherever it ends.
 void flush_diagnostics(Diagnostics& diag);
+inline constexpr long HOLD_MEMORY_MAX = long{1} << 22;
 // From now on the diagnostics are held (nothing to do while they are).
 void hold_diagnostics(Diagnostics& diag);
 // The held diagnostics are shown after those shown before; holding ends.

@@ -247,4 +247,25 @@ TEST_F(Driver, SecondAssemblyShowsItsOwnDiagnosticsOnce) {
     EXPECT_EQ(read_file(work / "prog.s19"), "S1091000061003A786FFA1\nS9030000FC\n");
 }
 
+// Held diagnostics past what is kept in memory go on in a temporary file:
+// none is lost or shown twice.
+TEST_F(Driver, ManyHeldDiagnosticsAreShownOnce) {
+    std::string source = "\tldaa #ACC\n";
+    const int errors = 150000;
+    for (int i = 0; i < errors; i++) source += "\tfoo\n";
+    source += "ACC\tnop\n";
+    write_file(work / "prog.asm", source);
+    RunResult r = run({"prog.asm"});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    const std::string one = "Unknown instruction.\n\tfoo\n--------^\n";
+    size_t shown = 0;
+    for (size_t at = r.err.find(one); at != std::string::npos; at = r.err.find(one, at + 1)) shown++;
+    EXPECT_EQ(shown, static_cast<size_t>(errors));
+    EXPECT_EQ(r.err.rfind("prog.asm:150001: " + one), r.err.size() - one.size() - 17);
+    EXPECT_EQ(r.err.find("prog.asm:2: " + one), 0u);
+    // The second assembly's bytes: ACC is the label at 2.
+    EXPECT_EQ(read_file(work / "prog.s19"), "S10600008602A7CA\nS9030000FC\n");
+}
+
 }  // namespace
