@@ -1,5 +1,6 @@
 #include "diag.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -130,7 +131,7 @@ void release_diagnostics(Diagnostics& diag) {
 
 void restart_diagnostics(Diagnostics& diag) {
     // Shown so far: all of them when nothing was held.
-    const uint64_t shown = diag.held ? diag.held_from : diag.count;
+    const uint64_t shown = std::max(diag.held ? diag.held_from : diag.count, diag.already_shown);
     if (diag.held) end_holding(diag);
     diag.already_shown = shown;
     diag.count = 0;

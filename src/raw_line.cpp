@@ -1,5 +1,6 @@
 #include "raw_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Parser.h"
@@ -51,6 +52,8 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
         at = close + 1;
         last = '"';
     }
+    // A quote counts where it closes before the line ends.
+    const size_t line_end = std::min(line.find('\n'), size);
     int depth = 0;
     for (size_t i = at; i < size; i++) {
         const char c = line[i];
@@ -64,7 +67,7 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
         }
         if (c == '"' || c == '\'') {
             const size_t close = line.find(c, i + 1);
-            if (close != NONE && line.find('\n', i + 1) > close) i = close;
+            if (close < line_end) i = close;
         } else if (c == '(' || c == '[') {
             depth++;
         } else if (c == ')' || c == ']') {
