@@ -82,7 +82,7 @@ struct MnemonicEntry {
     EncodingRule rule = RULE_ROWS;
 };
 
-constexpr int MNEMONIC_COUNT = 215;
+constexpr int MNEMONIC_COUNT = 221;
 extern const MnemonicEntry mnemonic_table[MNEMONIC_COUNT];
 
 // The entry of a word in any letter case, or nullptr.

@@ -206,6 +206,8 @@ INHERENT = """aba asla aslb asld asra asrb bgnd cba clra clrb coma comb daa deca
 dey ediv edivs emul emuls fdiv idiv idivs inca incb inx iny lsra lsrb lsrd mem mul nega
 negb nop psha pshb pshc pshd pshx pshy pula pulb pulc puld pulx puly rev revw rola rolb
 rora rorb rtc rti rts sba stop swi tab tba tsta tstb wai wav wavr""".split()
+# The short accumulator spellings of some course code, and the instruction each stands for.
+SHORT = {"lda": "ldaa", "ldb": "ldab", "sta": "staa", "stb": "stab", "ora": "oraa", "orb": "orab"}
 # Full sets of edge values for one representative per family, a short set for the rest.
 FULL = {"ldaa", "ldd", "std", "asl", "maxa", "leax", "jmp"}
 
@@ -250,6 +252,12 @@ def gen_general(c):
     for m in ACC8 + ACC16 + STORES + RMW + MINMAX + ["jmp", "jsr"]:
         canon = "asl" if m == "lsl" else m
         for f in (idx_full() if m in FULL else idx_sample()):
+            add_form(c, m, canon, f)
+    for m, canon in SHORT.items():
+        if not canon.startswith("st"):
+            c.add("%s #%s" % (m, num(0x80)), canon, "#" + h(0x80, 8), oplen(canon) + 1)
+        gen_direct_extended(c, m, canon, True, False)
+        for f in idx_sample():
             add_form(c, m, canon, f)
     for m in LEA:
         for f in (idx_full(indirect=False) if m in FULL else idx_sample(indirect=False)):

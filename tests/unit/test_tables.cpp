@@ -34,8 +34,8 @@ const Group groups[] = {
      "WAI WAV WAVR"},
     {CLS_GENERAL, 1,
      "ADCA ADCB ADDA ADDB ANDA ANDB ANDCC ASL ASR BITA BITB CLR CMPA CMPB COM DEC EMACS EMAXD EMAXM EMIND "
-     "EMINM EORA EORB ETBL INC JMP JSR LDAA LDAB LEAS LEAX LEAY LSL LSR MAXA MAXM MINA MINM MODE NEG ORAA "
-     "ORAB ORCC ROL ROR SBCA SBCB STAA STAB STD STS STX STY SUBA SUBB TBL TRAP TST"},
+     "EMINM EORA EORB ETBL INC JMP JSR LDA LDAA LDAB LDB LEAS LEAX LEAY LSL LSR MAXA MAXM MINA MINM MODE NEG "
+     "ORA ORAA ORAB ORB ORCC ROL ROR SBCA SBCB STA STAA STAB STB STD STS STX STY SUBA SUBB TBL TRAP TST"},
     {CLS_ALIAS, 0,
      "ABX ABY CLC CLI CLV DES INS LSLA LSLB LSLD SEC SEI SEV TAP TPA TSX TSY TXS TYS XGDX XGDY"},
     {CLS_ALIAS, 2, "SEX"},
@@ -87,7 +87,7 @@ TEST(MnemonicTable, SortedUniqueUpperCaseNames) {
 }
 
 TEST(MnemonicTable, ClassesAndOperandCounts) {
-    static_assert(MNEMONIC_COUNT == 215);
+    static_assert(MNEMONIC_COUNT == 221);
     std::set<std::string> listed;
     size_t total = 0;
     for (const Group& g : groups) {
@@ -100,8 +100,8 @@ TEST(MnemonicTable, ClassesAndOperandCounts) {
             EXPECT_EQ(e->operand_count, g.operands) << name;
         }
     }
-    EXPECT_EQ(total, 215u);
-    EXPECT_EQ(listed.size(), 215u);
+    EXPECT_EQ(total, 221u);
+    EXPECT_EQ(listed.size(), 221u);
     // Rows per class, counted in the table itself.
     std::map<std::pair<int, int>, int> rows;
     for (const MnemonicEntry& e : mnemonic_table) rows[{e.mnemonic_class, e.operand_count}]++;
@@ -123,7 +123,7 @@ TEST(MnemonicLookup, EveryRowIsFoundInAnyCase) {
 }
 
 TEST(MnemonicLookup, OnlyWholeNamesMatch) {
-    const char* misses[] = {"", "A", "LD", "LDA", "LDAAX", "ABAA", "XGDZ", "AAA", "ZZZZZ", "ldaa ", " ldaa",
+    const char* misses[] = {"", "A", "LD", "LDAX", "LDAAX", "ABAA", "XGDZ", "AAA", "ZZZZZ", "ldaa ", " ldaa",
                             "LDAA\n", "BRSETX", "B.Q", "lda_", "EQUS"};
     for (const char* word : misses) EXPECT_EQ(mnemonic_lookup(word), nullptr) << '"' << word << '"';
     const MnemonicEntry* bra = mnemonic_lookup("BRA");
@@ -145,7 +145,7 @@ TEST(MnemonicLookup, OnlyWholeNamesMatch) {
 // is its own allocation of exactly its size, so a read past it is caught
 // under the sanitizers.
 TEST(MnemonicLookup, WordMeasuredAndLookedUpAtOnce) {
-    std::vector<std::string> words = {"", "A", "LD", "LDA", "LDAAX", "ABAA", "XGDZ", "ZZZZZ", "B.Q", "lda_", "EQUS",
+    std::vector<std::string> words = {"", "A", "LD", "LDAX", "LDAAX", "ABAA", "XGDZ", "ZZZZZ", "B.Q", "lda_", "EQUS",
                                       "ldaa1", "x", "_", "..", "123"};
     for (const MnemonicEntry& e : mnemonic_table) {
         words.push_back(e.name);
@@ -239,7 +239,8 @@ TEST(OpcodePages, RowsAgreeWithTheMnemonicTable) {
         switch (e.mnemonic_class) {
         case CLS_GENERAL:
         case CLS_GENERAL16:
-            EXPECT_EQ(owns, name != "LSL" && name != "MODE") << name;
+            // LSL and the short spellings take another instruction's rows; MODE has none.
+            EXPECT_EQ(owns, e.rows_of == nullptr && name != "MODE") << name;
             for (int m : modes_of[name]) EXPECT_TRUE(table_modes.count(m)) << name << " mode " << m;
             if (e.operand_count == 0) {
                 for (int m : modes_of[name]) EXPECT_TRUE(m == MODE_INH || m == MODE_SPECIAL) << name;
