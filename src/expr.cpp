@@ -34,6 +34,8 @@ bool expression_apply(ExprOp op, int32_t left, int32_t right, int32_t& result) {
     case EXPR_AND: result = left & right; return true;
     case EXPR_XOR: result = left ^ right; return true;
     case EXPR_OR: result = left | right; return true;
+    case EXPR_LOGICAL_AND: result = left != 0 && right != 0; return true;
+    case EXPR_LOGICAL_OR: result = left != 0 || right != 0; return true;
     case EXPR_NUMBER:
     case EXPR_NAME:
     case EXPR_NEG:

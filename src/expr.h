@@ -31,6 +31,8 @@ enum ExprOp : uint8_t {
     EXPR_AND,
     EXPR_XOR,
     EXPR_OR,
+    EXPR_LOGICAL_AND,  // 1 when both are not 0 (both are evaluated)
+    EXPR_LOGICAL_OR,   // 1 when either is not 0 (both are evaluated)
 };
 
 struct ExprStep {

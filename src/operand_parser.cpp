@@ -15,8 +15,9 @@ struct BinaryOperator {
     ExprOp op;
     int precedence;
 };
-// Longer spellings first, so that "<<" is not read as "<".
+// Longer spellings first, so that "<<" is not read as "<" and "&&" not as "&".
 constexpr BinaryOperator BINARY_OPERATORS[] = {
+    {"&&", EXPR_LOGICAL_AND, 2}, {"||", EXPR_LOGICAL_OR, 1},
     {"<<", EXPR_SHL, 8}, {">>", EXPR_SHR, 8}, {"<=", EXPR_LE, 7}, {">=", EXPR_GE, 7}, {"==", EXPR_EQ, 6},
     {"!=", EXPR_NE, 6},  {"*", EXPR_MUL, 10}, {"/", EXPR_DIV, 10}, {"%", EXPR_MOD, 10}, {"+", EXPR_ADD, 9},
     {"-", EXPR_SUB, 9},  {"<", EXPR_LT, 7},   {">", EXPR_GT, 7},   {"&", EXPR_AND, 5}, {"^", EXPR_XOR, 4},

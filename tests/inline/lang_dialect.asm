@@ -9,3 +9,11 @@
 	orb [d,y] ; => EA EF
 	STA tbl ; => 7A 10 10
 tbl	fcb 0 ; @1010 => 00
+;---
+; && and || (1 or 0, both operands evaluated) below | with C's precedence
+	org $1000
+	fdb 2&&3,2&&0,0||0,0||5 ; @1000 => 00 01 00 00 00 00 00 01
+	fdb 1||0&&0,(1||0)&&0,2|1&&4 ; => 00 01 00 00 00 01
+	fdb 1==1&&2>1,0&&1/0 ; => 00 01 | error: Division by zero.
+	ldaa #lab&&1 ; => 86 01
+lab	fcb 0
