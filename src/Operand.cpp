@@ -124,7 +124,12 @@ bool fits_oprx0_xysp(const Operand& op) {
 bool fits_oprx9_xysp(const Operand& op) {
     return op.kind == OPND_IDX && !has_symbol(op) && op.value >= -255 && op.value <= 254;
 }
-bool fits_oprx16_xysp(const Operand& op) { return op.kind == OPND_IDX && op.value >= -32767 && op.value <= 32766; }
+// A constant offset from $8000 to $FFFF is the offset of those 16 bits, as an
+// address wraps.
+bool fits_oprx16_xysp(const Operand& op) {
+    return op.kind == OPND_IDX &&
+           ((op.value >= -32767 && op.value <= 32766) || (op.value >= 0x8000 && op.value <= 0xFFFF));
+}
 bool fits_ind_d_xysp(const Operand& op) { return op.kind == OPND_IND_D; }
 bool fits_ind_oprx16_xysp(const Operand& op) { return op.kind == OPND_IND16; }
 bool fits_msk8(const Operand& op) {

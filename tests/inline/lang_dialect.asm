@@ -17,3 +17,11 @@ tbl	fcb 0 ; @1010 => 00
 	fdb 1==1&&2>1,0&&1/0 ; => 00 01 | error: Division by zero.
 	ldaa #lab&&1 ; => 86 01
 lab	fcb 0
+;---
+; a constant 16-bit offset from $8000 to $FFFF wraps like an address (GNU's bytes)
+	org $1000
+	leax $F800,x ; @1000 => 1A E2 F8 00
+	ldaa $8000,x ; => A6 E2 80 00
+	ldaa $FFFF,sp ; => A6 F2 FF FF
+	ldd [$FFFE,y] ; => EC EB FF FE
+	staa $10000,x ; error: Can't match operand types.
