@@ -168,24 +168,23 @@ bool eat_number(Parser* parser, int32_t& out) {
 bool word_stays_number(Parser* parser, size_t at, size_t end) {
     const std::string_view word(parser->buf.data() + at, end - at);
     if (parser->words->is_symbol(word)) return false;
-    note_word_read_otherwise(parser, word);
+    note_word_read_otherwise(parser, word, false);
     return true;
 }
 
-namespace {
-void note_word(Parser* parser, std::unordered_set<std::string>& noted, std::string_view word) {
+void note_word_read_otherwise(Parser* parser, std::string_view word, bool as_register) {
+    if (!parser->words) return;
     // From the first such reading on, this assembly's diagnostics may be replaced.
     if (parser->diag) hold_diagnostics(*parser->diag);
-    noted.emplace(word);
-}
-}  // namespace
-
-void note_word_read_otherwise(Parser* parser, std::string_view word) {
-    if (parser->words) note_word(parser, parser->words->read_otherwise, word);
+    auto& noted = parser->words->read_otherwise;
+    if (noted.find(std::string(word)) == noted.end())
+        noted.emplace(std::string(word), WordUse{parser->file, parser->line_no, as_register, noted.size()});
 }
 
 void note_word_taken_as_symbol(Parser* parser, std::string_view word) {
-    if (parser->words) note_word(parser, parser->words->taken_as_symbols, word);
+    if (!parser->words) return;
+    if (parser->diag) hold_diagnostics(*parser->diag);
+    parser->words->taken_as_symbols.emplace(word);
 }
 
 bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out) {

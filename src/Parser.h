@@ -279,7 +279,7 @@ inline bool read_number(Parser* parser, size_t at, int32_t& out, size_t& end) {
 }
 // A bare word read as a register or a number where the run could define it as
 // a symbol: noted, so that the run is assembled again if it does.
-void note_word_read_otherwise(Parser* parser, std::string_view word);
+void note_word_read_otherwise(Parser* parser, std::string_view word, bool as_register);
 // A, B or D alone, where no register can stand, taken as a symbol: noted, so
 // that the run is assembled again if it defines no symbol of that name.
 void note_word_taken_as_symbol(Parser* parser, std::string_view word);

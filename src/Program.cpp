@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <algorithm>
 #include <type_traits>
 #include <unordered_map>
 
@@ -353,8 +354,12 @@ void take_letter_case(Program* image) {
         const std::vector<Symbol*>& candidates = wanted[folded(names[i].name)];
         if (candidates.empty()) continue;
         if (candidates.size() > 1) {
+            // The first few are named: a message stays short however many there are.
+            constexpr size_t NAMED = 4;
             std::string listed;
-            for (const Symbol* candidate : candidates) listed += (listed.empty() ? "" : ", ") + candidate->name;
+            for (size_t k = 0; k < candidates.size() && k < NAMED; k++)
+                listed += (listed.empty() ? "" : ", ") + candidates[k]->name;
+            if (candidates.size() > NAMED) listed += " and " + std::to_string(candidates.size() - NAMED) + " more";
             table->case_candidates.emplace(symbol->name, listed);
             continue;
         }
@@ -374,10 +379,48 @@ void take_letter_case(Program* image) {
 }
 }  // namespace
 
+namespace {
+// Words read as numbers or registers where a symbol of the same name in other
+// letter case is defined (jsr Face, with a label FACE): that symbol was most
+// likely meant. One warning for each, at its first use, in the order of use.
+void warn_words_in_other_case(Program* image) {
+    SymTab* table = image->symtab;
+    const auto& noted = table->words.read_otherwise;
+    if (noted.empty()) return;
+    auto folded = [](std::string_view name) {
+        std::string text(name);
+        for (char& c : text) c = ascii_upper(c);
+        return text;
+    };
+    std::unordered_map<std::string, const Symbol*> defined;
+    for (const auto& entry : noted) defined.emplace(folded(entry.first), nullptr);
+    for (const Symbol* symbol : table->symbols) {
+        if (symbol->kind != SYM_LABEL && symbol->kind != SYM_EQU) continue;
+        const auto found = defined.find(folded(symbol->name));
+        if (found != defined.end() && !found->second) found->second = symbol;
+    }
+    std::vector<std::pair<const std::string*, const WordUse*>> meant;
+    for (const auto& [word, use] : noted) {
+        const Symbol* symbol = defined[folded(word)];
+        if (symbol && symbol->name != word) meant.emplace_back(&word, &use);
+    }
+    std::sort(meant.begin(), meant.end(), [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
+    for (const auto& [word, use] : meant) {
+        const Symbol* symbol = defined[folded(*word)];
+        report_warning(*image->diag, use->file, use->line,
+                       "Warning: " + *word + " read as a " + (use->as_register ? "register" : "number") + "; " +
+                           symbol->name + " is a symbol (defined at " + (symbol->file ? *symbol->file : "") + ":" +
+                           std::to_string(symbol->line) + ").");
+    }
+}
+}  // namespace
+
 void program_resolve(Program* image) {
     SymTab* table = image->symtab;
+    table->resolving = true;
     resolve_offsets(table);
     take_letter_case(image);
+    warn_words_in_other_case(image);
     SymbolNumber number;
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it) {
         const Symbol* symbol = *it;

@@ -158,6 +158,14 @@ bool symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, ValueFail
                 failure = {EvalStatus::TOO_DEEP, symbol->name};
                 return false;
             }
+            if (table->resolving) {
+                const auto known = table->equ_values.find(symbol);
+                if (known != table->equ_values.end()) {
+                    if (known->second.known) value = known->second.value;
+                    else failure = {known->second.failure, known->second.failure_name};
+                    return known->second.known;
+                }
+            }
             if (!table->evaluating.insert(symbol).second) {
                 failure = {EvalStatus::CIRCULAR, symbol->name};
                 return false;
@@ -165,6 +173,9 @@ bool symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, ValueFail
             const bool evaluated =
                 evaluate_names(table, table->expressions[static_cast<size_t>(found->second)], value, failure);
             table->evaluating.erase(symbol);
+            // A chain cut by the depth bound may be whole where it starts nearer: not kept.
+            if (table->resolving && failure.status != EvalStatus::TOO_DEEP)
+                table->equ_values[symbol] = {evaluated, value, failure.status, failure.name};
             return evaluated;
         }
     }

@@ -187,6 +187,16 @@ struct SymTab {
     // The equs whose values are being evaluated: a definition that leads back
     // to itself is found, not followed for ever.
     std::unordered_set<const Symbol*> evaluating;
+    // At resolution, where the table no longer changes: each equ's value (or
+    // why it has none) once evaluated, so that no value is evaluated twice.
+    bool resolving = false;
+    struct EquValue {
+        bool known = false;
+        int32_t value = 0;
+        EvalStatus failure = EvalStatus::OK;
+        std::string failure_name;
+    };
+    std::unordered_map<const Symbol*, EquValue> equ_values;
     // Set at resolution: names that no symbol has, taken as the one defined
     // symbol of the same name in other letter case; and, for names with more
     // than one such symbol, those names listed for the message.

@@ -33,7 +33,7 @@ bool revise_readings(SymTab* table, WordReadings& readings) {
         return symbol && (symbol->kind == SYM_LABEL || symbol->kind == SYM_EQU);
     };
     bool revised = false;
-    for (const std::string& word : table->words.read_otherwise)
+    for (const auto& [word, use] : table->words.read_otherwise)
         if (defined(word)) revised |= readings.as_symbols.insert(word).second;
     for (const std::string& word : table->words.taken_as_symbols)
         if (!defined(word)) revised |= readings.as_registers.insert(word).second;
@@ -49,6 +49,7 @@ void start_again(Assembly& assembly, const WordReadings& readings) {
     assembly.symtab.reset();
     assembly.text_budget = std::make_shared<TextBudget>();
     assembly.text_budget->limit = text_limit;
+    kept_inputs_complete(*assembly.kept_inputs);
     assembly.kept_inputs->opened.clear();
     assembly.symtab = symtab_new(assembly.diag);
     assembly.symtab->expansion_text_limit = expansion_limit;
@@ -65,7 +66,13 @@ void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, 
     readings.as_registers = assembly.symtab->words.as_registers;
     for (int count = 1;; count++) {
         assemble_sources(assembly, files, provider);
-        if (count == ASSEMBLIES_MAX || !revise_readings(assembly.symtab.get(), readings)) break;
+        if (!revise_readings(assembly.symtab.get(), readings)) break;
+        if (count == ASSEMBLIES_MAX) {
+            report_file_error(assembly.diag, "cpu12asm",
+                              "The readings of words did not settle in " + std::to_string(ASSEMBLIES_MAX) +
+                                  " assemblies; the last one stands.");
+            break;
+        }
         restart_diagnostics(assembly.diag);
         start_again(assembly, readings);
     }

@@ -337,7 +337,7 @@ enum class Alone { VALUE, SYMBOL, ERROR };
     if (code == REG_NONE || !((REGISTER_SET_XYSP >> code) & 1u) || length != op.expr.size() ||
         !operand_ends_at(parser, parser->ptr) || word_is_symbol(parser, op.expr))
         return false;
-    note_word_read_otherwise(parser, op.expr);
+    note_word_read_otherwise(parser, op.expr, true);
     op.kind = OPND_IDX;
     op.reg = code;
     op.value = 0;

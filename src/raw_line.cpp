@@ -16,8 +16,12 @@ size_t skip_word(std::string_view line, size_t at) {
     while (at < line.size() && is_ident_char(line[at])) at++;
     return at;
 }
-// The characters that end a value, after which a comment may follow.
-bool ends_value(char c) { return is_ident_char(c) || c == ')' || c == ']' || c == '\'' || c == '"'; }
+// The characters that end an operand, after which a comment may follow: the
+// last two, for a register with auto increment or decrement (1,x+).
+bool ends_operand(char before, char last) {
+    if (last == '+' || last == '-') return is_ident_char(before);
+    return is_ident_char(last) || last == ')' || last == ']' || last == '\'' || last == '"';
+}
 }  // namespace
 
 size_t old_comment_start(SymTab* table, std::string_view line) {
@@ -44,6 +48,7 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
     const MnemonicEntry* entry = mnemonic_lookup(first_word.data(), first_word.size());
     const bool takes_no_operand = entry && entry->mnemonic_class != CLS_DIRECTIVE && entry->operand_count == 0;
     char last = '\0';  // the last character of the operands so far
+    char before_last = '\0';
     if (same_ignoring_case(first_word, "fcc")) {
         const size_t open = skip_blanks(line, at);
         if (open >= size || line[open] == '\n') return NONE;
@@ -60,7 +65,8 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
         if (c == ';' || c == '\n' || c == '\r') return NONE;
         if (is_blank(c)) {
             const size_t next = skip_blanks(line, i);
-            const bool complete = last == '\0' ? i == at && takes_no_operand : ends_value(last) && depth <= 0;
+            const bool complete =
+                last == '\0' ? i == at && takes_no_operand : ends_operand(before_last, last) && depth <= 0;
             if (complete && next + 1 < size && line[next] == '*' && is_letter(line[next + 1])) return i;
             i = next - 1;
             continue;
@@ -73,6 +79,7 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
         } else if (c == ')' || c == ']') {
             depth--;
         }
+        before_last = last;
         last = c;
     }
     return NONE;

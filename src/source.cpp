@@ -701,7 +701,24 @@ void restore_equ_label(std::string& out, const std::string& label) {
 }  // namespace
 
 Source::~Source() {
-    if (stream) std::fclose(stream);
+    if (!stream) return;
+    // A kept input left before its end: a further assembly may read on.
+    if (keeping && !read_end) keeping->rest.reset(stream);
+    else std::fclose(stream);
+}
+
+void kept_inputs_complete(KeptInputs& kept) {
+    for (auto& [name, openings] : kept.by_name) {
+        for (const std::unique_ptr<KeptInputs::Kept>& input : openings) {
+            if (!input || !input->rest) continue;
+            char block[1 << 16];
+            ssize_t got = 0;
+            const int fd = fileno(input->rest.get());
+            while ((got = ::read(fd, block, sizeof block)) > 0 || (got < 0 && errno == EINTR))
+                if (got > 0) input->text.append(block, static_cast<size_t>(got));
+            input->rest.reset();
+        }
+    }
 }
 
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,

@@ -39,13 +39,22 @@ struct TextBudget {
 // again: by name, one entry for each opening in order (none for a file that
 // can be read again).
 struct KeptInputs {
+    struct CloseFile {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
     struct Kept {
         std::string text;
         std::pair<uint64_t, uint64_t> identity{0, 0};
+        // An input that its source stopped reading before its end (at an
+        // "end" line, say): the rest is read only if a further assembly needs it.
+        std::unique_ptr<std::FILE, CloseFile> rest;
     };
     std::map<std::string, std::vector<std::unique_ptr<Kept>>> by_name;
     std::map<std::string, size_t> opened;  // openings of each name in this assembly
 };
+// Before a further assembly: the rest of every kept input that was not read
+// to its end is read into its text (a later assembly may read further).
+void kept_inputs_complete(KeptInputs& kept);
 
 struct Source {
     SourceProvider provider;

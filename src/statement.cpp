@@ -120,6 +120,16 @@ size_t comment_start(const std::string& buf) {
     return std::string::npos;
 }
 
+// Whether an equ's value now equals a new value of its name: a number, or an
+// expression (none: a text that is neither, which equals nothing).
+bool same_value_now(SymTab* table, const Symbol* equ, bool plain_number, int32_t number, const Expression* expr) {
+    int32_t old_value = 0, new_value = number;
+    ValueFailure failure;
+    if (!symtab_symbol_value(table, equ, old_value, failure)) return false;
+    if (!plain_number && (!expr || !symtab_evaluate(table, *expr, new_value, failure))) return false;
+    return old_value == new_value;
+}
+
 LineResult assemble_equ(Parser* parser, LineState& state) {
     skip_space(parser);
     const size_t start = parser->ptr;
@@ -165,20 +175,31 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
         return LineResult::Next;
     }
     SymTab* table = parser->program->symtab;
-    const Symbol* symbol = symtab_add(table, std::string(state.label), value, SYM_EQU, parser->line_no, parser->file);
     // A use above the definition takes the value text as an expression, read
     // here as the line reads it ('*' is this line's address).
-    if (!plain_number && symbol->kind == SYM_EQU && symbol->value == value) {
+    Expression value_expr;
+    bool has_expression = false;
+    if (!plain_number) {
         Parser reader;
         reader.program = parser->program;
         reader.diag = parser->diag;
         reader.words = parser->words;
         reader.location = parser->location;
+        reader.file = parser->file;
+        reader.line_no = parser->line_no;
         reader.buf = value;
-        Expression value_expr;
-        if (parse_expression(&reader, value_expr) && at_end_of_line(&reader))
-            symtab_set_equ_expression(table, symbol, std::move(value_expr));
+        has_expression = parse_expression(&reader, value_expr) && at_end_of_line(&reader);
     }
+    const std::string name(state.label);
+    const Symbol* earlier = symtab_find(table, name);
+    // The same definition in other words (L + 1 and L+1, or a file included
+    // twice whose second reading is substituted) is no second definition.
+    if (earlier && earlier->kind == SYM_EQU && earlier->value && *earlier->value != value &&
+        same_value_now(table, earlier, plain_number, number, has_expression ? &value_expr : nullptr))
+        return LineResult::CheckEnd;
+    const Symbol* symbol = symtab_add(table, name, value, SYM_EQU, parser->line_no, parser->file);
+    if (has_expression && symbol->kind == SYM_EQU && symbol->value == value)
+        symtab_set_equ_expression(table, symbol, std::move(value_expr));
     return LineResult::CheckEnd;
 }
 

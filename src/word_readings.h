@@ -9,9 +9,19 @@
 // A leaf: it includes nothing of ours.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+
+// Where a word was first read otherwise, and how.
+struct WordUse {
+    std::string file;
+    int32_t line = 0;
+    bool as_register = false;  // a register (else a number)
+    size_t order = 0;          // how many words were noted before it
+};
 
 struct WordReadings {
     // Given to the assembly: these words are symbols wherever they stand.
@@ -19,7 +29,7 @@ struct WordReadings {
     // Given to the assembly: A, B or D alone is the register (no symbol has its name).
     std::unordered_set<std::string> as_registers;
     // Noted by the assembly: words it read as a number or a register.
-    std::unordered_set<std::string> read_otherwise;
+    std::unordered_map<std::string, WordUse> read_otherwise;
     // Noted by the assembly: A, B or D alone taken as a symbol.
     std::unordered_set<std::string> taken_as_symbols;
 

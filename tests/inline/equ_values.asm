@@ -33,3 +33,15 @@ X	equ 6 ; error: Redefinition of symbol: X
 X:	equ 5
 	ldaa #X ; @1000 => 86 05
 	ldd #ROMStart ; @1002 => CC 40 00
+;---
+; the same value in other words is no second definition
+	org $1000
+L	nop ; @1000 => A7
+Q	equ L + 1
+Q	equ L+1
+B	equ A+1
+A	equ 5
+B	equ A+1
+B	equ 7 ; error: Redefinition of symbol: B
+	ldd #Q ; @1001 => CC 10 01
+	ldaa #B ; @1004 => 86 06

@@ -12,7 +12,7 @@ Add2:	jmp Add2 ; @100D => 06 10 0D
 	ldab EACH+1 ; @1013 => F6 10 18
 CH	nop ; @1016 => A7
 EACH	fcb 1,2 ; @1017 => 01 02
-	fdb add2 ; @1019 => AD D2
+	fdb add2 ; @1019 => AD D2 | error: Warning: add2 read as a number; Add2 is a symbol (defined at lang_words.asm:10).
 ; a lone index register
 	ldab X ; @101B => E6 00
 	staa y ; @101D => 6A 40

@@ -9,13 +9,15 @@ Score	equ 3
 	fcc "a *b" *Text ; @1008 => 61 20 2A 62
 	fcc /x *y/ *Text ; @100C => 78 20 2A 79
 	rts *Return from the routine ; @1010 => 3D
+	ldaa 1,x+ *Next ; @1011 => A6 30
+	movb 1,x+,2,y- *Copy ; @1013 => 18 0A 30 7E
 Step	equ 2 *Counts per step
-	fcb Step ; @1011 => 02
+	fcb Step ; @1017 => 02
 ; products stay products
-	ldaa #2 * 3 ; @1012 => 86 06
-	ldaa #2 *3 ; @1014 => 86 06
-	ldaa #(2)*Score ; @1016 => 86 06
-	ldaa #(2 *Score) ; @1018 => 86 06
-	ldaa #2*Score ; @101A => 86 06
+	ldaa #2 * 3 ; @1018 => 86 06
+	ldaa #2 *3 ; @101A => 86 06
+	ldaa #(2)*Score ; @101C => 86 06
+	ldaa #(2 *Score) ; @101E => 86 06
+	ldaa #2*Score ; @1020 => 86 06
 ; an instruction that wants an operand does not take the comment for one
 	jmp *Somewhere ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.

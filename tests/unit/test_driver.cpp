@@ -2,14 +2,17 @@
 // names, output failures and the exit status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_util.h"
@@ -176,6 +179,11 @@ TEST_F(Driver, DirectoryNamedAsSource) {
 }
 
 TEST_F(Driver, ExitStatus) {
+    // Each assembly finds one more label spelled like a number: AA1 is defined
+    // only where AA0 is the label (0), AA2 only where AA1 is, and so on.
+    std::string unsettled = "\torg 0\nAA0\trmb 0\n";
+    for (int k = 0; k < 10; k++)
+        unsettled += "\tif AA" + std::to_string(k) + "\n\telse\nAA" + std::to_string(k + 1) + "\trmb 0\n\tendif\n";
     struct Case {
         const char* what;
         std::string source;
@@ -193,6 +201,8 @@ TEST_F(Driver, ExitStatus) {
         {"redefinition", "x\tnop\nx\tnop\n", 1, {"prog.asm:2: Redefinition of symbol: x\n"}},
         {"undefined symbol", "\tjmp nowhere\n", 1, {"prog.asm:1: Undefined symbol: nowhere\n"}},
         {"bad operand abandons the file", "\tldaa\n", 1, {"Unexpected input\n", "Bad operand.\n"}},
+        {"readings of words that do not settle", unsettled, 1,
+         {"cpu12asm: The readings of words did not settle in 8 assemblies; the last one stands.\n"}},
     };
     for (const Case& c : cases) {
         write_file(work / "prog.asm", c.source);
@@ -266,6 +276,29 @@ TEST_F(Driver, ManyHeldDiagnosticsAreShownOnce) {
     EXPECT_EQ(r.err.find("prog.asm:2: " + one), 0u);
     // The second assembly's bytes: ACC is the label at 2.
     EXPECT_EQ(read_file(work / "prog.s19"), "S10600008602A7CA\nS9030000FC\n");
+}
+
+// A further assembly reads a pipe further than the first did: the rest of it,
+// which the first left unread at an "end", is read for it.
+TEST_F(Driver, FurtherAssemblyReadsThePipeToItsEnd) {
+    const fs::path fifo = work / "pipe.asm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // DEAD is a number in the first assembly (the condition holds, "end" ends
+    // the input there) and the label in the second (0: the "end" is skipped).
+    std::thread writer([&] {
+        std::FILE* out = std::fopen(fifo.c_str(), "w");
+        if (!out) return;
+        std::fputs("DEAD\tnop\n\tif DEAD\n\tend\n\tendif\n\tnop\n", out);
+        std::fflush(out);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::fputs("\tswi\n", out);
+        std::fclose(out);
+    });
+    RunResult r = run({"pipe.asm"});
+    writer.join();
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(work / "pipe.s19"), "S1060000A7A73F6C\nS9030000FC\n");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ CH	fdb	endl-start	; difference
 	fdb	start+2+3	; start+5
 	fdb	start+10h	; h suffix after a symbol: start+16
 	fdb	NM		; equate of a label, defined below
-	fdb	add2		; case differs from Add2, names nothing: $ADD2
+	fdb	beef		; names nothing: $BEEF
 	fcb	0x1F		; 1F
 	fdb	0x1F00		; 1F 00
 L	nop

@@ -43,7 +43,7 @@ CH:	.word	endl-start
 	.word	start+5
 	.word	start+0x10
 	.word	NM
-	.word	0xADD2
+	.word	0xBEEF
 	.byte	0x1F
 	.word	0x1F00
 L:	nop
