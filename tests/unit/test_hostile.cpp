@@ -389,4 +389,19 @@ TEST_F(Hostile, OutputThatCannotBeCreatedOrWritten) {
         EXPECT_NE(good.find(std::string(c.good) == "x.s19" ? "S9030000FC" : "lab"), std::string::npos) << good;
     }
 }
+TEST_F(Hostile, ForwardEquChainsAreEvaluatedOnce) {
+    // Each value names the next equ twice: evaluated afresh at every use, the
+    // chain would take 2^200 steps. The value of q0 doubled 200 times is 0 in
+    // 16 bits; the circular pair is reported at its use.
+    std::string source = "\tldd #q200\n\tldd circ_a\n";
+    for (int i = 200; i > 0; i--) source += "q" + std::to_string(i) + "\tequ q" + std::to_string(i - 1) + "+q" +
+                                            std::to_string(i - 1) + "\n";
+    source += "q0\tequ 1\ncirc_a\tequ circ_b*2\ncirc_b\tequ circ_a+q200\n";
+    put("chain.asm", source);
+    RunResult r = run({"chain.asm"});
+    expect_ended(r, 1, "chain.asm");
+    EXPECT_EQ(count_of(r.err, "Circular definition: circ_"), 1u) << r.err;
+    EXPECT_EQ(image("chain.asm"), (std::map<unsigned, unsigned>{{0, 0xCC}, {1, 0}, {2, 0}, {3, 0xFC}, {4, 0xAA}, {5, 0xAA}}));
+}
+
 }  // namespace
