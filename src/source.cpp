@@ -825,6 +825,13 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
             source->budget->used += line.size();
             continue;
         }
+        // #include, #ifdef, #ifndef, #if, #else and #endif: the word spellings,
+        // which no label can be taken for.
+        if (lead < line.size() && line[lead] == '#' && may_be_word_directive(line, lead + 1) &&
+            word_directive(source, line, lead + 1)) {
+            source->budget->used += line.size();
+            continue;
+        }
         // The line is substituted into the line handed out. A physical line
         // has a newline at most at its end, and keeps it so unless a macro
         // expands or an equ value brings one. Lines that a word spelling of a

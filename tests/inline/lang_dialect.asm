@@ -25,3 +25,26 @@ lab	fcb 0
 	ldaa $FFFF,sp ; => A6 F2 FF FF
 	ldd [$FFFE,y] ; => EC EB FF FE
 	staa $10000,x ; error: Can't match operand types.
+;---
+; #include, #ifdef, #ifndef, #if, #else and #endif: the word spellings
+	org $1000
+#include "nosuch.inc" ; => -
+	#include nosuch.inc ; => -
+#ifdef NOPE
+	nop ; => -
+#else
+	nop ; @1000 => A7
+#endif
+#ifndef NOPE
+	swi ; @1001 => 3F
+#endif
+#if 1+1==2
+	rts ; @1002 => 3D
+#else
+	nop ; => -
+#endif
+FLAG	equ 1
+	#ifdef FLAG
+	nop ; @1003 => A7
+	#endif
+#define X 1 ; error: Unknown instruction.

@@ -138,6 +138,16 @@ TEST_F(Preprocessor, ExpansionNumbersCountEveryExpansionInEveryFile) {
     EXPECT_EQ(table->expansion_count, 6);
 }
 
+TEST_F(Preprocessor, HashSpellingsOfTheWordDirectives) {
+    // A register file shared between courses: guarded, and included with #include.
+    Files files{
+        {"main.asm", "#include \"regs.inc\"\n\t#include regs.inc\n#if 2>1\n yes\n#else\n no\n#endif\n"},
+        {"regs.inc", "#ifndef REGS\n$set REGS\n reg\n#endif\n"},
+    };
+    EXPECT_EQ(live(read(files)), " reg\n yes\n");
+    EXPECT_EQ(diagnostics, "");
+}
+
 TEST_F(Preprocessor, RecordingEdgeCases) {
     struct Case {
         const char* what;
