@@ -236,16 +236,65 @@ void encode_oprx9_xysp(const Operand& op, Program* image) {
     program_emit_byte(image, op.value & 0xFF);
 }
 
+namespace {
+// The 16-bit offset of a PC-relative operand, or else its 16-bit value.
+void encode_offset16(const Operand& op, Program* image) {
+    if (!op.pc_relative || !has_symbol(op)) {
+        encode_opr16(op, image);
+        return;
+    }
+    // A reference counting from the field's end, moved back by the bytes
+    // that follow it in the instruction.
+    SymTab* table = image->symtab;
+    if (op.expression >= 0) {
+        Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
+        expr.code.push_back({EXPR_NUMBER, op.pcr_after});
+        expr.code.push_back({EXPR_SUB, 0});
+        symtab_reference_expression(table, op.expression, program_pc(image), REF_REL16, op.line, op.file);
+    } else {
+        symtab_reference_offset(table, op.expr, program_pc(image), REF_REL16, -op.pcr_after, op.line, op.file);
+    }
+    program_emit_byte(image, PLACEHOLDER_BYTE);
+    program_emit_byte(image, PLACEHOLDER_BYTE);
+}
+}  // namespace
+
 void encode_oprx16_xysp(const Operand& op, Program* image) {
     program_emit_byte(image, 0xE2 + op_xysp(op) * 8);
-    encode_opr16(op, image);
+    encode_offset16(op, image);
 }
 
 void encode_ind_d_xysp(const Operand& op, Program* image) { program_emit_byte(image, 0xE7 + op_xysp(op) * 8); }
 
 void encode_ind_oprx16_xysp(const Operand& op, Program* image) {
     program_emit_byte(image, 0xE3 + op_xysp(op) * 8);
-    encode_opr16(op, image);
+    encode_offset16(op, image);
+}
+
+Operand pc_relative_form(const Operand& op, uint32_t postbyte_address, int after) {
+    Operand out = op;
+    out.pcr_after = static_cast<int8_t>(after);
+    if (has_symbol(op)) {
+        out.least_form = IDX_16BIT;
+        return out;
+    }
+    const int64_t target = static_cast<uint16_t>(op.value);
+    auto offset = [&](int form_length) { return target - (static_cast<int64_t>(postbyte_address) + form_length + after); };
+    if (op.kind == OPND_IDX) {
+        if (const int64_t d = offset(1); d >= -16 && d <= 15) {
+            out.value = static_cast<int32_t>(d);
+            out.least_form = IDX_ONE_BYTE;
+        } else if (const int64_t d9 = offset(2); d9 >= -255 && d9 <= 254) {
+            out.value = static_cast<int32_t>(d9);
+            out.least_form = IDX_9BIT;
+        } else {
+            out.value = static_cast<int32_t>(offset(3) & 0xFFFF);
+            out.least_form = IDX_16BIT;
+        }
+    } else if (op.kind == OPND_IND16) {
+        out.value = static_cast<int32_t>(offset(3) & 0xFFFF);
+    }
+    return out;
 }
 
 int64_t displacement(int64_t target, uint32_t field_address, int field_size) {
@@ -259,8 +308,8 @@ bool numeric_displacement_fits(const Operand& op, uint32_t field_address, int64_
 }
 
 IndexedForm indexed_form(const Operand& op) {
-    if (fits_oprx0_xysp(op)) return IDX_ONE_BYTE;
-    if (fits_oprx9_xysp(op)) return IDX_9BIT;
+    if (op.least_form <= IDX_ONE_BYTE && fits_oprx0_xysp(op)) return IDX_ONE_BYTE;
+    if (op.least_form <= IDX_9BIT && fits_oprx9_xysp(op)) return IDX_9BIT;
     if (fits_oprx16_xysp(op)) return IDX_16BIT;
     if (fits_ind_d_xysp(op)) return IDX_IND_D;
     if (fits_ind_oprx16_xysp(op)) return IDX_IND16;

@@ -49,6 +49,13 @@ struct Operand {
     // view into the statement's line, which outlives the operand.
     std::string_view expr;
     int32_t expression = -1;  // the table's index of an expression naming labels, or -1
+    // PC-relative (expr,PCR, [expr,PCR], or a label as the offset of PC): the
+    // value or symbol is the target address, and the offset encoded counts
+    // from the address after the instruction, pcr_after bytes past the
+    // indexed operand (pc_relative_form sets it and the value).
+    bool pc_relative = false;
+    int8_t pcr_after = 0;
+    int8_t least_form = 0;  // the shortest indexed form allowed (an IndexedForm)
     int32_t line = 0;
     std::string file;
 };
@@ -98,6 +105,11 @@ void encode_ind_oprx16_xysp(const Operand& op, Program* image);
 enum IndexedForm : int8_t { IDX_NONE, IDX_ONE_BYTE, IDX_9BIT, IDX_16BIT, IDX_IND_D, IDX_IND16 };
 // The shortest indexed form the operand fits, or IDX_NONE.
 IndexedForm indexed_form(const Operand& op);
+// A PC-relative operand as it is encoded with its postbyte at postbyte_address
+// and `after` bytes of the instruction behind the indexed operand: a number
+// becomes the offset of the shortest form that holds it (counting that form's
+// own length), a symbol the 16-bit form whose reference counts from the end.
+Operand pc_relative_form(const Operand& op, uint32_t postbyte_address, int after);
 // The postbyte and offset bytes of that form (one that indexed_form gave).
 void encode_indexed(const Operand& op, IndexedForm form, Program* image);
 

@@ -219,7 +219,7 @@ void resolve_offsets(SymTab* table) {
         Symbol* base = symtab_find(table, base_name);
         if (!base) continue;
         for (auto ref = symbol->refs.rbegin(); ref != symbol->refs.rend(); ++ref) {
-            ref->offset = offset;
+            ref->offset += offset;
             base->refs.push_back(*ref, table->reference_memory);
         }
         symbol->refs.clear();
@@ -371,7 +371,7 @@ void take_letter_case(Program* image) {
                        "Warning: " + names[i].name + " taken as " + taken->name + " (defined at " + defined + ":" +
                            std::to_string(taken->line) + ").");
         for (Reference ref : symbol->refs) {
-            if (names[i].offset) ref.offset = names[i].offset_value;
+            if (names[i].offset) ref.offset += names[i].offset_value;
             taken->refs.push_back(ref, table->reference_memory);
         }
         symbol->refs.clear();

@@ -143,6 +143,11 @@ void symtab_reference(SymTab* table, std::string_view name, uint32_t address, Re
     add_reference(table, name, address, type, line, file);
 }
 
+void symtab_reference_offset(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
+                             int32_t offset, int32_t line, const std::string& file) {
+    add_reference(table, name, address, type, line, file).offset = offset;
+}
+
 namespace {
 // How many equs an equ's value may lead through: deeper chains are reported
 // rather than followed on the stack.

@@ -225,6 +225,9 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
                             const std::string& file);
 void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
                       const std::string& file);
+// symtab_reference of the symbol's value plus offset.
+void symtab_reference_offset(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
+                             int32_t offset, int32_t line, const std::string& file);
 // Why a value could not be had: the status and the name it concerns.
 struct ValueFailure {
     EvalStatus status = EvalStatus::OK;

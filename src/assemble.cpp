@@ -56,10 +56,13 @@ void assemble_general(const Encoding& statement) {
     for (const OpcodeRow& row : rows) {
         int mode = row.mode;
         if (mode == MODE_IDX) {
-            const IndexedForm form = indexed_form(op);
+            // The postbyte follows the opcode (and its page prefix); nothing follows the operand.
+            const Operand indexed =
+                op.pc_relative ? pc_relative_form(op, program_pc(image) + (row.page2 ? 2u : 1u), 0) : op;
+            const IndexedForm form = indexed_form(indexed);
             if (form == IDX_NONE || !indexed_form_defined(entry, form)) continue;
             emit_row(image, row);
-            encode_indexed(op, form, image);
+            encode_indexed(indexed, form, image);
             return;
         }
         // REV, REVW, WAV and WAVR take no operand: their rows encode no operand bytes.
@@ -109,10 +112,11 @@ void assemble_long_branch(const Encoding& statement) {
 
 namespace {
 // The memory operand of BSET, BCLR, BRSET and BRCLR with its opcode: direct,
-// extended, or a direct (not indirect) indexed form.
-bool emit_bit_memory(const Encoding& statement, const Operand& op) {
+// extended, or a direct (not indirect) indexed form; `after` bytes follow it.
+bool emit_bit_memory(const Encoding& statement, const Operand& given, int after) {
     Program* image = statement.image;
     const MnemonicEntry* entry = statement.entry;
+    const Operand op = given.pc_relative ? pc_relative_form(given, program_pc(image) + 1u, after) : given;
     const IndexedForm form = indexed_form(op);
     if (fits_opr8a(op, image)) {
         program_emit_byte(image, opcode_of(entry, MODE_DIR));
@@ -141,13 +145,13 @@ bool emit_mask(const Encoding& statement, const Operand& op) {
 }  // namespace
 
 void assemble_bit_op(const Encoding& statement) {
-    if (!emit_bit_memory(statement, statement.operands[0])) return;
+    if (!emit_bit_memory(statement, statement.operands[0], 1)) return;
     emit_mask(statement, statement.operands[1]);
 }
 
 void assemble_bit_branch(const Encoding& statement) {
     Program* image = statement.image;
-    if (!emit_bit_memory(statement, statement.operands[0])) return;
+    if (!emit_bit_memory(statement, statement.operands[0], 2)) return;
     if (!emit_mask(statement, statement.operands[1])) return;
     const Operand& target = statement.operands[2];
     if (!fits_rel8(target, image) || !encode_rel8(target, image)) error(statement, "Invalid branch address.");
@@ -155,8 +159,11 @@ void assemble_bit_branch(const Encoding& statement) {
 
 void assemble_call(const Encoding& statement) {
     Program* image = statement.image;
-    const Operand& target = statement.operands[0];
     const Operand& page = statement.operands[1];
+    // A page byte follows the indexed operand, unless the form is indirect.
+    const Operand& given = statement.operands[0];
+    const Operand target =
+        given.pc_relative ? pc_relative_form(given, program_pc(image) + 1u, page.kind != OPND_NONE ? 1 : 0) : given;
     const IndexedForm form = indexed_form(target);
     const int extended = opcode_of(statement.entry, MODE_EXT);
     const int indexed = opcode_of(statement.entry, MODE_IDX);
@@ -230,6 +237,10 @@ void assemble_transfer(const Encoding& statement) {
 void assemble_move(const Encoding& statement) {
     Program* image = statement.image;
     const MnemonicEntry* entry = statement.entry;
+    if (statement.operands[0].pc_relative || statement.operands[1].pc_relative) {
+        error(statement, "Moves take no PC-relative operand.");
+        return;
+    }
     program_emit_byte(image, PAGE2_PREFIX);
     const bool byte_move = entry->mnemonic_class == CLS_MOVB;
     const Operand& src = statement.operands[0];

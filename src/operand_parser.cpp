@@ -279,14 +279,30 @@ void set_symbolic(Parser* parser, Operand& op, ValueRead read, Expression& expr,
     op.expression = symtab_keep_expression(parser->program->symtab, std::move(expr));
 }
 
+// The register of an indexed operand: X, Y, SP or PC, or PCR, which is PC
+// with the offset counted to the target given (pc_relative).
+bool eat_index_register(Parser* parser, Operand& op) {
+    if (eat_xysp(parser, op.reg)) return true;
+    const std::string& buf = parser->buf;
+    const size_t at = parser->ptr;  // after blanks
+    if (at + 3 > buf.size() || !same_ignoring_case(std::string_view(buf).substr(at, 3), "pcr") ||
+        (at + 3 < buf.size() && is_ident_char(buf[at + 3])))
+        return false;
+    parser->ptr = at + 3;
+    op.reg = REG_PC;
+    op.pc_relative = true;
+    return true;
+}
+
 // After a symbolic offset: ",reg" that ends the operand makes it a 16-bit
 // indexed operand, unless the statement wants a further operand and the
 // register ends the line, which is how a second operand named like a register
-// was always read.
+// was always read. A label as the offset of PC is PC-relative, as of PCR.
 bool symbolic_index(Parser* parser, Operand& op) {
     const size_t before = parser->ptr;
-    if (!eat_char(parser, ',') || !eat_xysp(parser, op.reg)) {
+    if (!eat_char(parser, ',') || !eat_index_register(parser, op)) {
         parser->ptr = before;
+        op.pc_relative = false;
         return false;
     }
     const size_t after_register = parser->ptr;
@@ -295,9 +311,11 @@ bool symbolic_index(Parser* parser, Operand& op) {
     parser->ptr = after_register;
     if (!operand_ends || (parser->more_operands && line_ends)) {
         parser->ptr = before;
+        op.pc_relative = false;
         return false;
     }
     op.kind = OPND_IDX;
+    if (op.reg == REG_PC) op.pc_relative = true;
     return true;
 }
 // A, B or D without a ',' after it, at `at`: the start of a value (a word
@@ -351,6 +369,9 @@ bool parse_operand(Parser* parser, Operand& op) {
     op.kind = OPND_NONE;
     op.expr = {};
     op.expression = -1;
+    op.pc_relative = false;
+    op.pcr_after = 0;
+    op.least_form = 0;
     std::string_view& symbol = op.expr;  // a symbol expression is read into the operand itself
     std::string_view first_name;
     Expression& expr = parser->operand_expr;
@@ -439,6 +460,10 @@ bool parse_operand(Parser* parser, Operand& op) {
             else op.kind = OPND_IDX;
             return true;
         }
+        if (eat_index_register(parser, op)) {
+            op.kind = OPND_IDX;
+            return true;
+        }
         parser->ptr = after_number;
         op.kind = OPND_ADDR;
         return true;
@@ -473,10 +498,12 @@ bool parse_operand(Parser* parser, Operand& op) {
         parser->ptr = at;
         const ValueRead offset = read_value(parser, true, op.value, symbol, expr, &first_name);
         if (offset == ValueRead::FAILED) return false;
-        if (offset != ValueRead::NONE && eat_char(parser, ',') && eat_xysp(parser, op.reg) && eat_char(parser, ']')) {
+        if (offset != ValueRead::NONE && eat_char(parser, ',') && eat_index_register(parser, op) &&
+            eat_char(parser, ']')) {
             if (offset != ValueRead::NUMBER) {
                 set_symbolic(parser, op, offset, expr, first_name);
                 op.value = 0;
+                if (op.reg == REG_PC) op.pc_relative = true;
             }
             op.kind = OPND_IND16;
             return true;
