@@ -36,6 +36,10 @@ struct Parser {
     Expression operand_expr;
     // The run's readings of bare words (none: every word read as it looks).
     WordReadings* words = nullptr;
+    // An OFFSET block: its counter, which its labels take as constants, and
+    // the location counter to go back to where the block ends.
+    std::optional<int32_t> offset_counter;
+    uint16_t offset_saved_pc = 0;
 };
 
 std::unique_ptr<Parser> parser_new(Program* program);

@@ -445,7 +445,7 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
     return LineResult::Next;
 }
 
-enum class Directive { NONE, ORG, RESERVE, BYTES, WORDS, LONGS, FCC, END, FAIL, IGNORED };
+enum class Directive { NONE, ORG, RESERVE, BYTES, WORDS, LONGS, FCC, END, FAIL, IGNORED, ALIGN, EVEN, OFFSET, SECTION };
 
 struct DirectiveWord {
     std::string_view word;
@@ -465,7 +465,8 @@ constexpr DirectiveWord DIRECTIVES[] = {
     {"fail", Directive::FAIL, 0},     {"xdef", Directive::IGNORED, 0},  {"xref", Directive::IGNORED, 0},
     {"xrefb", Directive::IGNORED, 0}, {"absentry", Directive::IGNORED, 0}, {"list", Directive::IGNORED, 0},
     {"nolist", Directive::IGNORED, 0}, {"page", Directive::IGNORED, 0}, {"title", Directive::IGNORED, 0},
-    {"nol", Directive::IGNORED, 0},
+    {"nol", Directive::IGNORED, 0},    {"align", Directive::ALIGN, 0},   {"even", Directive::EVEN, 0},
+    {"offset", Directive::OFFSET, 0}, {"section", Directive::SECTION, 0},
 };
 
 // The quiet readers below tell whether the text after a new directive word is
@@ -502,9 +503,13 @@ bool complete_form(Parser* parser, Directive directive) {
     bool complete = true;
     switch (directive) {
     case Directive::RESERVE:
+    case Directive::ALIGN:
+    case Directive::OFFSET:
         skip_space(parser);
         complete = quiet_value(parser, false);
         break;
+    // SECTION acts only where it ends an OFFSET block; its operands are not read.
+    case Directive::SECTION: parser->ptr = start; return parser->offset_counter.has_value();
     case Directive::BYTES:
     case Directive::WORDS:
     case Directive::LONGS:
@@ -523,6 +528,7 @@ bool complete_form(Parser* parser, Directive directive) {
     }
     case Directive::FAIL: complete = quiet_quoted(parser, '"', 0); break;
     case Directive::IGNORED: parser->ptr = start; return true;
+    case Directive::EVEN:
     case Directive::ORG:
     case Directive::END:
     case Directive::NONE: break;
@@ -546,8 +552,48 @@ bool define_label(Parser* parser, LineState& state) {
     const bool may_be_equ = parser->ptr < parser->buf.size() && ascii_upper(parser->buf[parser->ptr]) == 'E';
     if (may_be_equ && eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
     Program* image = parser->program;
+    if (parser->offset_counter) {
+        // In an OFFSET block a label is a constant, as if an equ of the counter.
+        symtab_add(image->symtab, std::string(state.label), std::to_string(*parser->offset_counter), SYM_EQU,
+                   parser->line_no, parser->file);
+        return true;
+    }
     symtab_define_label(image->symtab, state.label, program_pc(image), parser->line_no, parser->file);
     return true;
+}
+
+// An OFFSET block lays out a structure: nothing in it emits bytes.
+bool emits_bytes(Directive directive) {
+    return directive == Directive::BYTES || directive == Directive::WORDS || directive == Directive::LONGS ||
+           directive == Directive::FCC;
+}
+LineResult outside_offset_block(Parser* parser) {
+    parser_error(parser, "Only labels, equ, ds, rmb and align stand in an OFFSET block.");
+    return LineResult::Next;
+}
+
+// Ends an OFFSET block: the location counter is what it was before it.
+void end_offset_block(Parser* parser) {
+    if (!parser->offset_counter) return;
+    parser->offset_counter.reset();
+    program_set_pc(parser->program, parser->offset_saved_pc);
+}
+
+// ALIGN n: zero bytes up to a multiple of n (in an OFFSET block, the counter).
+void assemble_align(Parser* parser, int32_t alignment) {
+    if (alignment < 1 || alignment > 256 || (alignment & (alignment - 1)) != 0) {
+        parser_error(parser, "Alignment must be a power of two from 1 to 256.");
+        return;
+    }
+    const uint32_t mask = static_cast<uint32_t>(alignment) - 1;
+    if (parser->offset_counter) {
+        *parser->offset_counter = static_cast<int32_t>((static_cast<uint32_t>(*parser->offset_counter) + mask) & ~mask);
+        return;
+    }
+    Program* image = parser->program;
+    if ((program_pc(image) & mask) == 0) return;
+    program_note_source(image, parser->line_no, parser->file, SRC_DATA);
+    while ((program_pc(image) & mask) != 0) program_emit_byte(image, 0);
 }
 
 LineResult assemble_line(Parser* parser, LineState& state) {
@@ -596,9 +642,14 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     // Instructions are the most common words: looked up first (no directive is a mnemonic).
     if (entry && entry->mnemonic_class != CLS_DIRECTIVE) {
         parser->ptr = word_start + word.size();
+        if (parser->offset_counter) return outside_offset_block(parser);
         return assemble_instruction(parser, entry, state);
     }
     const DirectiveWord* directive = word.empty() ? nullptr : directive_of(word);
+    if (directive && parser->offset_counter && emits_bytes(directive->directive)) {
+        parser->ptr = word_start + word.size();
+        return outside_offset_block(parser);
+    }
     if (directive) {
         parser->ptr = word_start + word.size();
         if (!directive->original && !complete_form(parser, directive->directive)) {
@@ -608,6 +659,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         int32_t number = 0;
         switch (directive->directive) {
         case Directive::ORG:
+            end_offset_block(parser);
             if (!immediate_value(parser, number)) return LineResult::Next;
             program_set_pc(image, static_cast<uint32_t>(number));
             if (!at_end_of_line(parser)) parser_error(parser, "Expected end-of-line");
@@ -618,9 +670,24 @@ LineResult assemble_line(Parser* parser, LineState& state) {
                 parser_error(parser, "Integer out of range");
                 return LineResult::Next;
             }
+            if (parser->offset_counter) {
+                *parser->offset_counter += number * directive->size;
+                return LineResult::CheckEnd;
+            }
             program_note_source(image, parser->line_no, parser->file, SRC_DATA);
             program_advance_pc(image, number * directive->size);
             return LineResult::CheckEnd;
+        case Directive::ALIGN:
+            if (immediate_value(parser, number)) assemble_align(parser, number);
+            return LineResult::CheckEnd;
+        case Directive::EVEN: assemble_align(parser, 2); return LineResult::CheckEnd;
+        case Directive::OFFSET:
+            if (!immediate_value(parser, number)) return LineResult::Next;
+            // A block in a block starts over; the location counter to go back to stays.
+            if (!parser->offset_counter) parser->offset_saved_pc = program_pc(image);
+            parser->offset_counter = number;
+            return LineResult::CheckEnd;
+        case Directive::SECTION: end_offset_block(parser); return LineResult::Next;
         case Directive::BYTES: assemble_data(parser, state, DataSize::BYTE); return LineResult::CheckEnd;
         case Directive::WORDS: assemble_data(parser, state, DataSize::WORD); return LineResult::CheckEnd;
         case Directive::LONGS: assemble_data(parser, state, DataSize::LONG); return LineResult::CheckEnd;

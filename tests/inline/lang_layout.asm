@@ -1,0 +1,45 @@
+; ALIGN, EVEN and OFFSET
+	org $1000
+	nop ; @1000 => A7
+	align 4 ; @1001 => 00 00 00
+	nop ; @1004 => A7
+	even ; @1005 => 00
+	ALIGN 2 ; => -
+	nop ; @1006 => A7
+	align 1 ; => -
+	align 16 ; @1007 => 00 00 00 00 00 00 00 00 00
+	nop ; @1010 => A7
+	org $10F0
+	align 256 ; @10F0 => 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00
+	align 256 ; => -
+	nop ; @1100 => A7
+	align 3 ; error: Alignment must be a power of two from 1 to 256.
+	align 512 ; error: Alignment must be a power of two from 1 to 256.
+	align 0 ; error: Alignment must be a power of two from 1 to 256.
+;---
+; an OFFSET block lays out a structure: its labels are constants, ds, rmb
+; and align advance its counter, no byte is emitted, and ORG ends it with
+; the location counter as it was
+	org $2000
+	nop ; @2000 => A7
+	offset 0
+NEXT	ds.w 1
+KIND	ds.b 1
+	even
+VALUE	ds.l 1
+SIZE	rmb 0
+	org *
+	ldaa KIND,x ; @2001 => A6 02
+	ldd VALUE,y ; @2003 => EC 44
+	leax SIZE,x ; @2005 => 1A 08
+	ldd #NEXT ; @2007 => CC 00 00
+;---
+; SECTION ends a block too; instructions and data have no place in one
+	org $3000
+	offset $10
+F1	ds 2
+	nop ; error: Only labels, equ, ds, rmb and align stand in an OFFSET block.
+	fcb 1 ; error: Only labels, equ, ds, rmb and align stand in an OFFSET block.
+	section
+	fcb F1 ; @3000 => 10
+	section ; error: Unknown instruction.
