@@ -85,12 +85,12 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
     return NONE;
 }
 
-size_t equ_label_length(std::string_view line) {
+size_t equ_label_length(std::string_view line, size_t from) {
     const char* text = line.data();
     const size_t size = line.size();
-    size_t label = 0;
+    size_t label = from;
     while (label < size && is_ident_char(text[label])) label++;
-    if (label == 0) return 0;
+    if (label == from) return 0;
     size_t at = label;
     const bool colon = at < size && text[at] == ':';
     if (colon) at++;
@@ -100,5 +100,5 @@ size_t equ_label_length(std::string_view line) {
     if ((text[keyword] | 0x20) != 'e' || (text[keyword + 1] | 0x20) != 'q' || (text[keyword + 2] | 0x20) != 'u')
         return 0;
     if (keyword + 3 < size && is_ident_char(text[keyword + 3])) return 0;
-    return label;
+    return label - from;
 }

@@ -16,6 +16,7 @@ struct SymTab;
 // call keeps its line as it is. `2 * 3`, `2 *3` and `(2)*SIZE` stay products.
 size_t old_comment_start(SymTab* table, std::string_view line);
 
-// The length of the first-column label of an equ line ("NAME equ ...",
-// "NAME: equ ..."), or 0 when the line is none.
-size_t equ_label_length(std::string_view line);
+// The length of the label at `from` of an equ line ("NAME equ ...",
+// "NAME: equ ..."; from is 0 or where the leading blanks end), or 0 when the
+// line is none.
+size_t equ_label_length(std::string_view line, size_t from = 0);

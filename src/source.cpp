@@ -488,8 +488,12 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
         key != KEY_IF)
         return false;
     // Where no word spelling is open, a region that $if skips keeps these words
-    // skipped, as they always were.
-    if (!source_active(source) && source->word_levels == 0) return false;
+    // skipped, as they always were; but a $if level that a word else flipped
+    // (the only one that skips) is ended or flipped again by the words.
+    const size_t innermost = static_cast<size_t>(source->depth);
+    const bool flipped = source->depth > 0 && source->cond_flipped.size() > innermost &&
+                         source->cond_flipped[innermost] && source->false_levels == 1 && !source->cond[innermost];
+    if (!source_active(source) && source->word_levels == 0 && !flipped) return false;
     size_t argument = end;
     while (blank(argument)) argument++;
     // What follows the argument must be the end of the line or a comment.
@@ -510,13 +514,17 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
         if (!rest_is_empty(end)) return false;
         const bool by_word = source->depth > 0 && source->cond_word.size() > static_cast<size_t>(source->depth) &&
                              source->cond_word[static_cast<size_t>(source->depth)];
-        if (first_column && !by_word) return false;
+        if (first_column && !by_word && !flipped) return false;
         if (source->depth == 0) {
             source_error(source, is_else ? "ELSE with no matching IF" : "ENDIF with no matching IF");
             return true;
         }
-        if (is_else) source_set_level(source, !source->cond[static_cast<size_t>(source->depth)]);
-        else source_pop_level(source);
+        if (is_else) {
+            source_set_level(source, !source->cond[innermost]);
+            if (!by_word) source->cond_flipped[innermost] = true;
+        } else {
+            source_pop_level(source);
+        }
         return true;
     }
 
@@ -641,34 +649,34 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
 // in buf by bytes no name holds, so that substitution leaves it alone (it
 // would put the old value in the label's place), and put back by
 // restore_equ_label. Gives the label, or an empty text.
-std::string keep_equ_label(Source* source, std::string_view& line, bool& slack) {
-    const size_t length = equ_label_length(line);
+std::string keep_equ_label(Source* source, std::string_view& line, bool& slack, size_t at) {
+    const size_t length = equ_label_length(line, at);
     if (length == 0) return std::string();
-    const Symbol* symbol = symtab_find(source->symtab, line.substr(0, length));
+    const Symbol* symbol = symtab_find(source->symtab, line.substr(at, length));
     if (!symbol || symbol->kind != SYM_EQU) return std::string();
-    std::string label(line.substr(0, length));
+    std::string label(line.substr(at, length));
     std::string& buf = source->buf;
     if (line.data() != buf.data()) buf.assign(line);
-    std::memset(buf.data(), LABEL_KEPT, length);
+    std::memset(buf.data() + at, LABEL_KEPT, length);
     line = buf;
     slack = false;
     return label;
 }
 
-void restore_equ_label(std::string& out, const std::string& label) {
-    if (out.size() >= label.size() && out.compare(0, label.size(), std::string(label.size(), LABEL_KEPT)) == 0)
-        out.replace(0, label.size(), label);
+void restore_equ_label(std::string& out, const std::string& label, size_t at) {
+    if (out.size() >= at + label.size() && out.compare(at, label.size(), std::string(label.size(), LABEL_KEPT)) == 0)
+        out.replace(at, label.size(), label);
 }
 
 // A first-column label rewritten with the rest of its line may be an equ
 // line's label that names an equ already: then the line is substituted again
 // with the label kept as written. Gives how the line was left.
 [[gnu::noinline]] LineSubst substitute_keeping_equ_label(Source* source, std::string_view& line, bool& slack,
-                                                         std::string& out, LineSubst result) {
-    const std::string equ_label = keep_equ_label(source, line, slack);
+                                                         std::string& out, LineSubst result, size_t at) {
+    const std::string equ_label = keep_equ_label(source, line, slack, at);
     if (equ_label.empty()) return result;
     result = symtab_substitute_line(source->symtab, line, slack, out);
-    if (result != LineSubst::ENDLESS) restore_equ_label(out, equ_label);
+    if (result != LineSubst::ENDLESS) restore_equ_label(out, equ_label, at);
     return result;
 }
 
@@ -840,8 +848,8 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         bool one_line = true;
         if (source->false_word_levels == 0) {
             LineSubst result = symtab_substitute_line(source->symtab, line, slack, out);
-            if (lead == 0 && (result == LineSubst::REWRITTEN || result == LineSubst::LINES))
-                result = substitute_keeping_equ_label(source, line, slack, out, result);
+            if (result == LineSubst::REWRITTEN || result == LineSubst::LINES)
+                result = substitute_keeping_equ_label(source, line, slack, out, result, lead);
             switch (result) {
             case LineSubst::SAME:
                 break;
@@ -904,8 +912,10 @@ void source_push_level(Source* source, bool value, bool by_word) {
     const size_t level = static_cast<size_t>(source->depth);
     if (source->cond.size() <= level) source->cond.resize(level + 1);
     if (source->cond_word.size() <= level) source->cond_word.resize(level + 1);
+    if (source->cond_flipped.size() <= level) source->cond_flipped.resize(level + 1);
     source->cond[level] = value;
     source->cond_word[level] = by_word;
+    source->cond_flipped[level] = false;
     if (by_word) source->word_levels++;
     if (!value) source->false_levels++;
     if (!value && by_word) source->false_word_levels++;

@@ -75,6 +75,8 @@ struct Source {
     // Which levels the word spellings (ifdef, ifndef, if) opened, and how many
     // of those are false: lines they skip are not substituted.
     std::vector<bool> cond_word;
+    // Which levels opened by $if a word else flipped: their endif may be a word too.
+    std::vector<bool> cond_flipped;
     int32_t word_levels = 0;
     int32_t false_word_levels = 0;
     std::optional<std::string> macro;

@@ -627,16 +627,30 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     };
     std::string_view word = measure();
     // An indented word followed by ':' is a label too, unless it names an
-    // instruction or a directive, which keep what they did there ("end:" ended
-    // the source, "org:" was an org without a value).
+    // instruction or a directive, which keep what they did there ("org:" was
+    // an org without a value, "end:" alone ends the source); "end:" with a
+    // statement after it is a label like the others. An indented word that
+    // names neither, followed by equ, is an equ as in the first column.
     if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
-        buf[word_start + word.size()] == ':' && !entry && !directive_of(word)) {
-        state.label = word;
-        parser->ptr = word_start + word.size() + 1;
-        if (!define_label(parser, state)) return LineResult::Next;
-        skip_space(parser);
-        word_start = parser->ptr;
-        word = measure();
+        (!entry || entry->mnemonic_class == CLS_DIRECTIVE)) {
+        const size_t after = word_start + word.size();
+        const DirectiveWord* directive = directive_of(word);
+        const bool named = directive || entry;
+        const bool colon = buf[after] == ':';
+        const bool label = colon && (!named || (directive && directive->directive == Directive::END &&
+                                                !operand_ends_at(parser, after + 1)));
+        size_t keyword = blanks_end(buf.data(), buf.size(), after);
+        const bool equ = !named && !colon && keyword > after && keyword + 3 <= buf.size() &&
+                         same_ignoring_case(std::string_view(buf).substr(keyword, 3), "equ") &&
+                         (keyword + 3 == buf.size() || !is_ident_char(buf[keyword + 3]));
+        if (label || equ) {
+            state.label = word;
+            parser->ptr = after + (colon ? 1 : 0);
+            if (!define_label(parser, state)) return LineResult::Next;
+            skip_space(parser);
+            word_start = parser->ptr;
+            word = measure();
+        }
     }
 
     // Instructions are the most common words: looked up first (no directive is a mnemonic).

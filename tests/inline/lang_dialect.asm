@@ -48,3 +48,31 @@ FLAG	equ 1
 	nop ; @1003 => A7
 	#endif
 #define X 1 ; error: Unknown instruction.
+;---
+; an indented NAME EQU value defines NAME; an indented end: before a
+; statement is a label
+	org $1000
+	WIDTH EQU 8
+	ldaa #WIDTH ; @1000 => 86 08
+	Width2 equ WIDTH*2
+	ldaa #Width2 ; @1002 => 86 10
+	WIDTH equ 9 ; error: Redefinition of symbol: WIDTH
+	ldaa equ ; @1004 => B6 10 09
+	end: bra end ; @1007 => 20 FE
+equ	nop ; @1009 => A7
+;---
+; a $if whose branch a word else flipped is closed by endif too
+	org $1000
+$set YES
+$if YES
+	nop ; @1000 => A7
+	else
+	swi ; => -
+	endif
+	rts ; @1001 => 3D
+$if NO
+	else
+	endif
+	nop ; => -
+$endif
+	nop ; @1002 => A7
