@@ -157,6 +157,13 @@ using SymbolIndex = HashIndex<Symbol, LargeAllocator>;
 
 struct SubstIndex;  // the substitution index (substitute.h), owned by the table
 
+// A macro in the common syntax (common_macro.h): its body as written and the
+// labels it defines in the first column.
+struct CommonMacro {
+    std::string body;
+    std::vector<std::string> labels;
+};
+
 struct SymTab {
     Diagnostics* diag = nullptr;
     // Stored oldest first; the visible order (newest first) is the reverse.
@@ -205,6 +212,7 @@ struct SymTab {
     // How many symbols are only used so far (never defined).
     size_t undefined_count = 0;
     WordReadings words;  // which bare words this assembly reads as symbols
+    std::unordered_map<std::string, CommonMacro> common_macros;  // by name
     std::shared_ptr<SubstIndex> subst;  // shared_ptr: deleted without its definition here
     // Macro expansions of the run: their count (the number put in for %0) and
     // the bytes of text they produced. Once the text passes the limit, a further

@@ -30,6 +30,7 @@
 #include "opcode_tables.h"
 #include "operand_parser.h"
 #include "raw_line.h"
+#include "common_macro.h"
 #include "substitute.h"
 #include "text.h"
 
@@ -631,6 +632,17 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
     if (out_file != source->file) out_file = source->file;
 }
 
+// A line that may begin a macro definition in the common syntax: a first-
+// column word, then MACRO.
+inline bool may_define_macro(std::string_view line) {
+    if (line.empty() || !is_ident_char(line[0])) return false;
+    size_t at = 1;
+    while (at < line.size() && is_ident_char(line[at])) at++;
+    if (at < line.size() && line[at] == ':') at++;
+    at = blanks_end(line.data(), line.size(), at);
+    return at + 5 <= line.size() && (line[at] | 0x20) == 'm' && same_ignoring_case(line.substr(at, 5), "macro");
+}
+
 // Cuts a trailing comment in the old style off the physical line, which is
 // in buf afterwards.
 [[gnu::noinline]] void cut_old_comment(Source* source, std::string_view& line, bool& slack) {
@@ -707,6 +719,151 @@ void restore_equ_label(std::string& out, const std::string& label, size_t at) {
 }
 
 }  // namespace
+
+
+// Macros in the common syntax, as the reader meets them (common_macro.h).
+namespace {
+bool macro_blank(char c) { return c == ' ' || c == '\t'; }
+size_t skip_blanks(std::string_view text, size_t at) {
+    while (at < text.size() && macro_blank(text[at])) at++;
+    return at;
+}
+size_t skip_word(std::string_view text, size_t at) {
+    while (at < text.size() && is_ident_char(text[at])) at++;
+    return at;
+}
+// The word at `at` is the keyword, in any letter case, and ends there.
+bool keyword_at(std::string_view text, size_t at, std::string_view keyword) {
+    const size_t end = skip_word(text, at);
+    return end - at == keyword.size() && same_ignoring_case(text.substr(at, end - at), keyword);
+}
+// Only blanks, a comment or the line's end follow `at`.
+bool rest_is_empty(std::string_view text, size_t at) {
+    at = skip_blanks(text, at);
+    return at >= text.size() || text[at] == ';' || text[at] == '\n' || text[at] == '\r';
+}
+// The first word of a line after its first-column label and blanks (the
+// label's end in label_end, 0 without one).
+size_t first_word(std::string_view line, size_t& label_end) {
+    label_end = 0;
+    size_t at = skip_word(line, 0);
+    if (at > 0) {
+        label_end = at;
+        if (at < line.size() && line[at] == ':') at++;
+    }
+    return skip_blanks(line, at);
+}
+
+void define_common_macro(Source* source) {
+    CommonMacro macro;
+    macro.body = std::move(source->common_body);
+    macro.labels = common_macro_labels(macro.body);
+    SymTab* table = source->symtab;
+    const std::string name = std::move(*source->common_macro);
+    source->common_macro.reset();
+    source->common_body.clear();
+    if (!source->common_defines) return;
+    if (table->common_macros.count(name)) source_error(source, "Redefinition of macro: " + name);
+    table->common_macros[name] = std::move(macro);
+}
+}  // namespace
+
+bool common_macro_record(Source* source, std::string_view line) {
+    size_t label_end = 0;
+    const size_t word = first_word(line, label_end);
+    if (source->common_macro) {
+        if (keyword_at(line, word, "macro") && label_end > 0) source->common_nesting++;
+        // ENDM indented, or alone in the first column.
+        const size_t end_word = label_end > 0 && rest_is_empty(line, label_end) ? 0 : word;
+        if (keyword_at(line, end_word, "endm") || keyword_at(line, end_word, "mend")) {
+            if (source->common_nesting == 0) {
+                define_common_macro(source);
+                return true;
+            }
+            source->common_nesting--;
+        }
+        if (source->common_body.size() + line.size() > 2 * SUBST_MAX_TEXT) {
+            source_error(source, "Macro body too long.");
+            source->common_defines = false;
+        } else {
+            source->common_body.append(line);
+            if (line.empty() || line.back() != '\n') source->common_body.push_back('\n');
+        }
+        return true;
+    }
+    // NAME MACRO or NAME: MACRO, the name in the first column.
+    if (label_end == 0 || !keyword_at(line, word, "macro") || !rest_is_empty(line, skip_word(line, word))) return false;
+    source->common_macro.emplace(line.substr(0, label_end));
+    source->common_body.clear();
+    source->common_nesting = 0;
+    source->common_defines = source_active(source);
+    return true;
+}
+
+bool common_macro_call(Source* source, std::string_view line, size_t lead) {
+    SymTab* table = source->symtab;
+    if (table->common_macros.empty() || !source_active(source)) return false;
+    size_t label_end = 0;
+    const size_t word = lead > 0 ? lead : first_word(line, label_end);
+    const size_t word_stop = skip_word(line, word);
+    if (word_stop == word) return false;
+    const auto found = table->common_macros.find(std::string(line.substr(word, word_stop - word)));
+    if (found == table->common_macros.end()) return false;
+    if (word_stop < line.size() && !macro_blank(line[word_stop]) && !rest_is_empty(line, word_stop)) return false;
+    // Past the bounds of one line's expansions the call is taken as endless.
+    if (source->expansions.size() >= static_cast<size_t>(SUBST_MAX_EXPANSIONS) ||
+        source->expansion_bytes > SUBST_MAX_TEXT ||
+        table->expansion_text_produced >= table->expansion_text_limit) {
+        source_error(source, "Macro expansion does not terminate.");
+        source->expansions.clear();
+        return true;
+    }
+    const int number = ++table->expansion_count;
+    std::string text;
+    // A label in front of the call stands on a line of its own.
+    if (label_end > 0) {
+        text.assign(line.substr(0, label_end));
+        text.push_back('\n');
+    }
+    text += common_macro_expand(found->second, common_macro_arguments(line.substr(word_stop)), number);
+    source->expansion_bytes += text.size();
+    table->expansion_text_produced += text.size();
+    Source::Expansion expansion;
+    expansion.text = std::move(text);
+    expansion.cond_depth = source->depth;
+    source->expansions.push_back(std::move(expansion));
+    return true;
+}
+
+bool common_macro_exit(Source* source, std::string_view line, size_t lead) {
+    if (source->line_expansion == 0 || !source_active(source) || !keyword_at(line, lead, "mexit") ||
+        !rest_is_empty(line, skip_word(line, lead)))
+        return false;
+    const size_t level = source->line_expansion;
+    const int32_t depth = source->expansions.size() >= level ? source->expansions[level - 1].cond_depth : source->depth;
+    source->expansions.resize(level - 1);
+    // Conditionals the expansion opened end with it.
+    while (source->depth > depth) source_pop_level(source);
+    return true;
+}
+
+bool common_macro_next_line(Source* source, std::string_view& line) {
+    while (!source->expansions.empty()) {
+        Source::Expansion& top = source->expansions.back();
+        if (top.next >= top.text.size()) {
+            source->expansions.pop_back();
+            continue;
+        }
+        const size_t newline = top.text.find('\n', top.next);
+        const size_t end = newline == std::string::npos ? top.text.size() : newline + 1;
+        line = std::string_view(top.text.data() + top.next, end - top.next);
+        top.next = end;
+        source->line_expansion = source->expansions.size();
+        return true;
+    }
+    source->line_expansion = 0;
+    return false;
+}
 
 Source::~Source() {
     if (!stream) return;
@@ -807,14 +964,21 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         }
         if (source->ended) return false;
         std::string_view line;
-        bool in_buf;
-        bool slack;
-        size_t lead;
-        if (!read_physical_line(source, line, in_buf, slack, lead)) {
-            source_close(source);
-            return false;
+        bool in_buf = false;
+        bool slack = false;
+        size_t lead = UNKNOWN;
+        if (common_macro_next_line(source, line)) {
+            // A line of an expansion, with the call's line number.
+            source->buf_has_cr = false;
+            source->line_has_star = std::memchr(line.data(), '*', line.size()) != nullptr;
+        } else {
+            if (!read_physical_line(source, line, in_buf, slack, lead)) {
+                source_close(source);
+                return false;
+            }
+            source->line_no++;
+            source->expansion_bytes = 0;
         }
-        source->line_no++;
         if (source->buf_has_cr || source->macro) {
             if (!in_buf) source->buf.assign(line);
             if (source->buf_has_cr) repair_carriage_returns(source);
@@ -827,8 +991,19 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
                 continue;
             }
         }
+        // Macros in the common syntax: definitions are recorded as written,
+        // calls expanded into lines read next.
+        if ((source->common_macro || may_define_macro(line)) && common_macro_record(source, line)) {
+            source->budget->used += line.size();
+            continue;
+        }
         if (source->line_has_star) cut_old_comment(source, line, slack);
         if (lead == UNKNOWN) lead = leading_blanks(line.data(), line.size());
+        if (!source->symtab->common_macros.empty() && common_macro_call(source, line, lead)) {
+            source->budget->used += line.size();
+            continue;
+        }
+        if (source->line_expansion != 0 && common_macro_exit(source, line, lead)) continue;
         if (may_be_word_directive(line, lead) && word_directive(source, line, lead)) {
             source->budget->used += line.size();
             continue;
@@ -893,6 +1068,7 @@ void source_close(Source* source) {
     if (source->ended) return;
     source->ended = true;
     if (source->depth != 0) source_error(source, "Unterminated IF at end-of-file.");
+    if (source->common_macro) source_error(source, "MACRO " + *source->common_macro + " without ENDM at end-of-file.");
     if (source->stream) {
         std::fclose(source->stream);
         source->stream = nullptr;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,23 @@ struct Source {
     std::vector<bool> cond_flipped;
     int32_t word_levels = 0;
     int32_t false_word_levels = 0;
+    // A macro in the common syntax (NAME MACRO ... ENDM) being recorded: its
+    // name, its body as written, and how deep MACRO lines inside it nest.
+    std::optional<std::string> common_macro;
+    std::string common_body;
+    int32_t common_nesting = 0;
+    bool common_defines = false;  // false: the definition stands where lines are skipped
+    // The expansions of such macros being handed out, innermost last: their
+    // lines go through the reader as lines of the file do, with the call's
+    // line number.
+    struct Expansion {
+        std::string text;
+        size_t next = 0;         // the next line's start
+        int32_t cond_depth = 0;  // the conditional depth at the call, which MEXIT goes back to
+    };
+    std::vector<Expansion> expansions;
+    size_t line_expansion = 0;      // which expansion (1 = the outermost) the line read last came from, or 0
+    uint64_t expansion_bytes = 0;   // text the expansions of the current file line produced
     std::optional<std::string> macro;
     std::optional<std::string> body;
     std::optional<std::string> labels;
@@ -163,3 +181,15 @@ void macro_append_line(Source* source);
 void macro_add_label(Source* source, const std::string& label);
 // False (after reporting) when the suffixed body would grow beyond all use.
 bool macro_suffix_labels(Source* source);
+
+// Macros in the common syntax (common_macro.h). Takes the physical line when
+// it belongs to a definition: its first line, a body line, or the ENDM that
+// ends it. False: the line is none of these.
+bool common_macro_record(Source* source, std::string_view line);
+// Expands the line when its first word (after a first-column label) names a
+// macro: the expansion is handed out next. False: the line is no call.
+bool common_macro_call(Source* source, std::string_view line, size_t lead);
+// MEXIT, in a line of an expansion: the rest of the expansion is dropped.
+bool common_macro_exit(Source* source, std::string_view line, size_t lead);
+// The next line of the innermost expansion; false when none is pending.
+bool common_macro_next_line(Source* source, std::string_view& line);

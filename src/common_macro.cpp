@@ -1,0 +1,125 @@
+#include "common_macro.h"
+
+#include <unordered_set>
+
+#include "text.h"
+
+namespace {
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+size_t skip_blanks(std::string_view text, size_t at) {
+    while (at < text.size() && is_blank(text[at])) at++;
+    return at;
+}
+size_t skip_word(std::string_view text, size_t at) {
+    while (at < text.size() && is_ident_char(text[at])) at++;
+    return at;
+}
+// Only blanks, a comment or the line's end follow `at`.
+bool rest_is_empty(std::string_view text, size_t at) {
+    at = skip_blanks(text, at);
+    return at >= text.size() || text[at] == ';' || text[at] == '\n' || text[at] == '\r';
+}
+}  // namespace
+
+
+std::vector<MacroArgument> common_macro_arguments(std::string_view text) {
+    std::vector<MacroArgument> arguments;
+    size_t at = skip_blanks(text, 0);
+    if (rest_is_empty(text, at)) return arguments;
+    for (;;) {
+        MacroArgument argument;
+        at = skip_blanks(text, at);
+        const size_t start = at;
+        if (at < text.size() && text[at] == '"') {
+            const size_t close = text.find('"', at + 1);
+            if (close != std::string_view::npos && text.find('\n', at + 1) > close) {
+                argument.quoted = true;
+                argument.quoted_inner.assign(text.substr(at + 1, close - at - 1));
+                argument.text.assign(text.substr(at, close + 1 - at));
+                at = close + 1;
+            }
+        } else if (at < text.size() && text[at] == '<') {
+            const size_t close = text.find('>', at + 1);
+            if (close != std::string_view::npos && text.find('\n', at + 1) > close) {
+                argument.text.assign(text.substr(at + 1, close - at - 1));
+                at = close + 1;
+            }
+        }
+        if (at == start) {
+            // A plain argument: up to the next comma, comment or line end.
+            while (at < text.size() && text[at] != ',' && text[at] != ';' && text[at] != '\n' && text[at] != '\r')
+                at++;
+            size_t end = at;
+            while (end > start && is_blank(text[end - 1])) end--;
+            argument.text.assign(text.substr(start, end - start));
+        }
+        arguments.push_back(std::move(argument));
+        at = skip_blanks(text, at);
+        if (at >= text.size() || text[at] != ',') break;
+        at++;
+    }
+    return arguments;
+}
+
+std::string common_macro_expand(const CommonMacro& macro, const std::vector<MacroArgument>& arguments, int number) {
+    const std::string& body = macro.body;
+    const std::string suffix = "." + std::to_string(number);
+    std::unordered_set<std::string_view> labels(macro.labels.begin(), macro.labels.end());
+    std::string out;
+    out.reserve(body.size() + 16);
+    for (size_t at = 0; at < body.size();) {
+        const char c = body[at];
+        if (c == '\\' && at + 1 < body.size()) {
+            const char marker = body[at + 1];
+            if (marker >= '1' && marker <= '9') {
+                const size_t index = static_cast<size_t>(marker - '1');
+                if (index < arguments.size()) {
+                    const MacroArgument& argument = arguments[index];
+                    // "\1" with a quoted argument: the text between its quotes.
+                    const bool requoted = argument.quoted && !out.empty() && out.back() == '"' &&
+                                          at + 2 < body.size() && body[at + 2] == '"';
+                    out += requoted ? argument.quoted_inner : argument.text;
+                }
+                at += 2;
+                continue;
+            }
+            if (marker == '0') {
+                out += std::to_string(arguments.size());
+                at += 2;
+                continue;
+            }
+            if (marker == '@') {
+                out += "_" + std::to_string(number);
+                at += 2;
+                continue;
+            }
+        }
+        if (is_ident_char(c) && (at == 0 || !is_ident_char(body[at - 1]))) {
+            const size_t end = skip_word(body, at);
+            const std::string_view word(body.data() + at, end - at);
+            out.append(word);
+            if (labels.count(word)) out += suffix;
+            at = end;
+            continue;
+        }
+        out.push_back(c);
+        at++;
+    }
+    return out;
+}
+
+
+std::vector<std::string> common_macro_labels(const std::string& body) {
+    // The labels the body defines in the first column, each once; one made
+    // unique with \\@ already is left alone.
+    std::vector<std::string> labels;
+    std::unordered_set<std::string> seen;
+    for (size_t at = 0; at < body.size();) {
+        const size_t end = skip_word(body, at);
+        const bool unique = end < body.size() && body[end] == '\\';
+        if (end > at && !unique && seen.insert(body.substr(at, end - at)).second) labels.push_back(body.substr(at, end - at));
+        const size_t newline = body.find('\n', at);
+        at = newline == std::string::npos ? body.size() : newline + 1;
+    }
+    return labels;
+}
