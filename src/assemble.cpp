@@ -1,5 +1,7 @@
 #include "assemble.h"
 
+#include <optional>
+
 #include "Operand.h"
 #include "Program.h"
 
@@ -23,6 +25,19 @@ bool indexed_form_defined(const MnemonicEntry* entry, IndexedForm form) {
     case RULE_TRAP:
     case RULE_UNSUPPORTED: break;
     }
+    return true;
+}
+
+// An indexed row with a PC-relative operand: its postbyte follows the opcode
+// (and its page prefix), and nothing follows the operand. False when the
+// operand does not fit the row.
+[[gnu::noinline]] bool emit_pc_relative_row(const Encoding& statement, const OpcodeRow& row) {
+    Program* image = statement.image;
+    const Operand indexed = pc_relative_form(statement.operands[0], program_pc(image) + (row.page2 ? 2u : 1u), 0);
+    const IndexedForm form = indexed_form(indexed);
+    if (form == IDX_NONE || !indexed_form_defined(statement.entry, form)) return false;
+    emit_row(image, row);
+    encode_indexed(indexed, form, image);
     return true;
 }
 
@@ -56,13 +71,14 @@ void assemble_general(const Encoding& statement) {
     for (const OpcodeRow& row : rows) {
         int mode = row.mode;
         if (mode == MODE_IDX) {
-            // The postbyte follows the opcode (and its page prefix); nothing follows the operand.
-            const Operand indexed =
-                op.pc_relative ? pc_relative_form(op, program_pc(image) + (row.page2 ? 2u : 1u), 0) : op;
-            const IndexedForm form = indexed_form(indexed);
+            if (op.pc_relative) {
+                if (!emit_pc_relative_row(statement, row)) continue;
+                return;
+            }
+            const IndexedForm form = indexed_form(op);
             if (form == IDX_NONE || !indexed_form_defined(entry, form)) continue;
             emit_row(image, row);
-            encode_indexed(indexed, form, image);
+            encode_indexed(op, form, image);
             return;
         }
         // REV, REVW, WAV and WAVR take no operand: their rows encode no operand bytes.
@@ -116,7 +132,9 @@ namespace {
 bool emit_bit_memory(const Encoding& statement, const Operand& given, int after) {
     Program* image = statement.image;
     const MnemonicEntry* entry = statement.entry;
-    const Operand op = given.pc_relative ? pc_relative_form(given, program_pc(image) + 1u, after) : given;
+    std::optional<Operand> relative;
+    if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, after);
+    const Operand& op = relative ? *relative : given;
     const IndexedForm form = indexed_form(op);
     if (fits_opr8a(op, image)) {
         program_emit_byte(image, opcode_of(entry, MODE_DIR));
@@ -162,8 +180,9 @@ void assemble_call(const Encoding& statement) {
     const Operand& page = statement.operands[1];
     // A page byte follows the indexed operand, unless the form is indirect.
     const Operand& given = statement.operands[0];
-    const Operand target =
-        given.pc_relative ? pc_relative_form(given, program_pc(image) + 1u, page.kind != OPND_NONE ? 1 : 0) : given;
+    std::optional<Operand> relative;
+    if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, page.kind != OPND_NONE ? 1 : 0);
+    const Operand& target = relative ? *relative : given;
     const IndexedForm form = indexed_form(target);
     const int extended = opcode_of(statement.entry, MODE_EXT);
     const int indexed = opcode_of(statement.entry, MODE_IDX);

@@ -281,8 +281,7 @@ void set_symbolic(Parser* parser, Operand& op, ValueRead read, Expression& expr,
 
 // The register of an indexed operand: X, Y, SP or PC, or PCR, which is PC
 // with the offset counted to the target given (pc_relative).
-bool eat_index_register(Parser* parser, Operand& op) {
-    if (eat_xysp(parser, op.reg)) return true;
+[[gnu::noinline]] bool eat_pcr(Parser* parser, Operand& op) {
     const std::string& buf = parser->buf;
     const size_t at = parser->ptr;  // after blanks
     if (at + 3 > buf.size() || !same_ignoring_case(std::string_view(buf).substr(at, 3), "pcr") ||
@@ -293,6 +292,7 @@ bool eat_index_register(Parser* parser, Operand& op) {
     op.pc_relative = true;
     return true;
 }
+inline bool eat_index_register(Parser* parser, Operand& op) { return eat_xysp(parser, op.reg) || eat_pcr(parser, op); }
 
 // After a symbolic offset: ",reg" that ends the operand makes it a 16-bit
 // indexed operand, unless the statement wants a further operand and the

@@ -84,21 +84,3 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
     }
     return NONE;
 }
-
-size_t equ_label_length(std::string_view line, size_t from) {
-    const char* text = line.data();
-    const size_t size = line.size();
-    size_t label = from;
-    while (label < size && is_ident_char(text[label])) label++;
-    if (label == from) return 0;
-    size_t at = label;
-    const bool colon = at < size && text[at] == ':';
-    if (colon) at++;
-    size_t keyword = at;
-    while (keyword < size && is_blank(text[keyword])) keyword++;
-    if ((keyword == at && !colon) || size - keyword < 3) return 0;
-    if ((text[keyword] | 0x20) != 'e' || (text[keyword + 1] | 0x20) != 'q' || (text[keyword + 2] | 0x20) != 'u')
-        return 0;
-    if (keyword + 3 < size && is_ident_char(text[keyword + 3])) return 0;
-    return label - from;
-}

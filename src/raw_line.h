@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text.h"
+
 struct SymTab;
 
 // Where the line's trailing comment in the old style starts: after a complete
@@ -19,4 +21,22 @@ size_t old_comment_start(SymTab* table, std::string_view line);
 // The length of the label at `from` of an equ line ("NAME equ ...",
 // "NAME: equ ..."; from is 0 or where the leading blanks end), or 0 when the
 // line is none.
-size_t equ_label_length(std::string_view line, size_t from = 0);
+inline size_t equ_label_length(std::string_view line, size_t from = 0);
+
+inline size_t equ_label_length(std::string_view line, size_t from) {
+    const char* text = line.data();
+    const size_t size = line.size();
+    size_t label = from;
+    while (label < size && is_ident_char(text[label])) label++;
+    if (label == from) return 0;
+    size_t at = label;
+    const bool colon = at < size && text[at] == ':';
+    if (colon) at++;
+    size_t keyword = at;
+    while (keyword < size && (text[keyword] == ' ' || text[keyword] == '\t')) keyword++;
+    if ((keyword == at && !colon) || size - keyword < 3) return 0;
+    if ((text[keyword] | 0x20) != 'e' || (text[keyword + 1] | 0x20) != 'q' || (text[keyword + 2] | 0x20) != 'u')
+        return 0;
+    if (keyword + 3 < size && is_ident_char(text[keyword + 3])) return 0;
+    return label - from;
+}

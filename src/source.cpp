@@ -462,6 +462,8 @@ constexpr uint64_t KEY_IF = packed("IF");
 // Every directive word begins with i or e: most lines are turned away here.
 inline bool may_be_word_directive(std::string_view line, size_t at) {
     if (at >= line.size()) return false;
+    if (line[at] == '#') at++;
+    if (at >= line.size()) return false;
     const char initial = static_cast<char>(line[at] | 0x20);
     return initial == 'i' || initial == 'e';
 }
@@ -632,17 +634,6 @@ void hand_out(Source* source, std::string& out, int32_t& out_line_no, std::strin
     if (out_file != source->file) out_file = source->file;
 }
 
-// A line that may begin a macro definition in the common syntax: a first-
-// column word, then MACRO.
-inline bool may_define_macro(std::string_view line) {
-    if (line.empty() || !is_ident_char(line[0])) return false;
-    size_t at = 1;
-    while (at < line.size() && is_ident_char(line[at])) at++;
-    if (at < line.size() && line[at] == ':') at++;
-    at = blanks_end(line.data(), line.size(), at);
-    return at + 5 <= line.size() && (line[at] | 0x20) == 'm' && same_ignoring_case(line.substr(at, 5), "macro");
-}
-
 // Cuts a trailing comment in the old style off the physical line, which is
 // in buf afterwards.
 [[gnu::noinline]] void cut_old_comment(Source* source, std::string_view& line, bool& slack) {
@@ -791,13 +782,15 @@ bool common_macro_record(Source* source, std::string_view line) {
         }
         return true;
     }
-    // NAME MACRO or NAME: MACRO, the name in the first column.
-    if (label_end == 0 || !keyword_at(line, word, "macro") || !rest_is_empty(line, skip_word(line, word))) return false;
-    source->common_macro.emplace(line.substr(0, label_end));
+    return false;
+}
+
+void source_begin_macro(Source* source, const std::string& name) {
+    while (source->include) source = source->include.get();
+    source->common_macro = name;
     source->common_body.clear();
     source->common_nesting = 0;
-    source->common_defines = source_active(source);
-    return true;
+    source->common_defines = true;
 }
 
 bool common_macro_call(Source* source, std::string_view line, size_t lead) {
@@ -967,7 +960,9 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         bool in_buf = false;
         bool slack = false;
         size_t lead = UNKNOWN;
-        if (common_macro_next_line(source, line)) {
+        // Macros in the common syntax play a part only once one is defined.
+        const bool common_macros = !source->symtab->common_macros.empty();
+        if (common_macros && !source->expansions.empty() && common_macro_next_line(source, line)) {
             // A line of an expansion, with the call's line number.
             source->buf_has_cr = false;
             source->line_has_star = std::memchr(line.data(), '*', line.size()) != nullptr;
@@ -977,7 +972,10 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
                 return false;
             }
             source->line_no++;
-            source->expansion_bytes = 0;
+            if (common_macros) {
+                source->expansion_bytes = 0;
+                source->line_expansion = 0;
+            }
         }
         if (source->buf_has_cr || source->macro) {
             if (!in_buf) source->buf.assign(line);
@@ -993,25 +991,23 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         }
         // Macros in the common syntax: definitions are recorded as written,
         // calls expanded into lines read next.
-        if ((source->common_macro || may_define_macro(line)) && common_macro_record(source, line)) {
+        if (source->common_macro && common_macro_record(source, line)) {
             source->budget->used += line.size();
             continue;
         }
         if (source->line_has_star) cut_old_comment(source, line, slack);
         if (lead == UNKNOWN) lead = leading_blanks(line.data(), line.size());
-        if (!source->symtab->common_macros.empty() && common_macro_call(source, line, lead)) {
-            source->budget->used += line.size();
-            continue;
+        if (common_macros) {
+            if (common_macro_call(source, line, lead)) {
+                source->budget->used += line.size();
+                continue;
+            }
+            if (source->line_expansion != 0 && common_macro_exit(source, line, lead)) continue;
         }
-        if (source->line_expansion != 0 && common_macro_exit(source, line, lead)) continue;
-        if (may_be_word_directive(line, lead) && word_directive(source, line, lead)) {
-            source->budget->used += line.size();
-            continue;
-        }
-        // #include, #ifdef, #ifndef, #if, #else and #endif: the word spellings,
-        // which no label can be taken for.
-        if (lead < line.size() && line[lead] == '#' && may_be_word_directive(line, lead + 1) &&
-            word_directive(source, line, lead + 1)) {
+        // The word directives; #include, #ifdef, #ifndef, #if, #else and
+        // #endif are their spellings which no label can be taken for.
+        if (may_be_word_directive(line, lead) &&
+            (line[lead] == '#' ? word_directive(source, line, lead + 1) : word_directive(source, line, lead))) {
             source->budget->used += line.size();
             continue;
         }
@@ -1023,7 +1019,11 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         bool one_line = true;
         if (source->false_word_levels == 0) {
             LineSubst result = symtab_substitute_line(source->symtab, line, slack, out);
-            if (result == LineSubst::REWRITTEN || result == LineSubst::LINES)
+            // An indented one is looked at only where its first word became
+            // no name (most rewritten lines keep their instruction there).
+            if ((result == LineSubst::REWRITTEN || result == LineSubst::LINES) &&
+                (lead == 0 || (out.size() > lead && !((out[lead] | 0x20) >= 'a' && (out[lead] | 0x20) <= 'z'))) &&
+                equ_label_length(line, lead) != 0)
                 result = substitute_keeping_equ_label(source, line, slack, out, result, lead);
             switch (result) {
             case LineSubst::SAME:

@@ -182,9 +182,12 @@ void macro_add_label(Source* source, const std::string& label);
 // False (after reporting) when the suffixed body would grow beyond all use.
 bool macro_suffix_labels(Source* source);
 
-// Macros in the common syntax (common_macro.h). Takes the physical line when
-// it belongs to a definition: its first line, a body line, or the ENDM that
-// ends it. False: the line is none of these.
+// Macros in the common syntax (common_macro.h). The statement loop read
+// NAME MACRO: the lines read next, up to ENDM, are its body (recorded by the
+// source that handed the line out, an include of this one perhaps).
+void source_begin_macro(Source* source, const std::string& name);
+// Takes the physical line while a definition is recorded: a body line, or
+// the ENDM that ends it. False: no definition is recorded.
 bool common_macro_record(Source* source, std::string_view line);
 // Expands the line when its first word (after a first-column label) names a
 // macro: the expansion is handed out next. False: the line is no call.

@@ -17,7 +17,7 @@
 #include "text.h"
 
 namespace {
-enum class LineResult { Next, CheckEnd, Abandon, EndSource };
+enum class LineResult { Next, CheckEnd, Abandon, EndSource, BeginMacro };
 
 struct LineState {
     std::string_view label;  // in the line
@@ -613,6 +613,13 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         state.label = std::string_view(buf.data(), end);
         parser->ptr = end;
         eat_char(parser, ':');
+        // NAME MACRO: the lines up to ENDM are the body of the macro NAME.
+        skip_space(parser);
+        if (parser->ptr < buf.size() && ascii_upper(buf[parser->ptr]) == 'M' && eat_keyword(parser, "macro")) {
+            if (at_end_of_line(parser)) return LineResult::BeginMacro;
+            parser->ptr = end;
+            eat_char(parser, ':');
+        }
         if (!define_label(parser, state)) return LineResult::Next;
     }
 
@@ -640,7 +647,9 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         const bool label = colon && (!named || (directive && directive->directive == Directive::END &&
                                                 !operand_ends_at(parser, after + 1)));
         size_t keyword = blanks_end(buf.data(), buf.size(), after);
-        const bool equ = !named && !colon && keyword > after && keyword + 3 <= buf.size() &&
+        // Not a number: that is an equ name the line's substitution replaced.
+        const bool equ = !named && !colon && !(buf[word_start] >= '0' && buf[word_start] <= '9') &&
+                         keyword > after && keyword + 3 <= buf.size() &&
                          same_ignoring_case(std::string_view(buf).substr(keyword, 3), "equ") &&
                          (keyword + 3 == buf.size() || !is_ident_char(buf[keyword + 3]));
         if (label || equ) {
@@ -728,6 +737,10 @@ bool assemble_source(Parser* parser, Source* source) {
     while (source_read_line(source, parser->buf, parser->line_no, parser->file)) {
         LineResult result = assemble_line(parser, state);
         if (result == LineResult::EndSource) return true;
+        if (result == LineResult::BeginMacro) {
+            source_begin_macro(source, std::string(state.label));
+            continue;
+        }
         if (result == LineResult::Abandon) {
             // The follow-on errors (labels below never defined) need this to be understood.
             report(*parser->diag, parser->file, parser->line_no, "The rest of file is not assembled.");
