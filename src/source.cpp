@@ -31,6 +31,7 @@
 #include "operand_parser.h"
 #include "raw_line.h"
 #include "common_macro.h"
+#include "directives.h"
 #include "substitute.h"
 #include "text.h"
 
@@ -447,18 +448,6 @@ bool recognise_directive(Source* source, std::string_view text, size_t at) {
            directive_macroend(source, text, at) || directive_macro(source, text, at);
 }
 
-constexpr uint64_t packed(std::string_view name) {
-    uint64_t key = 0;
-    for (char c : name) key = key << 8 | static_cast<unsigned char>(c);
-    return key;
-}
-constexpr uint64_t KEY_ELSE = packed("ELSE");
-constexpr uint64_t KEY_ENDIF = packed("ENDIF");
-constexpr uint64_t KEY_INCLUDE = packed("INCLUDE");
-constexpr uint64_t KEY_IFDEF = packed("IFDEF");
-constexpr uint64_t KEY_IFNDEF = packed("IFNDEF");
-constexpr uint64_t KEY_IF = packed("IF");
-
 // Every directive word begins with i or e: most lines are turned away here.
 inline bool may_be_word_directive(std::string_view line, size_t at) {
     if (at >= line.size()) return false;
@@ -484,11 +473,11 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
     while (end < size && end - at <= 7 && is_ident_char(buf[end])) end++;
     if (end - at < 2 || end - at > 7 || (!blank(end) && !line_end(end))) return false;
     const std::string_view word = buf.substr(at, end - at);
-    // The word upper-cased and packed, compared with the directive words at once.
-    uint64_t key = 0;
-    for (char c : word) key = key << 8 | static_cast<unsigned char>(ascii_upper(c));
-    if (key != KEY_ELSE && key != KEY_ENDIF && key != KEY_INCLUDE && key != KEY_IFDEF && key != KEY_IFNDEF &&
-        key != KEY_IF)
+    const DirectiveWord* row = directive_of(word, DirectiveStage::READER);
+    if (!row) return false;
+    const Directive directive = row->directive;
+    if (directive != Directive::ELSE && directive != Directive::ENDIF && directive != Directive::INCLUDE &&
+        directive != Directive::IFDEF && directive != Directive::IFNDEF && directive != Directive::IF)
         return false;
     // Where no word spelling is open, a region that $if skips keeps these words
     // skipped, as they always were; but a $if level that a word else flipped
@@ -512,8 +501,8 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
     // A word that substitution rewrites (an equ or a macro of that name) keeps that meaning.
     const Symbol* symbol = symtab_find(source->symtab, word);
     if (symbol && (symbol->kind == SYM_EQU || symbol->kind == SYM_MACRO)) return false;
-    const bool is_else = key == KEY_ELSE;
-    if (is_else || key == KEY_ENDIF) {
+    const bool is_else = directive == Directive::ELSE;
+    if (is_else || directive == Directive::ENDIF) {
         if (!rest_is_empty(end)) return false;
         const bool by_word = source->depth > 0 && source->cond_word.size() > static_cast<size_t>(source->depth) &&
                              source->cond_word[static_cast<size_t>(source->depth)];
@@ -531,9 +520,9 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
         return true;
     }
 
-    const bool is_include = key == KEY_INCLUDE;
-    const bool is_ifdef = key == KEY_IFDEF;
-    const bool is_ifndef = key == KEY_IFNDEF;
+    const bool is_include = directive == Directive::INCLUDE;
+    const bool is_ifdef = directive == Directive::IFDEF;
+    const bool is_ifndef = directive == Directive::IFNDEF;
     if (line_end(argument) || (first_column && names_an_instruction(argument))) return false;
 
     if (is_include) {
@@ -723,11 +712,6 @@ size_t skip_word(std::string_view text, size_t at) {
     while (at < text.size() && is_ident_char(text[at])) at++;
     return at;
 }
-// The word at `at` is the keyword, in any letter case, and ends there.
-bool keyword_at(std::string_view text, size_t at, std::string_view keyword) {
-    const size_t end = skip_word(text, at);
-    return end - at == keyword.size() && same_ignoring_case(text.substr(at, end - at), keyword);
-}
 // Only blanks, a comment or the line's end follow `at`.
 bool rest_is_empty(std::string_view text, size_t at) {
     at = skip_blanks(text, at);
@@ -763,10 +747,18 @@ bool common_macro_record(Source* source, std::string_view line) {
     size_t label_end = 0;
     const size_t word = first_word(line, label_end);
     if (source->common_macro) {
-        if (keyword_at(line, word, "macro") && label_end > 0) source->common_nesting++;
+        auto directive_at = [&](size_t at) {
+            const DirectiveWord* row = directive_of(line.substr(at, skip_word(line, at) - at), DirectiveStage::READER);
+            return row ? row->directive : Directive::NONE;
+        };
+        auto statement_directive_at = [&](size_t at) {
+            const DirectiveWord* row = directive_of(line.substr(at, skip_word(line, at) - at), DirectiveStage::STATEMENT);
+            return row ? row->directive : Directive::NONE;
+        };
+        if (label_end > 0 && statement_directive_at(word) == Directive::MACRO) source->common_nesting++;
         // ENDM indented, or alone in the first column.
         const size_t end_word = label_end > 0 && rest_is_empty(line, label_end) ? 0 : word;
-        if (keyword_at(line, end_word, "endm") || keyword_at(line, end_word, "mend")) {
+        if (directive_at(end_word) == Directive::ENDM) {
             if (source->common_nesting == 0) {
                 define_common_macro(source);
                 return true;
@@ -829,8 +821,10 @@ bool common_macro_call(Source* source, std::string_view line, size_t lead) {
 }
 
 bool common_macro_exit(Source* source, std::string_view line, size_t lead) {
-    if (source->line_expansion == 0 || !source_active(source) || !keyword_at(line, lead, "mexit") ||
-        !rest_is_empty(line, skip_word(line, lead)))
+    const size_t word_stop = skip_word(line, lead);
+    const DirectiveWord* row = directive_of(line.substr(lead, word_stop - lead), DirectiveStage::READER);
+    if (source->line_expansion == 0 || !source_active(source) || !row || row->directive != Directive::MEXIT ||
+        !rest_is_empty(line, word_stop))
         return false;
     const size_t level = source->line_expansion;
     const int32_t depth = source->expansions.size() >= level ? source->expansions[level - 1].cond_depth : source->depth;

@@ -11,6 +11,7 @@
 #include "Program.h"
 #include "SymTab.h"
 #include "assemble.h"
+#include "directives.h"
 #include "opcode_tables.h"
 #include "operand_parser.h"
 #include "source.h"
@@ -67,8 +68,8 @@ inline size_t first_semicolon_or_newline(const std::string& buf) {
     return semicolon != std::string::npos ? semicolon : buf.find('\n');
 }
 
-struct DirectiveWord;
-const DirectiveWord* directive_of(std::string_view word);
+// The statement loop's directive of that spelling, or null.
+inline const DirectiveWord* directive_of(std::string_view word) { return directive_of(word, DirectiveStage::STATEMENT); }
 
 // Where the statement's comment starts: the first ';' that no quoted text
 // holds (a quote counts only when it is closed on the line), or else the first
@@ -445,30 +446,6 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
     return LineResult::Next;
 }
 
-enum class Directive { NONE, ORG, RESERVE, BYTES, WORDS, LONGS, FCC, END, FAIL, IGNORED, ALIGN, EVEN, OFFSET, SECTION };
-
-struct DirectiveWord {
-    std::string_view word;
-    Directive directive;
-    int32_t size;           // bytes per count of a reservation
-    bool original = false;  // org, rmb, fcb, fdb, end: the words the language always had
-};
-
-// The statement directives in any letter case: the original spellings and the
-// common others.
-constexpr DirectiveWord DIRECTIVES[] = {
-    {"org", Directive::ORG, 0, true}, {"rmb", Directive::RESERVE, 1, true}, {"ds", Directive::RESERVE, 1},
-    {"ds.b", Directive::RESERVE, 1},  {"ds.w", Directive::RESERVE, 2},  {"ds.l", Directive::RESERVE, 4},
-    {"fcb", Directive::BYTES, 0, true}, {"db", Directive::BYTES, 0},    {"dc.b", Directive::BYTES, 0},
-    {"fdb", Directive::WORDS, 0, true}, {"dw", Directive::WORDS, 0},    {"dc.w", Directive::WORDS, 0},
-    {"dc.l", Directive::LONGS, 0},    {"fcc", Directive::FCC, 0},       {"end", Directive::END, 0, true},
-    {"fail", Directive::FAIL, 0},     {"xdef", Directive::IGNORED, 0},  {"xref", Directive::IGNORED, 0},
-    {"xrefb", Directive::IGNORED, 0}, {"absentry", Directive::IGNORED, 0}, {"list", Directive::IGNORED, 0},
-    {"nolist", Directive::IGNORED, 0}, {"page", Directive::IGNORED, 0}, {"title", Directive::IGNORED, 0},
-    {"nol", Directive::IGNORED, 0},    {"align", Directive::ALIGN, 0},   {"even", Directive::EVEN, 0},
-    {"offset", Directive::OFFSET, 0}, {"section", Directive::SECTION, 0},
-};
-
 // The quiet readers below tell whether the text after a new directive word is
 // a complete form of it, without reporting anything: a line that is not keeps
 // the diagnostics it always had (the word was unknown).
@@ -498,52 +475,40 @@ bool quiet_quoted(Parser* parser, char quote, size_t min_length) {
     return true;
 }
 
-bool complete_form(Parser* parser, Directive directive) {
+bool complete_form(Parser* parser, const DirectiveWord& row) {
     const size_t start = parser->ptr;
     bool complete = true;
-    switch (directive) {
-    case Directive::RESERVE:
-    case Directive::ALIGN:
-    case Directive::OFFSET:
+    switch (row.form) {
+    case DirectiveForm::AS_EVER:
+    case DirectiveForm::ANY: return true;
+    case DirectiveForm::IN_OFFSET_BLOCK: return parser->offset_counter.has_value();
+    case DirectiveForm::READER: return false;
+    case DirectiveForm::NOTHING: break;
+    case DirectiveForm::VALUE:
         skip_space(parser);
         complete = quiet_value(parser, false);
         break;
-    // SECTION acts only where it ends an OFFSET block; its operands are not read.
-    case Directive::SECTION: parser->ptr = start; return parser->offset_counter.has_value();
-    case Directive::BYTES:
-    case Directive::WORDS:
-    case Directive::LONGS:
+    case DirectiveForm::VALUES:
+    case DirectiveForm::BYTE_VALUES:
         do {
             skip_space(parser);
-            complete = quiet_value(parser, true) ||
-                       (directive == Directive::BYTES && (quiet_quoted(parser, '"', 0) || quiet_quoted(parser, '\'', 2)));
+            complete = quiet_value(parser, true) || (row.form == DirectiveForm::BYTE_VALUES &&
+                                                     (quiet_quoted(parser, '"', 0) || quiet_quoted(parser, '\'', 2)));
         } while (complete && eat_char(parser, ','));
         break;
-    case Directive::FCC: {
+    case DirectiveForm::TEXT: {
         skip_space(parser);
         const std::string& buf = parser->buf;
-        complete = parser->ptr < buf.size() && buf[parser->ptr] != '\n' &&
-                   quiet_quoted(parser, buf[parser->ptr], 0);
+        complete = parser->ptr < buf.size() && buf[parser->ptr] != '\n' && quiet_quoted(parser, buf[parser->ptr], 0);
         break;
     }
-    case Directive::FAIL: complete = quiet_quoted(parser, '"', 0); break;
-    case Directive::IGNORED: parser->ptr = start; return true;
-    case Directive::EVEN:
-    case Directive::ORG:
-    case Directive::END:
-    case Directive::NONE: break;
+    case DirectiveForm::STRING: complete = quiet_quoted(parser, '"', 0); break;
     }
     complete = complete && at_end_of_line(parser);
     parser->ptr = start;
     return complete;
 }
 
-const DirectiveWord* directive_of(std::string_view word) {
-    if (word.size() < 2 || word.size() > 8) return nullptr;
-    for (const DirectiveWord& candidate : DIRECTIVES)
-        if (same_ignoring_case(word, candidate.word)) return &candidate;
-    return nullptr;
-}
 
 // The label in state.label: an equ when the keyword follows, an address
 // otherwise. False when an equ without a readable value ends the line.
@@ -615,10 +580,13 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         eat_char(parser, ':');
         // NAME MACRO: the lines up to ENDM are the body of the macro NAME.
         skip_space(parser);
-        if (parser->ptr < buf.size() && ascii_upper(buf[parser->ptr]) == 'M' && eat_keyword(parser, "macro")) {
-            if (at_end_of_line(parser)) return LineResult::BeginMacro;
-            parser->ptr = end;
-            eat_char(parser, ':');
+        if (parser->ptr < buf.size() && ascii_upper(buf[parser->ptr]) == 'M') {
+            const size_t keyword_end = word_end(buf, parser->ptr);
+            const DirectiveWord* keyword =
+                directive_of(std::string_view(buf).substr(parser->ptr, keyword_end - parser->ptr));
+            if (keyword && keyword->directive == Directive::MACRO && operand_ends_at(parser, keyword_end) &&
+                (keyword_end >= buf.size() || buf[keyword_end] != ','))
+                return LineResult::BeginMacro;
         }
         if (!define_label(parser, state)) return LineResult::Next;
     }
@@ -675,7 +643,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     }
     if (directive) {
         parser->ptr = word_start + word.size();
-        if (!directive->original && !complete_form(parser, directive->directive)) {
+        if (!complete_form(parser, *directive)) {
             parser->ptr = word_start;
             return LineResult::CheckEnd;
         }
@@ -721,6 +689,18 @@ LineResult assemble_line(Parser* parser, LineState& state) {
             else parser_error(parser, "Expected string");
             return LineResult::CheckEnd;
         case Directive::IGNORED: return LineResult::Next;
+        case Directive::EQU: break;
+        // MACRO acts behind a name (above); the reader's words reach here
+        // only where the reader did not take them: unknown, as they were.
+        case Directive::MACRO:
+        case Directive::INCLUDE:
+        case Directive::IFDEF:
+        case Directive::IFNDEF:
+        case Directive::IF:
+        case Directive::ELSE:
+        case Directive::ENDIF:
+        case Directive::ENDM:
+        case Directive::MEXIT: parser->ptr = word_start; return LineResult::CheckEnd;
         case Directive::NONE: break;
         }
     }
