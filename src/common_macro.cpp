@@ -4,22 +4,10 @@
 
 #include "text.h"
 
-namespace {
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-size_t skip_blanks(std::string_view text, size_t at) {
-    while (at < text.size() && is_blank(text[at])) at++;
-    return at;
-}
-size_t skip_word(std::string_view text, size_t at) {
-    while (at < text.size() && is_ident_char(text[at])) at++;
-    return at;
-}
-// Only blanks, a comment or the line's end follow `at`.
-bool rest_is_empty(std::string_view text, size_t at) {
-    at = skip_blanks(text, at);
-    return at >= text.size() || text[at] == ';' || text[at] == '\n' || text[at] == '\r';
-}
-}  // namespace
+using macro_line::is_blank;
+using macro_line::rest_is_empty;
+using macro_line::skip_blanks;
+using macro_line::skip_word;
 
 
 std::vector<MacroArgument> common_macro_arguments(std::string_view text) {

@@ -703,20 +703,10 @@ void restore_equ_label(std::string& out, const std::string& label, size_t at) {
 
 // Macros in the common syntax, as the reader meets them (common_macro.h).
 namespace {
-bool macro_blank(char c) { return c == ' ' || c == '\t'; }
-size_t skip_blanks(std::string_view text, size_t at) {
-    while (at < text.size() && macro_blank(text[at])) at++;
-    return at;
-}
-size_t skip_word(std::string_view text, size_t at) {
-    while (at < text.size() && is_ident_char(text[at])) at++;
-    return at;
-}
-// Only blanks, a comment or the line's end follow `at`.
-bool rest_is_empty(std::string_view text, size_t at) {
-    at = skip_blanks(text, at);
-    return at >= text.size() || text[at] == ';' || text[at] == '\n' || text[at] == '\r';
-}
+using macro_line::is_blank;
+using macro_line::rest_is_empty;
+using macro_line::skip_blanks;
+using macro_line::skip_word;
 // The first word of a line after its first-column label and blanks (the
 // label's end in label_end, 0 without one).
 size_t first_word(std::string_view line, size_t& label_end) {
@@ -794,7 +784,7 @@ bool common_macro_call(Source* source, std::string_view line, size_t lead) {
     if (word_stop == word) return false;
     const auto found = table->common_macros.find(std::string(line.substr(word, word_stop - word)));
     if (found == table->common_macros.end()) return false;
-    if (word_stop < line.size() && !macro_blank(line[word_stop]) && !rest_is_empty(line, word_stop)) return false;
+    if (word_stop < line.size() && !is_blank(line[word_stop]) && !rest_is_empty(line, word_stop)) return false;
     // Past the bounds of one line's expansions the call is taken as endless.
     if (source->expansions.size() >= static_cast<size_t>(SUBST_MAX_EXPANSIONS) ||
         source->expansion_bytes > SUBST_MAX_TEXT ||
