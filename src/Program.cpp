@@ -185,7 +185,9 @@ std::string program_s19_text(const Program* image) {
 
 bool program_write_s19(Program* image, const std::string& first_name, OutputTarget* target) {
     OutputFile out;
-    if (!output_begin(out, *image->diag, target, output_file_name(first_name, ".s19"))) return false;
+    const std::string name =
+        target && !target->s19_name.empty() ? target->s19_name : output_file_name(first_name, ".s19");
+    if (!output_begin(out, *image->diag, target, name)) return false;
     // Written in pieces, so that the whole text is never held at once.
     std::string text;
     auto write = [&out](const std::string& piece) { output_write(out, piece); };

@@ -401,7 +401,9 @@ void symtab_print(SymTab* table, std::FILE* stream) {
 
 bool program_write_sym(Program* image, const std::string& first_name, OutputTarget* target) {
     OutputFile out;
-    if (!output_begin(out, *image->diag, target, output_file_name(first_name, ".sym"))) return false;
+    const std::string name =
+        target && !target->sym_name.empty() ? target->sym_name : output_file_name(first_name, ".sym");
+    if (!output_begin(out, *image->diag, target, name)) return false;
     symtab_print(image->symtab, [&out](std::string_view piece) { output_write(out, piece); });
     return output_finish(out);
 }

@@ -4,6 +4,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "command_line.h"
 #include "statement.h"
 
 Assembly::Assembly(std::FILE* diagnostics) {
@@ -15,9 +16,17 @@ Assembly::Assembly(std::FILE* diagnostics) {
 
 namespace {
 void assemble_sources(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
+    if (!assembly.definitions.empty()) {
+        const std::string* text = &assembly.definitions;
+        SourceProvider definitions = [text](const std::string&) { return text; };
+        std::unique_ptr<Source> source = source_open(DEFINITIONS_NAME, assembly.symtab.get(), definitions,
+                                                     assembly.text_budget, assembly.outputs.sources_read);
+        if (source) assemble_source(assembly.parser.get(), source.get());
+    }
     for (const std::string& name : files) {
-        std::unique_ptr<Source> source = source_open(name, assembly.symtab.get(), provider, assembly.text_budget,
-                                                     assembly.outputs.sources_read, assembly.kept_inputs);
+        std::unique_ptr<Source> source =
+            source_open(name, assembly.symtab.get(), provider, assembly.text_budget, assembly.outputs.sources_read,
+                        assembly.kept_inputs, assembly.include_dirs);
         if (!source) break;
         if (!assemble_source(assembly.parser.get(), source.get())) break;
     }
@@ -107,9 +116,10 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
     // fit in what is left, each written on its own.
     if (!files.empty()) {
         const std::string& first = files.front();
-        attempt(output_file_name(first, ".s19"),
+        const OutputTarget& target = assembly.outputs;
+        attempt(target.s19_name.empty() ? output_file_name(first, ".s19") : target.s19_name,
                 [&] { program_write_s19(assembly.program.get(), first, &assembly.outputs); });
-        attempt(output_file_name(first, ".sym"),
+        attempt(target.sym_name.empty() ? output_file_name(first, ".sym") : target.sym_name,
                 [&] { program_write_sym(assembly.program.get(), first, &assembly.outputs); });
     }
     flush_diagnostics(assembly.diag);
@@ -122,12 +132,25 @@ int driver_main(int argc, char** argv) {
     // that may wait, and before the process ends.
     std::setvbuf(stderr, nullptr, _IOFBF, size_t{1} << 16);
     Assembly assembly;
-    if (argc <= 1) {
+    const CommandLine command_line =
+        parse_command_line(argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>());
+    switch (command_line.action) {
+    case CommandLine::Action::HELP: std::fputs(command_line_help().c_str(), stdout); return 0;
+    case CommandLine::Action::VERSION: std::printf("cpu12asm %s\n", CPU12ASM_VERSION); return 0;
+    case CommandLine::Action::ERROR: std::fprintf(stderr, "cpu12asm: %s\n", command_line.error.c_str()); return 1;
+    case CommandLine::Action::USAGE:
         std::fprintf(stderr, "Syntax: %s file.asm ...\n", argc > 0 && argv[0] ? argv[0] : "cpu12asm");
         return 1;
+    case CommandLine::Action::ASSEMBLE: break;
     }
-    std::vector<std::string> files(argv + 1, argv + argc);
-    driver_run(assembly, files, nullptr);
+    if (!command_line.output.empty()) {
+        assembly.outputs.s19_name = command_line.output;
+        assembly.outputs.sym_name = listing_name_for(command_line.output);
+    }
+    if (!command_line.include_dirs.empty())
+        assembly.include_dirs = std::make_shared<const std::vector<std::string>>(command_line.include_dirs);
+    assembly.definitions = command_line_definitions(command_line);
+    driver_run(assembly, command_line.sources, nullptr);
     int status = assembly.diag.error_seen ? 1 : 0;
     // The run is over: end the process here rather than free every symbol and
     // reference one by one (a large program spends a tenth of its time on that).

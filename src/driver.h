@@ -28,6 +28,10 @@ struct Assembly {
     size_t memory_reserve_bytes = size_t{1} << 20;
     // The texts of sources that cannot be read twice, for a further assembly.
     std::shared_ptr<KeptInputs> kept_inputs = std::make_shared<KeptInputs>();
+    // From the command line: where includes are looked for next, and the
+    // text of the -D definitions, assembled ahead of the first source.
+    std::shared_ptr<const std::vector<std::string>> include_dirs;
+    std::string definitions;
     std::unique_ptr<SymTab> symtab;
     std::unique_ptr<Program> program;
     std::unique_ptr<Parser> parser;
@@ -52,5 +56,8 @@ void driver_write_outputs(Assembly& assembly, const std::string& first_name);
 // and as much as can be is still written. Diagnostics are flushed at the end.
 void driver_run(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider);
 
-// The whole program: usage check, assembly, outputs; returns the exit status.
+// The name the -D definitions are reported under.
+inline constexpr const char* DEFINITIONS_NAME = "<command line>";
+
+// The whole program: options, usage check, assembly, outputs; returns the exit status.
 int driver_main(int argc, char** argv);

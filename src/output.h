@@ -28,6 +28,10 @@ struct OutputTarget {
     // True: outputs are kept in `memory` by name, no file is written.
     bool to_memory = false;
     std::map<std::string, std::string> memory;
+    // The names of the two outputs where the command line gives them (empty:
+    // named after the first source).
+    std::string s19_name;
+    std::string sym_name;
 };
 
 // One output being written. Made by output_begin, ended by output_finish (or

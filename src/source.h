@@ -121,6 +121,8 @@ struct Source {
     // and this source's own entry while it is read for the first time.
     std::shared_ptr<KeptInputs> kept;
     KeptInputs::Kept* keeping = nullptr;
+    // Where an include that is not found by its name is looked for next, in order.
+    std::shared_ptr<const std::vector<std::string>> include_dirs;
     bool ended = false;
     // File mode: the stream is read in large blocks, lines are cut from them
     // in place (a line that two blocks share is put together in buf).
@@ -163,7 +165,8 @@ struct Source {
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
                                     std::shared_ptr<TextBudget> budget = nullptr,
                                     std::shared_ptr<FileIdentities> files_read = nullptr,
-                                    std::shared_ptr<KeptInputs> kept = nullptr);
+                                    std::shared_ptr<KeptInputs> kept = nullptr,
+                                    std::shared_ptr<const std::vector<std::string>> include_dirs = nullptr);
 // Hands out one line into out (terminated by '\n' unless it is a last line
 // without one); returns false when the input has ended.
 bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file);

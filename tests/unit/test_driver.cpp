@@ -103,6 +103,7 @@ TEST_F(Driver, OutputNames) {
         std::string arg;
         fs::path source;  // where the source is created
         std::string base;  // output name without extension, relative to the work directory
+        bool after_dashes = false;  // a name starting with '-' is given after "--"
     };
     const std::vector<Case> cases = {
         {"prog.asm", work / "prog.asm", "prog"},
@@ -111,14 +112,14 @@ TEST_F(Driver, OutputNames) {
         {".hidden", work / ".hidden", ""},
         {"../src/prog", root / "src" / "prog", "."},
         {"dir.old/prog", work / "dir.old" / "prog", "dir"},
-        {"-x.asm", work / "-x.asm", "-x"},
+        {"-x.asm", work / "-x.asm", "-x", true},
         {"-", work / "-", "-"},
         {long_dotted, work / long_dotted, std::string(85, 'a')},
         {long_plain, work / long_plain, std::string(90, 'n')},
     };
     for (const Case& c : cases) {
         write_file(c.source, "start\tnop\n");
-        RunResult r = run({c.arg});
+        RunResult r = c.after_dashes ? run({"--", c.arg}) : run({c.arg});
         ASSERT_TRUE(r.exited) << c.arg;
         EXPECT_EQ(r.status, 0) << c.arg;
         EXPECT_EQ(r.err, "") << c.arg;
@@ -299,6 +300,73 @@ TEST_F(Driver, FurtherAssemblyReadsThePipeToItsEnd) {
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(work / "pipe.s19"), "S1060000A7A73F6C\nS9030000FC\n");
+}
+
+// Options before or between the sources: what each does, and that help,
+// version and a bad option write no file.
+TEST_F(Driver, CommandLineOptions) {
+    struct Refused {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Refused> refused = {
+        {{"-x"}, 1, "", "cpu12asm: unknown option '-x' (see --help)\n"},
+        {{"prog.asm", "--frobnicate"}, 1, "", "cpu12asm: unknown option '--frobnicate' (see --help)\n"},
+        {{"prog.asm", "-o"}, 1, "", "cpu12asm: option '-o' needs a value\n"},
+        {{"--output=", "prog.asm"}, 1, "", "cpu12asm: option '--output' needs a value\n"},
+        {{"-I"}, 1, "", "cpu12asm: option '-I' needs a value\n"},
+        {{"-D", "1x=2", "prog.asm"}, 1, "", "cpu12asm: option '-D' needs NAME or NAME=VALUE\n"},
+        {{"-D", "A\nB", "prog.asm"}, 1, "", "cpu12asm: option '-D' needs NAME or NAME=VALUE\n"},
+        {{"--version"}, 0, std::string("cpu12asm ") + CPU12ASM_VERSION_TEXT + "\n", ""},
+        {{"-I", "dir"}, 1, "", "Syntax: " + std::string(CPU12ASM_BINARY) + " file.asm ...\n"},
+    };
+    write_file(work / "prog.asm", "\tnop\n");
+    for (const Refused& c : refused) {
+        RunResult r = run(c.args);
+        ASSERT_TRUE(r.exited) << c.args[0];
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+        EXPECT_EQ(r.err, c.err) << c.args[0];
+        EXPECT_EQ(entries(work), (std::set<std::string>{"prog.asm"})) << c.args[0];
+    }
+    for (const char* help : {"-h", "--help"}) {
+        RunResult r = run({"prog.asm", help});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(contains(r.out, "Usage: cpu12asm [options] file.asm")) << r.out;
+        for (const char* option : {"-o FILE", "-I DIR", "-D NAME=VALUE", "--version", "--help"})
+            EXPECT_TRUE(contains(r.out, option)) << option;
+        EXPECT_EQ(entries(work), (std::set<std::string>{"prog.asm"}));
+    }
+
+    // -o: the S-records and, beside them, the listing; -I: where includes are
+    // looked for after their name; -- before a name starting with '-'.
+    fs::create_directories(work / "build");
+    fs::create_directories(work / "inc");
+    write_file(work / "inc" / "regs.inc", "PORTB\tequ 1\n");
+    write_file(work / "main.asm", "\tinclude \"regs.inc\"\n\tldaa PORTB\n");
+    write_file(work / "-odd.asm", "\tswi\n");
+    RunResult r = run({"-o", "build/app.s19", "-I", "inc", "main.asm", "--", "-odd.asm"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(work / "build" / "app.s19"), "S106000096013F23\nS9030000FC\n");
+    EXPECT_TRUE(contains(read_file(work / "build" / "app.sym"), "PORTB"));
+    EXPECT_FALSE(fs::exists(work / "main.s19"));
+    RunResult missing = run({"--output=x", "main.asm"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(contains(missing.err, "regs.inc")) << missing.err;
+    EXPECT_TRUE(fs::exists(work / "x") && fs::exists(work / "x.sym"));
+
+    // -D as $set and equ written ahead of the source: the same outputs.
+    const std::string body = "\tifdef FAST\n\tldaa #SPEED\n\tendif\n$if FAST\n\tnop\n$endif\n";
+    write_file(work / "flags.asm", body);
+    write_file(work / "written.asm", "$set FAST\nSPEED\tequ $20\n" + body);
+    RunResult given = run({"-DFAST", "-D", "SPEED=$20", "flags.asm"});
+    RunResult written = run({"written.asm"});
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(read_file(work / "flags.s19"), read_file(work / "written.s19"));
+    EXPECT_EQ(read_file(work / "flags.s19"), "S10600008620A7AC\nS9030000FC\n");
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// The command line: options in the usual form before or between the sources,
+// "--" ending them; every other argument is a source, in order. Parsing only:
+// the driver acts on the result.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CommandLine {
+    enum class Action { ASSEMBLE, HELP, VERSION, USAGE, ERROR };
+    Action action = Action::ASSEMBLE;
+    std::vector<std::string> sources;
+    std::string output;                     // -o FILE: the S-record file ("" : named after the first source)
+    std::vector<std::string> include_dirs;  // -I DIR, in the order given
+    // -D NAME (a flag, as $set NAME) and -D NAME=VALUE (as NAME equ VALUE), in order.
+    std::vector<std::pair<std::string, std::optional<std::string>>> defines;
+    std::string error;  // the message of an ERROR, without the program's name
+};
+
+CommandLine parse_command_line(const std::vector<std::string>& arguments);
+// The usage summary of every option, for --help.
+std::string command_line_help();
+// The source text that carries the -D definitions ahead of the first source.
+std::string command_line_definitions(const CommandLine& command_line);
+// The symbol listing's name beside an S-record file given with -o: its
+// extension (after the last '.' of its last component) replaced by .sym.
+std::string listing_name_for(const std::string& s19_name);
