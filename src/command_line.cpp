@@ -51,7 +51,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             const char* short_name;
             const char* long_name;
         };
-        static constexpr Valued VALUED[] = {{"-o", "--output"}, {"-I", "--include-dir"}, {"-D", "--define"}};
+        static constexpr Valued VALUED[] = {
+            {"-o", "--output"}, {"-I", "--include-dir"}, {"-D", "--define"}, {"--MD", "--MD"}};
         const Valued* option = nullptr;
         std::optional<std::string> value;
         for (const Valued& candidate : VALUED) {
@@ -62,7 +63,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             } else if (argument.compare(0, long_name.size() + 1, long_name + "=") == 0) {
                 option = &candidate;
                 value = argument.substr(long_name.size() + 1);
-            } else if (argument.compare(0, 2, short_name) == 0 && argument.compare(0, 2, "--") != 0) {
+            } else if (short_name.size() == 2 && argument.compare(0, 2, short_name) == 0 &&
+                       argument.compare(0, 2, "--") != 0) {
                 option = &candidate;
                 value = argument.substr(2);
             }
@@ -72,6 +74,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         const std::string name = argument.compare(0, 2, "--") == 0 ? option->long_name : option->short_name;
         if (!value || value->empty()) return failure("option '" + name + "' needs a value");
         switch (option->short_name[1]) {
+        case '-': out.dependencies = *value; break;
         case 'o': out.output = *value; break;
         case 'I': out.include_dirs.push_back(*value); break;
         case 'D':
@@ -95,6 +98,8 @@ std::string command_line_help() {
            "                               name as given), in the order given\n"
            "  -D NAME                      define the flag NAME, as $set NAME\n"
            "  -D NAME=VALUE                define NAME, as NAME equ VALUE\n"
+           "  --MD FILE                    write to FILE a make rule: the outputs depend on\n"
+           "                               every source and include the run read\n"
            "  -h, --help                   show this summary\n"
            "  --version                    show the version\n"
            "  --                           end the options: every later argument is a source\n"

@@ -13,6 +13,7 @@ struct CommandLine {
     Action action = Action::ASSEMBLE;
     std::vector<std::string> sources;
     std::string output;                     // -o FILE: the S-record file ("" : named after the first source)
+    std::string dependencies;               // --MD FILE: where the make rule goes ("": none)
     std::vector<std::string> include_dirs;  // -I DIR, in the order given
     // -D NAME (a flag, as $set NAME) and -D NAME=VALUE (as NAME equ VALUE), in order.
     std::vector<std::pair<std::string, std::optional<std::string>>> defines;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <set>
 #include <unordered_set>
 
 #include "command_line.h"
@@ -26,7 +27,7 @@ void assemble_sources(Assembly& assembly, const std::vector<std::string>& files,
     for (const std::string& name : files) {
         std::unique_ptr<Source> source =
             source_open(name, assembly.symtab.get(), provider, assembly.text_budget, assembly.outputs.sources_read,
-                        assembly.kept_inputs, assembly.include_dirs);
+                        assembly.kept_inputs, assembly.read_settings);
         if (!source) break;
         if (!assemble_source(assembly.parser.get(), source.get())) break;
     }
@@ -59,6 +60,7 @@ void start_again(Assembly& assembly, const WordReadings& readings) {
     assembly.text_budget = std::make_shared<TextBudget>();
     assembly.text_budget->limit = text_limit;
     kept_inputs_complete(*assembly.kept_inputs);
+    assembly.read_settings->files_opened.clear();
     assembly.kept_inputs->opened.clear();
     assembly.symtab = symtab_new(assembly.diag);
     assembly.symtab->expansion_text_limit = expansion_limit;
@@ -94,6 +96,31 @@ void driver_write_outputs(Assembly& assembly, const std::string& first_name) {
     program_write_sym(assembly.program.get(), first_name, &assembly.outputs);
 }
 
+namespace {
+std::string make_escaped(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '$') out += '$';
+        else if (c == ' ' || c == '#' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+}  // namespace
+
+std::string driver_make_rule(const Assembly& assembly, const std::string& first_name) {
+    const OutputTarget& target = assembly.outputs;
+    std::string rule = make_escaped(target.s19_name.empty() ? output_file_name(first_name, ".s19") : target.s19_name);
+    rule += ' ';
+    rule += make_escaped(target.sym_name.empty() ? output_file_name(first_name, ".sym") : target.sym_name);
+    rule += ':';
+    std::set<std::string> listed;
+    for (const std::string& name : assembly.read_settings->files_opened)
+        if (listed.insert(name).second) rule += " " + make_escaped(name);
+    rule += '\n';
+    return rule;
+}
+
 void driver_run(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
     // Never touched, so it costs address space but no memory until given back.
     std::unique_ptr<char[]> reserve;
@@ -121,6 +148,14 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
                 [&] { program_write_s19(assembly.program.get(), first, &assembly.outputs); });
         attempt(target.sym_name.empty() ? output_file_name(first, ".sym") : target.sym_name,
                 [&] { program_write_sym(assembly.program.get(), first, &assembly.outputs); });
+        if (!assembly.dependencies.empty()) {
+            attempt(assembly.dependencies, [&] {
+                OutputFile out;
+                if (!output_begin(out, assembly.diag, &assembly.outputs, assembly.dependencies)) return;
+                output_write(out, driver_make_rule(assembly, first));
+                output_finish(out);
+            });
+        }
     }
     flush_diagnostics(assembly.diag);
 }
@@ -147,9 +182,9 @@ int driver_main(int argc, char** argv) {
         assembly.outputs.s19_name = command_line.output;
         assembly.outputs.sym_name = listing_name_for(command_line.output);
     }
-    if (!command_line.include_dirs.empty())
-        assembly.include_dirs = std::make_shared<const std::vector<std::string>>(command_line.include_dirs);
+    assembly.read_settings->include_dirs = command_line.include_dirs;
     assembly.definitions = command_line_definitions(command_line);
+    assembly.dependencies = command_line.dependencies;
     driver_run(assembly, command_line.sources, nullptr);
     int status = assembly.diag.error_seen ? 1 : 0;
     // The run is over: end the process here rather than free every symbol and

@@ -30,8 +30,9 @@ struct Assembly {
     std::shared_ptr<KeptInputs> kept_inputs = std::make_shared<KeptInputs>();
     // From the command line: where includes are looked for next, and the
     // text of the -D definitions, assembled ahead of the first source.
-    std::shared_ptr<const std::vector<std::string>> include_dirs;
+    std::shared_ptr<ReadSettings> read_settings = std::make_shared<ReadSettings>();
     std::string definitions;
+    std::string dependencies;  // --MD: where the make rule goes ("": none)
     std::unique_ptr<SymTab> symtab;
     std::unique_ptr<Program> program;
     std::unique_ptr<Parser> parser;
@@ -49,6 +50,10 @@ void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, 
 
 // Writes the .s19 and .sym files named after first_name.
 void driver_write_outputs(Assembly& assembly, const std::string& first_name);
+
+// The make rule of a run: the two outputs as targets, every file it read as
+// prerequisites (names escaped for make).
+std::string driver_make_rule(const Assembly& assembly, const std::string& first_name);
 
 // The whole run: driver_assemble, then driver_write_outputs named after the
 // first file. When memory runs out, "cpu12asm: Out of memory." is reported

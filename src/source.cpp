@@ -349,8 +349,8 @@ void include_file(Source* source, const std::string& name) {
     }
     // A relative name that is no file is looked for in the include directories.
     std::string path = name;
-    if (!source->provider && source->include_dirs && !name.empty() && name[0] != '/' && ::access(name.c_str(), F_OK) != 0) {
-        for (const std::string& directory : *source->include_dirs) {
+    if (!source->provider && source->settings && !name.empty() && name[0] != '/' && ::access(name.c_str(), F_OK) != 0) {
+        for (const std::string& directory : source->settings->include_dirs) {
             std::string candidate = directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + name;
             if (::access(candidate.c_str(), F_OK) == 0) {
                 path = std::move(candidate);
@@ -359,7 +359,7 @@ void include_file(Source* source, const std::string& name) {
         }
     }
     std::unique_ptr<Source> child = source_open(path, source->symtab, source->provider, source->budget,
-                                                source->files_read, source->kept, source->include_dirs);
+                                                source->files_read, source->kept, source->settings);
     if (!child) return;
     if (source->too_deep->count(child->identity) && open_in_chain(source, child->identity)) {
         source_error(source, "Include nested too deeply.");
@@ -877,7 +877,7 @@ void kept_inputs_complete(KeptInputs& kept) {
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
                                     std::shared_ptr<TextBudget> budget, std::shared_ptr<FileIdentities> files_read,
                                     std::shared_ptr<KeptInputs> kept,
-                                    std::shared_ptr<const std::vector<std::string>> include_dirs) {
+                                    std::shared_ptr<ReadSettings> settings) {
     // Opening a pipe waits for its writer: what was reported is shown first.
     flush_diagnostics(*symtab->diag);
     auto source = std::make_unique<Source>();
@@ -887,7 +887,7 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     source->symtab = symtab;
     source->provider = provider;
     source->kept = kept;
-    source->include_dirs = std::move(include_dirs);
+    source->settings = std::move(settings);
     source->cond.assign(1, true);
     source->too_deep = std::make_shared<std::set<std::pair<uint64_t, uint64_t>>>();
     if (provider) {
@@ -908,6 +908,7 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
                 if (again) {
                     source->text = &again->text;
                     source->identity = again->identity;
+                    if (source->settings) source->settings->files_opened.push_back(name);
                     return source;
                 }
                 openings = nullptr;
@@ -918,6 +919,7 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
             report_system_error(*symtab->diag, name, errno);
             return nullptr;
         }
+        if (source->settings) source->settings->files_opened.push_back(name);
         struct stat status;
         if (fstat(fileno(source->stream), &status) == 0) {
             source->identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};

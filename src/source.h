@@ -57,6 +57,14 @@ struct KeptInputs {
 // to its end is read into its text (a later assembly may read further).
 void kept_inputs_complete(KeptInputs& kept);
 
+// What the command line tells the readers of a run, shared by its sources:
+// where includes are looked for next, and (kept here) the name of every file
+// the run opened, in the order opened.
+struct ReadSettings {
+    std::vector<std::string> include_dirs;
+    std::vector<std::string> files_opened;
+};
+
 struct Source {
     SourceProvider provider;
     std::string file;
@@ -121,8 +129,7 @@ struct Source {
     // and this source's own entry while it is read for the first time.
     std::shared_ptr<KeptInputs> kept;
     KeptInputs::Kept* keeping = nullptr;
-    // Where an include that is not found by its name is looked for next, in order.
-    std::shared_ptr<const std::vector<std::string>> include_dirs;
+    std::shared_ptr<ReadSettings> settings;  // the run's (none: no include directories, nothing kept)
     bool ended = false;
     // File mode: the stream is read in large blocks, lines are cut from them
     // in place (a line that two blocks share is put together in buf).
@@ -166,7 +173,7 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
                                     std::shared_ptr<TextBudget> budget = nullptr,
                                     std::shared_ptr<FileIdentities> files_read = nullptr,
                                     std::shared_ptr<KeptInputs> kept = nullptr,
-                                    std::shared_ptr<const std::vector<std::string>> include_dirs = nullptr);
+                                    std::shared_ptr<ReadSettings> settings = nullptr);
 // Hands out one line into out (terminated by '\n' unless it is a last line
 // without one); returns false when the input has ended.
 bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file);

@@ -352,6 +352,12 @@ TEST_F(Driver, CommandLineOptions) {
     EXPECT_EQ(read_file(work / "build" / "app.s19"), "S106000096013F23\nS9030000FC\n");
     EXPECT_TRUE(contains(read_file(work / "build" / "app.sym"), "PORTB"));
     EXPECT_FALSE(fs::exists(work / "main.s19"));
+    // --MD: the outputs depend on every file the run opened, the include found in -I's directory too.
+    RunResult rule = run({"--MD", "deps.d", "-I", "inc", "main.asm", "--", "-odd.asm"});
+    EXPECT_EQ(rule.status, 0) << rule.err;
+    EXPECT_EQ(read_file(work / "deps.d"), "main.s19 main.sym: main.asm inc/regs.inc -odd.asm\n");
+    RunResult no_rule_file = run({"--MD"});
+    EXPECT_EQ(no_rule_file.err, "cpu12asm: option '--MD' needs a value\n");
     RunResult missing = run({"--output=x", "main.asm"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(contains(missing.err, "regs.inc")) << missing.err;
