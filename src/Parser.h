@@ -40,6 +40,10 @@ struct Parser {
     // the location counter to go back to where the block ends.
     std::optional<int32_t> offset_counter;
     uint16_t offset_saved_pc = 0;
+    // The listing the statements' bytes are noted in (none: no listing), and
+    // whether the statement set the location counter rather than placing bytes.
+    struct Listing* listing = nullptr;
+    bool pc_moved = false;
 };
 
 std::unique_ptr<Parser> parser_new(Program* program);

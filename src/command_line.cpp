@@ -46,6 +46,16 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             out.action = CommandLine::Action::VERSION;
             return out;
         }
+        if (argument == "-l" || argument == "--listing") {
+            out.listing = true;
+            continue;
+        }
+        if (argument.compare(0, 10, "--listing=") == 0) {
+            if (argument.size() == 10) return failure("option '--listing' needs a value");
+            out.listing = true;
+            out.listing_file = argument.substr(10);
+            continue;
+        }
         // An option with a value: -o FILE, -oFILE, --output=FILE, --output FILE.
         struct Valued {
             const char* short_name;
@@ -100,6 +110,9 @@ std::string command_line_help() {
            "  -D NAME=VALUE                define NAME, as NAME equ VALUE\n"
            "  --MD FILE                    write to FILE a make rule: the outputs depend on\n"
            "                               every source and include the run read\n"
+           "  -l, --listing[=FILE]         write a listing: every line with its address and\n"
+           "                               bytes, then the symbols (FILE: beside the\n"
+           "                               S-record file, with the extension .lst)\n"
            "  -h, --help                   show this summary\n"
            "  --version                    show the version\n"
            "  --                           end the options: every later argument is a source\n"
@@ -116,9 +129,9 @@ std::string command_line_definitions(const CommandLine& command_line) {
     return text;
 }
 
-std::string listing_name_for(const std::string& s19_name) {
+std::string listing_name_for(const std::string& s19_name, const std::string& extension) {
     const size_t slash = s19_name.rfind('/');
     const size_t dot = s19_name.rfind('.');
     const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (has_extension ? s19_name.substr(0, dot) : s19_name) + ".sym";
+    return (has_extension ? s19_name.substr(0, dot) : s19_name) + extension;
 }

@@ -14,6 +14,8 @@ struct CommandLine {
     std::vector<std::string> sources;
     std::string output;                     // -o FILE: the S-record file ("" : named after the first source)
     std::string dependencies;               // --MD FILE: where the make rule goes ("": none)
+    bool listing = false;                   // -l, --listing[=FILE]
+    std::string listing_file;               // its name ("": beside the S-record file, .lst)
     std::vector<std::string> include_dirs;  // -I DIR, in the order given
     // -D NAME (a flag, as $set NAME) and -D NAME=VALUE (as NAME equ VALUE), in order.
     std::vector<std::pair<std::string, std::optional<std::string>>> defines;
@@ -27,4 +29,4 @@ std::string command_line_help();
 std::string command_line_definitions(const CommandLine& command_line);
 // The symbol listing's name beside an S-record file given with -o: its
 // extension (after the last '.' of its last component) replaced by .sym.
-std::string listing_name_for(const std::string& s19_name);
+std::string listing_name_for(const std::string& s19_name, const std::string& extension = ".sym");

@@ -25,6 +25,7 @@ void assemble_sources(Assembly& assembly, const std::vector<std::string>& files,
         if (source) assemble_source(assembly.parser.get(), source.get());
     }
     for (const std::string& name : files) {
+        if (assembly.listing_wanted) listing_add(assembly.listing, ListingLine::FILE_BEGINS, 0, name);
         std::unique_ptr<Source> source =
             source_open(name, assembly.symtab.get(), provider, assembly.text_budget, assembly.outputs.sources_read,
                         assembly.kept_inputs, assembly.read_settings);
@@ -68,6 +69,8 @@ void start_again(Assembly& assembly, const WordReadings& readings) {
     assembly.symtab->words.as_registers = readings.as_registers;
     assembly.program = program_new(assembly.symtab.get());
     assembly.parser = parser_new(assembly.program.get());
+    assembly.listing.lines.clear();
+    if (assembly.listing_wanted) assembly.parser->listing = &assembly.listing;
 }
 }  // namespace
 
@@ -148,6 +151,17 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
                 [&] { program_write_s19(assembly.program.get(), first, &assembly.outputs); });
         attempt(target.sym_name.empty() ? output_file_name(first, ".sym") : target.sym_name,
                 [&] { program_write_sym(assembly.program.get(), first, &assembly.outputs); });
+        if (assembly.listing_wanted) {
+            const std::string name = !assembly.listing_name.empty() ? assembly.listing_name
+                                     : !target.s19_name.empty()    ? listing_name_for(target.s19_name, ".lst")
+                                                                   : output_file_name(first, ".lst");
+            attempt(name, [&] {
+                OutputFile out;
+                if (!output_begin(out, assembly.diag, &assembly.outputs, name)) return;
+                output_write(out, listing_text(assembly.listing, assembly.program.get()));
+                output_finish(out);
+            });
+        }
         if (!assembly.dependencies.empty()) {
             attempt(assembly.dependencies, [&] {
                 OutputFile out;
@@ -185,6 +199,12 @@ int driver_main(int argc, char** argv) {
     assembly.read_settings->include_dirs = command_line.include_dirs;
     assembly.definitions = command_line_definitions(command_line);
     assembly.dependencies = command_line.dependencies;
+    if (command_line.listing) {
+        assembly.listing_wanted = true;
+        assembly.listing_name = command_line.listing_file;
+        assembly.read_settings->listing = &assembly.listing;
+        assembly.parser->listing = &assembly.listing;
+    }
     driver_run(assembly, command_line.sources, nullptr);
     int status = assembly.diag.error_seen ? 1 : 0;
     // The run is over: end the process here rather than free every symbol and

@@ -13,6 +13,7 @@
 #include "SymTab.h"
 #include "diag.h"
 #include "output.h"
+#include "listing.h"
 #include "source.h"
 
 // One assembly run: its diagnostics, its text budget, where its outputs go
@@ -33,6 +34,10 @@ struct Assembly {
     std::shared_ptr<ReadSettings> read_settings = std::make_shared<ReadSettings>();
     std::string definitions;
     std::string dependencies;  // --MD: where the make rule goes ("": none)
+    // -l: the listing's lines as the run records them, and its name.
+    bool listing_wanted = false;
+    std::string listing_name;
+    Listing listing;
     std::unique_ptr<SymTab> symtab;
     std::unique_ptr<Program> program;
     std::unique_ptr<Parser> parser;

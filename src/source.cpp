@@ -32,10 +32,16 @@
 #include "raw_line.h"
 #include "common_macro.h"
 #include "directives.h"
+#include "listing.h"
 #include "substitute.h"
 #include "text.h"
 
 namespace {
+
+// The listing the source's lines go to, or null.
+inline Listing* source_listing(const Source* source) {
+    return source->settings ? source->settings->listing : nullptr;
+}
 
 constexpr size_t PHYSICAL_LINE_MAX = 999;  // longer lines are read in pieces of this size
 constexpr size_t READ_BLOCK = size_t{1} << 16;
@@ -365,6 +371,7 @@ void include_file(Source* source, const std::string& name) {
         source_error(source, "Include nested too deeply.");
         return;
     }
+    if (Listing* listing = source_listing(source)) listing_add(*listing, ListingLine::FILE_BEGINS, 0, child->file);
     child->include_depth = source->include_depth + 1;
     child->parent = source;
     child->too_deep = source->too_deep;
@@ -945,11 +952,14 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         if (source->include) {
             if (source_read_line(source->include.get(), out, out_line_no, out_file)) return true;
             source->include.reset();
+            if (Listing* listing = source_listing(source)) listing_add(*listing, ListingLine::FILE_RETURNS, 0, source->file);
         }
         if (over_text_limit(source)) return false;
         if (source->cur) {
             if (*source->cur < source->buf.size()) {
                 hand_out(source, out, out_line_no, out_file);
+                if (Listing* listing = source_listing(source))
+                    listing_add(*listing, ListingLine::EXPANSION, source->line_no, out);
                 return true;
             }
             source->cur.reset();
@@ -963,6 +973,8 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         const bool common_macros = !source->symtab->common_macros.empty();
         if (common_macros && !source->expansions.empty() && common_macro_next_line(source, line)) {
             // A line of an expansion, with the call's line number.
+            if (Listing* listing = source_listing(source))
+                listing_add(*listing, ListingLine::EXPANSION, source->line_no, line);
             source->buf_has_cr = false;
             source->line_has_star = std::memchr(line.data(), '*', line.size()) != nullptr;
         } else {
@@ -971,6 +983,9 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
                 return false;
             }
             source->line_no++;
+            if (Listing* listing = source_listing(source))
+                listing_add(*listing, source_active(source) ? ListingLine::SOURCE : ListingLine::SKIPPED,
+                            source->line_no, line);
             if (common_macros) {
                 source->expansion_bytes = 0;
                 source->line_expansion = 0;
@@ -1008,6 +1023,10 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         if (may_be_word_directive(line, lead) &&
             (line[lead] == '#' ? word_directive(source, line, lead + 1) : word_directive(source, line, lead))) {
             source->budget->used += line.size();
+            // A conditional's own line is no skipped line.
+            if (Listing* listing = source_listing(source);
+                listing && !listing->lines.empty() && listing->lines.back().kind == ListingLine::SKIPPED)
+                listing->lines.back().kind = ListingLine::SOURCE;
             continue;
         }
         // The line is substituted into the line handed out. A physical line
@@ -1042,7 +1061,12 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         }
         source->budget->used += out.size();
         if (first == out.size()) continue;
-        if (out[first] == '$' && recognise_directive(source, out, first + 1)) continue;
+        if (out[first] == '$' && recognise_directive(source, out, first + 1)) {
+            if (Listing* listing = source_listing(source);
+                listing && !listing->lines.empty() && listing->lines.back().kind == ListingLine::SKIPPED)
+                listing->lines.back().kind = ListingLine::SOURCE;
+            continue;
+        }
         if (over_text_limit(source)) return false;
         if (!one_line) {
             const size_t newline = out.find('\n');

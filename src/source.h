@@ -60,9 +60,11 @@ void kept_inputs_complete(KeptInputs& kept);
 // What the command line tells the readers of a run, shared by its sources:
 // where includes are looked for next, and (kept here) the name of every file
 // the run opened, in the order opened.
+struct Listing;
 struct ReadSettings {
     std::vector<std::string> include_dirs;
     std::vector<std::string> files_opened;
+    Listing* listing = nullptr;  // the lines read go here (none: no listing)
 };
 
 struct Source {

@@ -12,6 +12,7 @@
 #include "SymTab.h"
 #include "assemble.h"
 #include "directives.h"
+#include "listing.h"
 #include "opcode_tables.h"
 #include "operand_parser.h"
 #include "source.h"
@@ -540,6 +541,7 @@ LineResult outside_offset_block(Parser* parser) {
 // Ends an OFFSET block: the location counter is what it was before it.
 void end_offset_block(Parser* parser) {
     if (!parser->offset_counter) return;
+    parser->pc_moved = true;
     parser->offset_counter.reset();
     program_set_pc(parser->program, parser->offset_saved_pc);
 }
@@ -650,6 +652,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         int32_t number = 0;
         switch (directive->directive) {
         case Directive::ORG:
+            parser->pc_moved = true;
             end_offset_block(parser);
             if (!immediate_value(parser, number)) return LineResult::Next;
             program_set_pc(image, static_cast<uint32_t>(number));
@@ -715,7 +718,13 @@ LineResult assemble_line(Parser* parser, LineState& state) {
 bool assemble_source(Parser* parser, Source* source) {
     LineState state;
     while (source_read_line(source, parser->buf, parser->line_no, parser->file)) {
+        const uint16_t start = program_pc(parser->program);
+        parser->pc_moved = false;
         LineResult result = assemble_line(parser, state);
+        if (parser->listing) {
+            const uint16_t end = program_pc(parser->program);
+            if (!parser->pc_moved && end != start) listing_place(*parser->listing, start, static_cast<uint16_t>(end - start));
+        }
         if (result == LineResult::EndSource) return true;
         if (result == LineResult::BeginMacro) {
             source_begin_macro(source, std::string(state.label));

@@ -358,6 +358,13 @@ TEST_F(Driver, CommandLineOptions) {
     EXPECT_EQ(read_file(work / "deps.d"), "main.s19 main.sym: main.asm inc/regs.inc -odd.asm\n");
     RunResult no_rule_file = run({"--MD"});
     EXPECT_EQ(no_rule_file.err, "cpu12asm: option '--MD' needs a value\n");
+    // -l: the listing beside the S-record file; --listing=FILE: where it is named.
+    RunResult listed = run({"-l", "-o", "build/app.s19", "-I", "inc", "main.asm"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_TRUE(contains(read_file(work / "build" / "app.lst"), "    2   0000 96 01        \tldaa PORTB\n"));
+    RunResult named = run({"--listing=main.txt", "-I", "inc", "main.asm"});
+    EXPECT_TRUE(contains(read_file(work / "main.txt"), "Symbols:\nPORTB                   0001\n"));
+    EXPECT_EQ(run({"--listing=", "main.asm"}).err, "cpu12asm: option '--listing' needs a value\n");
     RunResult missing = run({"--output=x", "main.asm"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(contains(missing.err, "regs.inc")) << missing.err;
