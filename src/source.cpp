@@ -39,9 +39,7 @@
 namespace {
 
 // The listing the source's lines go to, or null.
-inline Listing* source_listing(const Source* source) {
-    return source->settings ? source->settings->listing : nullptr;
-}
+inline Listing* source_listing(const Source* source) { return source->listing; }
 
 constexpr size_t PHYSICAL_LINE_MAX = 999;  // longer lines are read in pieces of this size
 constexpr size_t READ_BLOCK = size_t{1} << 16;
@@ -895,6 +893,7 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     source->provider = provider;
     source->kept = kept;
     source->settings = std::move(settings);
+    source->listing = source->settings ? source->settings->listing : nullptr;
     source->cond.assign(1, true);
     source->too_deep = std::make_shared<std::set<std::pair<uint64_t, uint64_t>>>();
     if (provider) {

@@ -132,6 +132,7 @@ struct Source {
     std::shared_ptr<KeptInputs> kept;
     KeptInputs::Kept* keeping = nullptr;
     std::shared_ptr<ReadSettings> settings;  // the run's (none: no include directories, nothing kept)
+    Listing* listing = nullptr;              // the settings' listing, looked at on every line
     bool ended = false;
     // File mode: the stream is read in large blocks, lines are cut from them
     // in place (a line that two blocks share is put together in buf).

@@ -719,11 +719,11 @@ bool assemble_source(Parser* parser, Source* source) {
     LineState state;
     while (source_read_line(source, parser->buf, parser->line_no, parser->file)) {
         const uint16_t start = program_pc(parser->program);
-        parser->pc_moved = false;
         LineResult result = assemble_line(parser, state);
         if (parser->listing) {
             const uint16_t end = program_pc(parser->program);
             if (!parser->pc_moved && end != start) listing_place(*parser->listing, start, static_cast<uint16_t>(end - start));
+            parser->pc_moved = false;
         }
         if (result == LineResult::EndSource) return true;
         if (result == LineResult::BeginMacro) {
