@@ -37,8 +37,14 @@ void put_row(std::string& out, const char* columns, const std::string& text) {
 
 // "LLLLL M AAAA BB BB BB BB  " then the text: the line number, its mark, the
 // address and up to four bytes; more bytes go on rows of their own.
-void put_line(std::string& out, const ListingLine& entry, const Program* image) {
+void put_line(std::string& out, const ListingLine& given, const Program* image) {
     char row[64];
+    // A reservation places no bytes: only its address is shown.
+    ListingLine entry = given;
+    bool any_used = false;
+    for (uint32_t i = 0; i < entry.length && !any_used; i++)
+        any_used = image->used[static_cast<uint16_t>(entry.address + i)] != 0;
+    if (!any_used) entry.length = 0;
     const char mark = entry.kind == ListingLine::EXPANSION ? '+' : entry.kind == ListingLine::SKIPPED ? '-' : ' ';
     std::string bytes;
     uint32_t shown = 0;

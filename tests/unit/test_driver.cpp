@@ -365,6 +365,13 @@ TEST_F(Driver, CommandLineOptions) {
     RunResult named = run({"--listing=main.txt", "-I", "inc", "main.asm"});
     EXPECT_TRUE(contains(read_file(work / "main.txt"), "Symbols:\nPORTB                   0001\n"));
     EXPECT_EQ(run({"--listing=", "main.asm"}).err, "cpu12asm: option '--listing' needs a value\n");
+    // A reservation shows its address only, however large.
+    write_file(work / "reserve.asm", "\torg $1000\nbuf\tds 30000\n\tnop\n");
+    EXPECT_EQ(run({"-l", "reserve.asm"}).status, 0);
+    EXPECT_EQ(read_file(work / "reserve.lst"),
+              "                            ; reserve.asm\n    1                     \torg $1000\n"
+              "    2   1000              buf\tds 30000\n    3   8530 A7           \tnop\n\nSymbols:\n"
+              "buf                     1000\n");
     RunResult missing = run({"--output=x", "main.asm"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(contains(missing.err, "regs.inc")) << missing.err;
