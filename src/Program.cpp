@@ -339,21 +339,16 @@ void take_letter_case(Program* image) {
         if (split_offset_name(undefined[i]->name, base, offset) && !symtab_find(table, base))
             names[i] = {base, true, offset};
     }
-    auto folded = [](std::string_view name) {
-        std::string text(name);
-        for (char& c : text) c = ascii_upper(c);
-        return text;
-    };
     std::unordered_map<std::string, std::vector<Symbol*>> wanted;
-    for (const Wanted& name : names) wanted.emplace(folded(name.name), std::vector<Symbol*>());
+    for (const Wanted& name : names) wanted.emplace(upper_case(name.name), std::vector<Symbol*>());
     for (Symbol* symbol : table->symbols) {
         if (symbol->kind != SYM_LABEL && symbol->kind != SYM_EQU) continue;
-        const auto found = wanted.find(folded(symbol->name));
+        const auto found = wanted.find(upper_case(symbol->name));
         if (found != wanted.end()) found->second.push_back(symbol);
     }
     for (size_t i = 0; i < undefined.size(); i++) {
         Symbol* symbol = undefined[i];
-        const std::vector<Symbol*>& candidates = wanted[folded(names[i].name)];
+        const std::vector<Symbol*>& candidates = wanted[upper_case(names[i].name)];
         if (candidates.empty()) continue;
         if (candidates.size() > 1) {
             // The first few are named: a message stays short however many there are.
@@ -389,26 +384,21 @@ void warn_words_in_other_case(Program* image) {
     SymTab* table = image->symtab;
     const auto& noted = table->words.read_otherwise;
     if (noted.empty()) return;
-    auto folded = [](std::string_view name) {
-        std::string text(name);
-        for (char& c : text) c = ascii_upper(c);
-        return text;
-    };
     std::unordered_map<std::string, const Symbol*> defined;
-    for (const auto& entry : noted) defined.emplace(folded(entry.first), nullptr);
+    for (const auto& entry : noted) defined.emplace(upper_case(entry.first), nullptr);
     for (const Symbol* symbol : table->symbols) {
         if (symbol->kind != SYM_LABEL && symbol->kind != SYM_EQU) continue;
-        const auto found = defined.find(folded(symbol->name));
+        const auto found = defined.find(upper_case(symbol->name));
         if (found != defined.end() && !found->second) found->second = symbol;
     }
     std::vector<std::pair<const std::string*, const WordUse*>> meant;
     for (const auto& [word, use] : noted) {
-        const Symbol* symbol = defined[folded(word)];
+        const Symbol* symbol = defined[upper_case(word)];
         if (symbol && symbol->name != word) meant.emplace_back(&word, &use);
     }
     std::sort(meant.begin(), meant.end(), [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
     for (const auto& [word, use] : meant) {
-        const Symbol* symbol = defined[folded(*word)];
+        const Symbol* symbol = defined[upper_case(*word)];
         report_warning(*image->diag, use->file, use->line,
                        "Warning: " + *word + " read as a " + (use->as_register ? "register" : "number") + "; " +
                            symbol->name + " is a symbol (defined at " + (symbol->file ? *symbol->file : "") + ":" +

@@ -100,6 +100,14 @@ void driver_write_outputs(Assembly& assembly, const std::string& first_name) {
 }
 
 namespace {
+// An output of the run whose whole text is at hand (the listing, the make rule).
+void write_text(Assembly& assembly, const std::string& name, const std::string& text) {
+    OutputFile out;
+    if (!output_begin(out, assembly.diag, &assembly.outputs, name)) return;
+    output_write(out, text);
+    output_finish(out);
+}
+
 std::string make_escaped(const std::string& name) {
     std::string out;
     for (char c : name) {
@@ -155,20 +163,11 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
             const std::string name = !assembly.listing_name.empty() ? assembly.listing_name
                                      : !target.s19_name.empty()    ? listing_name_for(target.s19_name, ".lst")
                                                                    : output_file_name(first, ".lst");
-            attempt(name, [&] {
-                OutputFile out;
-                if (!output_begin(out, assembly.diag, &assembly.outputs, name)) return;
-                output_write(out, listing_text(assembly.listing, assembly.program.get()));
-                output_finish(out);
-            });
+            attempt(name, [&] { write_text(assembly, name, listing_text(assembly.listing, assembly.program.get())); });
         }
         if (!assembly.dependencies.empty()) {
-            attempt(assembly.dependencies, [&] {
-                OutputFile out;
-                if (!output_begin(out, assembly.diag, &assembly.outputs, assembly.dependencies)) return;
-                output_write(out, driver_make_rule(assembly, first));
-                output_finish(out);
-            });
+            attempt(assembly.dependencies,
+                    [&] { write_text(assembly, assembly.dependencies, driver_make_rule(assembly, first)); });
         }
     }
     flush_diagnostics(assembly.diag);

@@ -15,6 +15,7 @@
 #include "listing.h"
 #include "opcode_tables.h"
 #include "operand_parser.h"
+#include "raw_line.h"
 #include "source.h"
 #include "text.h"
 
@@ -616,12 +617,9 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         const bool colon = buf[after] == ':';
         const bool label = colon && (!named || (directive && directive->directive == Directive::END &&
                                                 !operand_ends_at(parser, after + 1)));
-        size_t keyword = blanks_end(buf.data(), buf.size(), after);
         // Not a number: that is an equ name the line's substitution replaced.
         const bool equ = !named && !colon && !(buf[word_start] >= '0' && buf[word_start] <= '9') &&
-                         keyword > after && keyword + 3 <= buf.size() &&
-                         same_ignoring_case(std::string_view(buf).substr(keyword, 3), "equ") &&
-                         (keyword + 3 == buf.size() || !is_ident_char(buf[keyword + 3]));
+                         equ_label_length(buf, word_start) != 0;
         if (label || equ) {
             state.label = word;
             parser->ptr = after + (colon ? 1 : 0);

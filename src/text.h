@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 // Word characters: ASCII letters, digits, '_' and '.'. Labels, mnemonics,
@@ -25,6 +26,13 @@ inline bool is_ident_char(int c) { return IDENT_CHAR_TABLE[static_cast<unsigned 
 
 // ASCII case folding, as the C locale does it.
 inline constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The text in ASCII upper case.
+inline std::string upper_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = ascii_upper(c);
+    return out;
+}
 
 // a and b are equal in any ASCII letter case.
 inline bool same_ignoring_case(std::string_view a, std::string_view b) {
