@@ -49,11 +49,13 @@ FuzzOutcome fuzz_run_case(const FuzzCase& input) {
     {
         Assembly assembly(diag);
         // A few lines of nested macro calls can stand for millions of lines, which
-        // cost time in proportion and find nothing new: each run reads at most
-        // 128 KiB of text, eight times the largest input, and its expansions
-        // produce at most as much.
-        assembly.text_budget->limit = FUZZ_TEXT_LIMIT;
-        assembly.symtab->expansion_text_limit = FUZZ_TEXT_LIMIT;
+        // cost time in proportion and find nothing new: the text a run may read
+        // grows with its input.
+        uint64_t input_size = 0;
+        for (const FuzzFile& file : input.files) input_size += file.text.size();
+        const uint64_t limit = fuzz_text_limit(input_size);
+        assembly.text_budget->limit = limit;
+        assembly.symtab->expansion_text_limit = limit;
         // Like a file system, the provider accepts other spellings of a name:
         // ./b.inc and .//b.inc are b.inc.
         SourceProvider provider = [&input](const std::string& name) -> const std::string* {

@@ -36,7 +36,14 @@ struct FuzzOutcome {
 };
 
 inline constexpr const char* FUZZ_FILE_MARKER = "\n@@@@";
+// A run reads at most eight times its input's text (at least FUZZ_TEXT_FLOOR,
+// at most FUZZ_TEXT_LIMIT), and its macro expansions produce at most as much.
+inline constexpr uint64_t FUZZ_TEXT_FLOOR = uint64_t{4} << 10;
 inline constexpr uint64_t FUZZ_TEXT_LIMIT = uint64_t{128} << 10;
+inline constexpr uint64_t fuzz_text_limit(uint64_t input_size) {
+    const uint64_t scaled = input_size * 8;
+    return scaled < FUZZ_TEXT_FLOOR ? FUZZ_TEXT_FLOOR : scaled > FUZZ_TEXT_LIMIT ? FUZZ_TEXT_LIMIT : scaled;
+}
 
 FuzzCase fuzz_split_input(const uint8_t* data, size_t size);
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "SymTab.h"
+#include "large_memory.h"
 #include "output.h"
 #include "text.h"
 
@@ -30,11 +31,11 @@ FileToken& file_entry(Program* image, const std::string& name) {
 namespace {
 ProgramPlanes* zeroed_planes() {
     static_assert(std::is_trivially_copyable_v<ProgramPlanes>);
-    void* memory = std::calloc(1, sizeof(ProgramPlanes));
-    if (!memory) throw std::bad_alloc();
-    return static_cast<ProgramPlanes*>(memory);
+    return static_cast<ProgramPlanes*>(zeroed_allocate(sizeof(ProgramPlanes)));
 }
 }  // namespace
+
+void FreePlanes::operator()(ProgramPlanes* planes) const { zeroed_free(planes, sizeof(ProgramPlanes)); }
 
 Program::Program()
     : planes(zeroed_planes()), image(planes->image), used(planes->used), source_info(planes->source_info) {}
@@ -50,9 +51,8 @@ std::unique_ptr<Program> program_new(SymTab* symtab) {
 
 void program_reset(Program* image) {
     image->pc = 0;
-    image->image.fill(0);
-    image->used.fill(0);
-    image->source_info.fill(SourceInfo{});
+    zeroed_clear(image->planes.get(), sizeof(ProgramPlanes));
+    image->used_blocks = 0;
     image->files.clear();
     image->last_filenum = 0;
 }
@@ -92,6 +92,7 @@ void program_patch_byte(Program* image, uint32_t address, int32_t byte) {
     uint16_t at = static_cast<uint16_t>(address);
     image->image[at] = static_cast<uint8_t>(byte);
     image->used[at] = 1;
+    image->used_blocks |= uint64_t{1} << (at >> Program::USED_BLOCK_SHIFT);
 }
 
 uint8_t program_byte_at(const Program* image, uint32_t address) { return image->image[static_cast<uint16_t>(address)]; }
@@ -139,11 +140,17 @@ void s19_text(const Program* image, std::string& out, size_t piece, Flush&& flus
     char record[RECORD_MAX];
     uint32_t a = 0;
     while (a <= 0xFFFF) {
+        // Unused space: a block without used bytes passed over at once, the
+        // rest of a block eight flags at a time.
+        const uint32_t block_end = (a | ((uint32_t{1} << Program::USED_BLOCK_SHIFT) - 1)) + 1;
+        if (!(image->used_blocks >> (a >> Program::USED_BLOCK_SHIFT) & 1)) {
+            a = block_end;
+            continue;
+        }
         if (!image->used[a]) {
-            // Unused space passed over eight flags at a time.
             uint64_t flags = 0;
-            while (a + 8 <= 0x10000 && (std::memcpy(&flags, &image->used[a], 8), flags == 0)) a += 8;
-            while (a <= 0xFFFF && !image->used[a]) a++;
+            while (a + 8 <= block_end && (std::memcpy(&flags, &image->used[a], 8), flags == 0)) a += 8;
+            while (a < block_end && !image->used[a]) a++;
             continue;
         }
         uint32_t n = 0;

@@ -37,7 +37,7 @@ struct ProgramPlanes {
     std::array<SourceInfo, 65536> source_info;
 };
 struct FreePlanes {
-    void operator()(ProgramPlanes* planes) const { std::free(planes); }
+    void operator()(ProgramPlanes* planes) const;
 };
 
 struct Program {
@@ -47,13 +47,17 @@ struct Program {
 
     SymTab* symtab = nullptr;
     Diagnostics* diag = nullptr;  // the table's
-    // Taken zeroed from the allocator (calloc) rather than cleared here: fresh
-    // pages are zero already, and a page no address of the program falls in
-    // is never touched.
+    // Taken zeroed from the system rather than cleared here: fresh pages are
+    // zero already, and a page no address of the program falls in is never
+    // touched.
     std::unique_ptr<ProgramPlanes, FreePlanes> planes;
     std::array<uint8_t, 65536>& image;
     std::array<uint8_t, 65536>& used;
     std::array<SourceInfo, 65536>& source_info;
+    // A bit for each 1 KiB of addresses that holds a used byte: the output
+    // reads only those, and never touches the pages of the others.
+    static constexpr unsigned USED_BLOCK_SHIFT = 10;
+    uint64_t used_blocks = 0;
     std::vector<FileToken> files;  // oldest first; the visible order is the reverse
     uint16_t pc = 0;
     int32_t last_filenum = 0;  // the file number handed out last
@@ -68,6 +72,7 @@ inline uint16_t program_pc(const Program* image) { return image->pc; }
 void program_set_pc(Program* image, uint32_t address);
 void program_advance_pc(Program* image, int32_t count);
 inline void program_emit_byte(Program* image, int32_t byte) {
+    image->used_blocks |= uint64_t{1} << (image->pc >> Program::USED_BLOCK_SHIFT);
     image->used[image->pc] = 1;
     image->image[image->pc] = static_cast<uint8_t>(byte);
     image->pc = static_cast<uint16_t>(image->pc + 1);

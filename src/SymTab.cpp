@@ -44,7 +44,7 @@ inline const std::string* intern_file(SymTab* table, std::string_view file) {
 
 Symbol* find_hashed(SymTab* table, uint64_t hash, std::string_view name) {
     if (table->recent.empty()) return nullptr;
-    SymbolIndex::Slot& recent = table->recent[hash & (SymTab::RECENT - 1)];
+    SymbolIndex::Slot& recent = table->recent[hash & (table->recent.size() - 1)];
     if (recent.hash == hash && recent.item && same_bytes(recent.item->name, name)) return recent.item;
     Symbol* symbol = table->by_name.find(hash, [name](const Symbol& s) { return same_bytes(s.name, name); });
     if (symbol) recent = {hash, symbol};
@@ -82,16 +82,24 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         symbol->line = line;
         symbol->file = file_name;
     } else {
-        if (table->storage.empty() || table->storage.back().size() == SymTab::SYMBOL_BLOCK) {
+        if (table->storage.empty() || table->storage.back().size() == table->storage.back().capacity()) {
+            // Blocks grow from a few symbols to SYMBOL_BLOCK, so that a small
+            // run takes little memory.
+            const size_t blocks = table->storage.size();
+            const size_t capacity = blocks < 6 ? SymTab::SYMBOL_BLOCK >> (6 - blocks) : SymTab::SYMBOL_BLOCK;
             table->storage.emplace_back();
-            table->storage.back().reserve(SymTab::SYMBOL_BLOCK);
+            table->storage.back().reserve(capacity);
         }
         symbol = &table->storage.back().emplace_back(name, value, file_name, table->symbols.size(), kind, line);
         if (kind == SYM_UNDEFINED) table->undefined_count++;
         table->symbols.push_back(symbol);
-        if (table->recent.empty()) table->recent.assign(SymTab::RECENT, SymbolIndex::Slot{});
+        // The cache grows with the table up to RECENT slots (emptied when it
+        // grows: it only remembers).
+        if (table->recent.size() < SymTab::RECENT && table->symbols.size() * 4 > table->recent.size())
+            table->recent.assign(std::min(SymTab::RECENT, std::max<size_t>(64, table->recent.size() * 4)),
+                                 SymbolIndex::Slot{});
         table->by_name.insert(hash, symbol);
-        table->recent[hash & (SymTab::RECENT - 1)] = {hash, symbol};
+        table->recent[hash & (table->recent.size() - 1)] = {hash, symbol};
     }
     if (note) symtab_subst_note(table, symbol);
     return symbol;
@@ -334,7 +342,8 @@ void symtab_print(SymTab* table, const std::function<void(std::string_view)>& wr
     // peak memory, which is reached here.
     constexpr size_t PIECE = size_t{1} << 14;
     ListingText out;
-    out.room(2 * PIECE);
+    // A few lines a symbol to start with; room grows when a symbol needs more.
+    out.room(std::min(2 * PIECE, table->symbols.size() * 128 + 256));
     // "\t\tReferenced at FILE:" for the file of the reference line last written.
     std::string ref_prefix;
     const std::string* prefix_file = nullptr;

@@ -168,7 +168,7 @@ struct SymTab {
     Diagnostics* diag = nullptr;
     // Stored oldest first; the visible order (newest first) is the reverse.
     std::vector<Symbol*> symbols;
-    // The symbols themselves live in blocks of SYMBOL_BLOCK, each reserved
+    // The symbols themselves live in blocks of up to SYMBOL_BLOCK, each reserved
     // whole and never grown past it, so a symbol stays where it was made.
     static constexpr size_t SYMBOL_BLOCK = 1024;
     std::vector<std::vector<Symbol>> storage;

@@ -1,6 +1,7 @@
 #include "large_memory.h"
 
 #include <cstdlib>
+#include <cstring>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -26,3 +27,32 @@ void* large_allocate(size_t bytes) {
 }
 
 void large_free(void* memory, size_t) noexcept { std::free(memory); }
+
+void* zeroed_allocate(size_t bytes) {
+#if defined(__linux__)
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    return memory;
+#else
+    void* memory = std::calloc(1, bytes);
+    if (!memory) throw std::bad_alloc();
+    return memory;
+#endif
+}
+
+void zeroed_free(void* memory, size_t bytes) noexcept {
+#if defined(__linux__)
+    if (memory) munmap(memory, bytes);
+#else
+    (void)bytes;
+    std::free(memory);
+#endif
+}
+
+void zeroed_clear(void* memory, size_t bytes) noexcept {
+#if defined(__linux__)
+    // Private anonymous pages read as zero again once dropped.
+    if (madvise(memory, bytes, MADV_DONTNEED) == 0) return;
+#endif
+    std::memset(memory, 0, bytes);
+}

@@ -11,6 +11,13 @@
 void* large_allocate(size_t bytes);
 void large_free(void* memory, size_t bytes) noexcept;
 
+// Zeroed memory for large arrays, straight from the system where it can: a page
+// is zero, and costs nothing, until it is first touched.
+void* zeroed_allocate(size_t bytes);
+void zeroed_free(void* memory, size_t bytes) noexcept;
+// Makes a block of zeroed_allocate zero again, giving back the pages touched.
+void zeroed_clear(void* memory, size_t bytes) noexcept;
+
 template <typename T>
 struct LargeAllocator {
     using value_type = T;

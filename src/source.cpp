@@ -946,24 +946,25 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     return source;
 }
 
-bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file) {
+namespace {
+enum class OwnLine { LINE, END, INCLUDED };
+
+// The next line of this source itself; INCLUDED when a line opened an include,
+// which is read next.
+OwnLine read_own_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file) {
     for (;;) {
-        if (source->include) {
-            if (source_read_line(source->include.get(), out, out_line_no, out_file)) return true;
-            source->include.reset();
-            if (Listing* listing = source_listing(source)) listing_add(*listing, ListingLine::FILE_RETURNS, 0, source->file);
-        }
-        if (over_text_limit(source)) return false;
+        if (source->include) return OwnLine::INCLUDED;
+        if (over_text_limit(source)) return OwnLine::END;
         if (source->cur) {
             if (*source->cur < source->buf.size()) {
                 hand_out(source, out, out_line_no, out_file);
                 if (Listing* listing = source_listing(source))
                     listing_add(*listing, ListingLine::EXPANSION, source->line_no, out);
-                return true;
+                return OwnLine::LINE;
             }
             source->cur.reset();
         }
-        if (source->ended) return false;
+        if (source->ended) return OwnLine::END;
         std::string_view line;
         bool in_buf = false;
         bool slack = false;
@@ -979,7 +980,7 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         } else {
             if (!read_physical_line(source, line, in_buf, slack, lead)) {
                 source_close(source);
-                return false;
+                return OwnLine::END;
             }
             source->line_no++;
             if (Listing* listing = source_listing(source))
@@ -1066,7 +1067,7 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
                 listing->lines.back().kind = ListingLine::SOURCE;
             continue;
         }
-        if (over_text_limit(source)) return false;
+        if (over_text_limit(source)) return OwnLine::END;
         if (!one_line) {
             const size_t newline = out.find('\n');
             if (newline != std::string::npos && newline + 1 < out.size()) {
@@ -1075,14 +1076,39 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
                 source->buf_one_line = false;
                 source->cur = 0;
                 hand_out(source, out, out_line_no, out_file);
-                return true;
+                return OwnLine::LINE;
             }
         }
         source->budget->used += out.size();
         if (!source_active(source)) out.assign(1, '\n');
         out_line_no = source->line_no;
         if (!same_bytes(out_file, source->file)) out_file = source->file;
-        return true;
+        return OwnLine::LINE;
+    }
+}
+}  // namespace
+
+bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file) {
+    // The innermost include reads; when it ends, the file that included it goes
+    // on. Found from the top on each line, without a call per level.
+    for (;;) {
+        Source* parent = nullptr;
+        Source* reader = source;
+        while (reader->include) {
+            parent = reader;
+            reader = reader->include.get();
+        }
+        switch (read_own_line(reader, out, out_line_no, out_file)) {
+        case OwnLine::LINE:
+            return true;
+        case OwnLine::INCLUDED:
+            continue;
+        case OwnLine::END:
+            break;
+        }
+        if (!parent) return false;
+        parent->include.reset();
+        if (Listing* listing = source_listing(parent)) listing_add(*listing, ListingLine::FILE_RETURNS, 0, parent->file);
     }
 }
 
