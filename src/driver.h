@@ -1,6 +1,6 @@
 // The driver: the run of one whole assembly (used by main, the in-process
-// tests and the fuzzer) and the program's entry. Only main, the tests and the
-// fuzz target include it.
+// tests, the fuzzer and the web entry point) and the program's entry. Only
+// main, web_api, the tests and the fuzz target include it.
 #pragma once
 
 #include <cstdio>

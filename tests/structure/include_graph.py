@@ -26,8 +26,9 @@ leaves = ("diag", "text", "hash_index")
 for leaf in leaves:
     if deps.get(leaf):
         problems.append("%s is a leaf but includes %s" % (leaf, ", ".join(sorted(deps[leaf]))))
+# The web entry point runs whole assemblies, as main does.
 for module, targets in deps.items():
-    if "driver" in targets:
+    if "driver" in targets and module != "web_api":
         problems.append("%s includes driver.h" % module)
 
 
