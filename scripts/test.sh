@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: a normal build, then an
-# AddressSanitizer + UndefinedBehaviorSanitizer build, then a bounded fuzz run.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then a bounded fuzz run,
+# then the browser playground in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -22,4 +23,6 @@ if [ -f fuzz/run.sh ]; then
     echo "== fuzzing (bounded)"
     bash fuzz/run.sh "${FUZZ_SECONDS:-120}"
 fi
+echo "== browser playground (WebAssembly, headless Chromium)"
+CPU12ASM_BIN=build/cpu12asm bash web/test.sh
 echo "All tests passed."
