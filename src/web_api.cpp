@@ -61,11 +61,16 @@ void run(const std::vector<std::string>& names, const std::vector<std::string>& 
     out.listing = std::move(memory[output_file_name(first, ".lst")]);
     const Program* image = assembly.program.get();
     if (!image) return;  // memory ran out while a further assembly was set up
-    for (uint32_t address = 0; address < image->used.size(); address++) {
-        if (!image->used[address]) continue;
-        if (out.bytes == 0) out.low = address;
-        out.high = address;
-        out.bytes++;
+    // Only the 1 KiB blocks that hold a byte are read, as the output does.
+    constexpr uint32_t block_size = uint32_t{1} << Program::USED_BLOCK_SHIFT;
+    for (uint32_t block = 0; block < image->used.size() / block_size; block++) {
+        if (!(image->used_blocks >> block & 1)) continue;
+        for (uint32_t address = block * block_size; address < (block + 1) * block_size; address++) {
+            if (!image->used[address]) continue;
+            if (out.bytes == 0) out.low = address;
+            out.high = address;
+            out.bytes++;
+        }
     }
 }
 

@@ -105,6 +105,11 @@ TEST(WebApiImage, SizeAndAddressRange) {
     EXPECT_EQ(reserved.high, 0u);
     EXPECT_EQ(reserved.s19, "S9030000FC\n");
 
+    const Result wrapped = assemble({{"w.asm", "\torg $FFFF\n\tfcb 1,2\n"}});  // past the top to $0000
+    EXPECT_EQ(wrapped.bytes, 2u);
+    EXPECT_EQ(wrapped.low, 0u);
+    EXPECT_EQ(wrapped.high, 0xFFFFu);
+
     const Result one = assemble({{"one.asm", "\torg $1234\n\tnop\n"}});
     EXPECT_EQ(one.bytes, 1u);
     EXPECT_EQ(one.low, 0x1234u);
