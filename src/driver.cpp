@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "command_line.h"
+#include "large_memory.h"
 #include "statement.h"
 
 Assembly::Assembly(std::FILE* diagnostics) {
@@ -134,8 +135,12 @@ std::string driver_make_rule(const Assembly& assembly, const std::string& first_
 
 void driver_run(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
     // Never touched, so it costs address space but no memory until given back.
-    std::unique_ptr<char[]> reserve;
-    if (assembly.memory_reserve_bytes > 0) reserve = std::make_unique_for_overwrite<char[]>(assembly.memory_reserve_bytes);
+    struct GiveBack {
+        size_t bytes;
+        void operator()(void* memory) const noexcept { zeroed_free(memory, bytes); }
+    };
+    std::unique_ptr<void, GiveBack> reserve(nullptr, GiveBack{assembly.memory_reserve_bytes});
+    if (assembly.memory_reserve_bytes > 0) reserve.reset(zeroed_allocate(assembly.memory_reserve_bytes));
     auto attempt = [&](const std::string& name, auto&& step) {
         try {
             step();

@@ -15,7 +15,7 @@ build=build-web
 dist=web/dist
 # Debian's emscripten ships libc++ 14: web/compat fills what it lacks of C++20
 # (-idirafter: a library that has the header uses its own).
-flags="-idirafter $root/web/compat -include $root/web/compat/libcxx_gaps.h -fexceptions"
+flags="-idirafter $root/web/compat -fexceptions"
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCPU12ASM_TESTS=OFF \
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$build" --target cpu12core -j"$(nproc)"
