@@ -54,23 +54,24 @@ bool revise_readings(SymTab* table, WordReadings& readings) {
 
 // A new table, image and parser for a further assembly, with the bounds of the run.
 void start_again(Assembly& assembly, const WordReadings& readings) {
-    const uint64_t text_limit = assembly.text_budget->limit;
-    const uint64_t expansion_limit = assembly.symtab->expansion_text_limit;
-    assembly.parser.reset();
-    assembly.program.reset();
-    assembly.symtab.reset();
-    assembly.text_budget = std::make_shared<TextBudget>();
-    assembly.text_budget->limit = text_limit;
+    // The new run's objects are made before the old ones go: when memory runs
+    // out on the way, the last assembly still stands and is written.
+    auto symtab = symtab_new(assembly.diag);
+    symtab->expansion_text_limit = assembly.symtab->expansion_text_limit;
+    symtab->words.as_symbols = readings.as_symbols;
+    symtab->words.as_registers = readings.as_registers;
+    auto program = program_new(symtab.get());
+    auto parser = parser_new(program.get());
+    auto budget = std::make_shared<TextBudget>();
+    budget->limit = assembly.text_budget->limit;
     kept_inputs_complete(*assembly.kept_inputs);
     assembly.read_settings->files_opened.clear();
     assembly.kept_inputs->opened.clear();
-    assembly.symtab = symtab_new(assembly.diag);
-    assembly.symtab->expansion_text_limit = expansion_limit;
-    assembly.symtab->words.as_symbols = readings.as_symbols;
-    assembly.symtab->words.as_registers = readings.as_registers;
-    assembly.program = program_new(assembly.symtab.get());
-    assembly.parser = parser_new(assembly.program.get());
     assembly.listing.lines.clear();
+    assembly.parser = std::move(parser);
+    assembly.program = std::move(program);
+    assembly.symtab = std::move(symtab);
+    assembly.text_budget = std::move(budget);
     if (assembly.listing_wanted) assembly.parser->listing = &assembly.listing;
 }
 }  // namespace
