@@ -52,14 +52,18 @@ std::unique_ptr<Program> program_new(SymTab* symtab) {
 void program_reset(Program* image) {
     image->pc = 0;
     zeroed_clear(image->planes.get(), sizeof(ProgramPlanes));
-    image->used_blocks = 0;
+    image->used_blocks = 1;
     image->files.clear();
     image->last_filenum = 0;
 }
 
-void program_set_pc(Program* image, uint32_t address) { image->pc = static_cast<uint16_t>(address); }
+void program_set_pc(Program* image, uint32_t address) {
+    image->pc = static_cast<uint16_t>(address);
+    program_mark_block(image);
+}
 void program_advance_pc(Program* image, int32_t count) {
     image->pc = static_cast<uint16_t>(image->pc + static_cast<uint32_t>(count));
+    program_mark_block(image);
 }
 
 

@@ -54,10 +54,11 @@ struct Program {
     std::array<uint8_t, 65536>& image;
     std::array<uint8_t, 65536>& used;
     std::array<SourceInfo, 65536>& source_info;
-    // A bit for each 1 KiB of addresses that holds a used byte: the output
-    // reads only those, and never touches the pages of the others.
+    // A bit for each 1 KiB of addresses where a byte may be used: the output
+    // reads only those, and never touches the pages of the others. The block
+    // of the location counter is marked whenever the counter enters it.
     static constexpr unsigned USED_BLOCK_SHIFT = 10;
-    uint64_t used_blocks = 0;
+    uint64_t used_blocks = 1;
     std::vector<FileToken> files;  // oldest first; the visible order is the reverse
     uint16_t pc = 0;
     int32_t last_filenum = 0;  // the file number handed out last
@@ -71,11 +72,14 @@ void program_reset(Program* image);
 inline uint16_t program_pc(const Program* image) { return image->pc; }
 void program_set_pc(Program* image, uint32_t address);
 void program_advance_pc(Program* image, int32_t count);
-inline void program_emit_byte(Program* image, int32_t byte) {
+inline void program_mark_block(Program* image) {
     image->used_blocks |= uint64_t{1} << (image->pc >> Program::USED_BLOCK_SHIFT);
+}
+inline void program_emit_byte(Program* image, int32_t byte) {
     image->used[image->pc] = 1;
     image->image[image->pc] = static_cast<uint8_t>(byte);
     image->pc = static_cast<uint16_t>(image->pc + 1);
+    if ((image->pc & ((1u << Program::USED_BLOCK_SHIFT) - 1)) == 0) program_mark_block(image);
 }
 void program_emit_word(Program* image, int32_t value);
 void program_emit_string(Program* image, const std::string& text);

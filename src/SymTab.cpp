@@ -44,7 +44,7 @@ inline const std::string* intern_file(SymTab* table, std::string_view file) {
 
 Symbol* find_hashed(SymTab* table, uint64_t hash, std::string_view name) {
     if (table->recent.empty()) return nullptr;
-    SymbolIndex::Slot& recent = table->recent[hash & (table->recent.size() - 1)];
+    SymbolIndex::Slot& recent = table->recent[hash & table->recent_mask];
     if (recent.hash == hash && recent.item && same_bytes(recent.item->name, name)) return recent.item;
     Symbol* symbol = table->by_name.find(hash, [name](const Symbol& s) { return same_bytes(s.name, name); });
     if (symbol) recent = {hash, symbol};
@@ -96,10 +96,13 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         // The cache grows with the table up to RECENT slots (emptied when it
         // grows: it only remembers).
         if (table->recent.size() < SymTab::RECENT && table->symbols.size() * 4 > table->recent.size())
+        {
             table->recent.assign(std::min(SymTab::RECENT, std::max<size_t>(64, table->recent.size() * 4)),
                                  SymbolIndex::Slot{});
+            table->recent_mask = table->recent.size() - 1;
+        }
         table->by_name.insert(hash, symbol);
-        table->recent[hash & (table->recent.size() - 1)] = {hash, symbol};
+        table->recent[hash & table->recent_mask] = {hash, symbol};
     }
     if (note) symtab_subst_note(table, symbol);
     return symbol;

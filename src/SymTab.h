@@ -182,6 +182,7 @@ struct SymTab {
     // where the index does not.
     static constexpr size_t RECENT = 4096;
     std::vector<SymbolIndex::Slot> recent;
+    size_t recent_mask = 0;  // recent.size() - 1 once there is one
     // Interned file names of symbols and references; last_file is the one
     // interned last, which most lines name again.
     std::unordered_set<std::string> file_names;

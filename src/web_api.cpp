@@ -61,7 +61,7 @@ void run(const std::vector<std::string>& names, const std::vector<std::string>& 
     out.listing = std::move(memory[output_file_name(first, ".lst")]);
     const Program* image = assembly.program.get();
     if (!image) return;  // memory ran out while a further assembly was set up
-    // Only the 1 KiB blocks that hold a byte are read, as the output does.
+    // Only the 1 KiB blocks where a byte may be used are read, as the output does.
     constexpr uint32_t block_size = uint32_t{1} << Program::USED_BLOCK_SHIFT;
     for (uint32_t block = 0; block < image->used.size() / block_size; block++) {
         if (!(image->used_blocks >> block & 1)) continue;
