@@ -365,6 +365,21 @@ enum class Alone { VALUE, SYMBOL, ERROR };
 }
 }  // namespace
 
+// At the value behind a sign: a comma and an index register follow it (the
+// scan position stays).
+static bool signed_indexed_follows(Parser* parser) {
+    const size_t at = parser->ptr;
+    const size_t comma = parser->buf.find(',', at);
+    bool found = false;
+    if (comma != std::string::npos) {
+        parser->ptr = comma + 1;
+        int reg = 0;
+        found = eat_xysp(parser, reg);
+    }
+    parser->ptr = at;
+    return found;
+}
+
 bool parse_operand(Parser* parser, Operand& op) {
     op.kind = OPND_NONE;
     op.expr = {};
@@ -438,20 +453,22 @@ bool parse_operand(Parser* parser, Operand& op) {
             op.kind = OPND_ADDR;
             return true;
         }
-        if (eat_char(parser, '+')) {
+        // n,+r and n,-r; but in "movb $1234,-1,x" the address is followed by
+        // the indexed operand -1,x (a sign, a value, a comma and a register).
+        skip_space(parser);
+        if (const char sign = parser->ptr < parser->buf.size() ? parser->buf[parser->ptr] : '\0';
+            sign == '+' || sign == '-') {
+            parser->ptr++;
             if (!eat_xysp(parser, op.reg)) {
+                if (parser->more_operands && signed_indexed_follows(parser)) {
+                    parser->ptr = after_number;
+                    op.kind = OPND_ADDR;
+                    return true;
+                }
                 parser_error(parser, "Expected register {X,Y,SP,PC}");
                 return false;
             }
-            op.kind = OPND_PREINC;
-            return true;
-        }
-        if (eat_char(parser, '-')) {
-            if (!eat_xysp(parser, op.reg)) {
-                parser_error(parser, "Expected register {X,Y,SP,PC}");
-                return false;
-            }
-            op.kind = OPND_PREDEC;
+            op.kind = sign == '+' ? OPND_PREINC : OPND_PREDEC;
             return true;
         }
         if (eat_xysp(parser, op.reg)) {
