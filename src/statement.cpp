@@ -521,6 +521,16 @@ bool define_label(Parser* parser, LineState& state) {
     Program* image = parser->program;
     if (parser->offset_counter) {
         // In an OFFSET block a label is a constant, as if an equ of the counter.
+        // A name that is an equ already (an earlier field) has been replaced by
+        // its value in the line: that number must not become a name whose
+        // value every later use of the number would take.
+        if (state.label[0] >= '0' && state.label[0] <= '9') {
+            const size_t after = parser->ptr;
+            parser->ptr = 0;
+            parser_error(parser, "Redefinition of symbol: the label is an equ already.");
+            parser->ptr = after;
+            return true;
+        }
         symtab_add(image->symtab, std::string(state.label), std::to_string(*parser->offset_counter), SYM_EQU,
                    parser->line_no, parser->file);
         return true;

@@ -43,3 +43,12 @@ F1	ds 2
 	section
 	fcb F1 ; @3000 => 10
 	section ; error: Unknown instruction.
+; a field named again: the line reads the first field's value in its place,
+; which is reported and never becomes a name (2 stays the number 2)
+	org $3100
+	offset 2
+G1	ds 4
+G1	ds 1 ; error: Redefinition of symbol: the label is an equ already.
+	section
+	ldaa #2 ; @3100 => 86 02
+	fcb G1 ; => 02
