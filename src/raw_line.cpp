@@ -20,6 +20,9 @@ size_t skip_word(std::string_view line, size_t at) {
 // last two, for a register with auto increment or decrement (1,x+).
 bool ends_operand(char before, char last) {
     if (last == '+' || last == '-') return is_ident_char(before);
+    // '*' after an operator, '#', ',' or nothing is the location counter
+    // (`bra *`, `ldd #*`); after an operand it multiplies and wants more.
+    if (last == '*') return !ends_operand('\0', before) || before == '\0';
     return is_ident_char(last) || last == ')' || last == ']' || last == '\'' || last == '"';
 }
 }  // namespace

@@ -19,5 +19,9 @@ Step	equ 2 *Counts per step
 	ldaa #(2)*Score ; @101C => 86 06
 	ldaa #(2 *Score) ; @101E => 86 06
 	ldaa #2*Score ; @1020 => 86 06
+; '*' as the location counter completes an operand; after an operand it multiplies
+	bra *  *Loop forever ; @1022 => 20 FE
+	ldd #*+1 *Here ; @1024 => CC 10 25
+	ldd #Score+* *Here ; @1027 => CC 10 2A
 ; an instruction that wants an operand does not take the comment for one
 	jmp *Somewhere ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
