@@ -270,14 +270,15 @@ void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& n
     case ROLE_LISTED: return;
     case ROLE_EXPRESSION:
         if (!expression_value(image, ref, v)) return;
-        v &= 0xFFFF;
+        if (ref.type != REF_LONG) v &= 0xFFFF;
         break;
     case ROLE_SYMBOL:
         if (!number.known) {
             report(diag, file, ref.line, value_failure_message(image->symtab, number.failure));
             return;
         }
-        v = (number.value + static_cast<uint32_t>(ref.offset)) & 0xFFFF;
+        v = number.value + static_cast<uint32_t>(ref.offset);
+        if (ref.type != REF_LONG) v &= 0xFFFF;
         break;
     }
     int64_t a = ref.address;
@@ -287,7 +288,8 @@ void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& n
     bool relative = false;
     switch (ref.type) {
     case REF_BYTE: low = 0; high = 255; break;
-    case REF_WORD: checked = false; break;
+    case REF_WORD:
+    case REF_LONG: checked = false; break;
     case REF_REL8: relative = true; quantity = v - (a + 1); low = -128; high = 127; break;
     case REF_REL16: relative = true; quantity = v - (a + 2); checked = false; break;
     case REF_REL9_BIT2:
@@ -306,6 +308,10 @@ void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& n
     switch (ref.type) {
     case REF_BYTE:
     case REF_REL8: program_patch_byte(image, a, q & 0xFF); break;
+    case REF_LONG:
+        program_patch_byte(image, a - 2, (q >> 24) & 0xFF);
+        program_patch_byte(image, a - 1, (q >> 16) & 0xFF);
+        [[fallthrough]];
     case REF_WORD:
     case REF_REL16:
         program_patch_byte(image, a, (q >> 8) & 0xFF);

@@ -134,7 +134,7 @@ namespace {
 // symtab_reference, giving the reference it added.
 Reference& add_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
                          const std::string& file) {
-    if (type < REF_BYTE || type > REF_REL9_BIT4) fatal("SymTab", "(type >= 1) && (type <= 6)");
+    if (type < REF_BYTE || type > REF_LONG) fatal("SymTab", "(type >= 1) && (type <= 7)");
     const uint64_t hash = hash_name(name);
     Symbol* symbol = find_hashed(table, hash, name);
     if (!symbol) symbol = add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);

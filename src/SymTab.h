@@ -43,6 +43,9 @@ enum ReferenceType : int32_t {
     REF_REL16 = 4,
     REF_REL9_BIT2 = 5,
     REF_REL9_BIT4 = 6,
+    // The low word of a dc.l: patched with the two bytes in front of it, the
+    // whole 32-bit value (a negative difference or a large equ keeps its high word).
+    REF_LONG = 7,
 };
 
 // What a reference stands for: a symbol with an offset, an expression (offset

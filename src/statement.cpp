@@ -226,7 +226,7 @@ enum class DataSize { BYTE = 1, WORD = 2, LONG = 4 };
 // fcb, fdb and dc.l items: numbers, strings (bytes only), symbol expressions and expressions.
 void assemble_data(Parser* parser, LineState& state, DataSize size) {
     Program* image = parser->program;
-    const ReferenceType type = size == DataSize::BYTE ? REF_BYTE : REF_WORD;
+    const ReferenceType type = size == DataSize::BYTE ? REF_BYTE : size == DataSize::WORD ? REF_WORD : REF_LONG;
     const char* const message =
         size == DataSize::BYTE ? "Expected string, char, or integer" : "Expected label or integer";
     auto note = [&] { program_note_source(image, parser->line_no, parser->file, SRC_DATA); };
@@ -255,7 +255,7 @@ void assemble_data(Parser* parser, LineState& state, DataSize size) {
         case ValueRead::SYMBOL:
         case ValueRead::EXPRESSION: {
             note();
-            // A long's label fills its low word; the high word stays zero.
+            // A long's reference sits on its low word and patches the high word too.
             if (size == DataSize::LONG) program_emit_word(image, 0);
             if (read == ValueRead::SYMBOL) {
                 symtab_reference(image->symtab, symbol, program_pc(image), type, parser->line_no, parser->file);

@@ -79,3 +79,9 @@ later	nop ; @1205 => A7
 	ldx #zz/(zz-zz) ; @1007 => CE AA AA | error: Division by zero.
 	nop ; @100A => A7
 zz	nop ; @100B => A7
+; dc.l of a symbolic value keeps all 32 bits: a label alone, a negative
+; difference, an equ above 16 bits
+	org $1100
+lo	dc.l lo,lo-hi,BIG,BIG+1 ; @1100 => 00 00 11 00 FF FF FF F0 00 01 86 A0 00 01 86 A1
+hi	nop ; @1110 => A7
+BIG	equ 100000

@@ -203,8 +203,8 @@ TEST_F(SymbolTable, WriteSymFailures) {
 using SymbolTableDeath = SymbolTable;
 
 TEST_F(SymbolTableDeath, ReferenceTypeOutOfRangeIsFatal) {
-    EXPECT_DEATH(symtab_reference(table.get(), "x", 0, static_cast<ReferenceType>(0), 1, "a.asm"), "\\(type >= 1\\) && \\(type <= 6\\)");
-    EXPECT_DEATH(symtab_reference(table.get(), "x", 0, static_cast<ReferenceType>(7), 1, "a.asm"), "\\(type >= 1\\) && \\(type <= 6\\)");
+    EXPECT_DEATH(symtab_reference(table.get(), "x", 0, static_cast<ReferenceType>(0), 1, "a.asm"), "\\(type >= 1\\) && \\(type <= 7\\)");
+    EXPECT_DEATH(symtab_reference(table.get(), "x", 0, static_cast<ReferenceType>(8), 1, "a.asm"), "\\(type >= 1\\) && \\(type <= 7\\)");
 }
 
 TEST_F(SymbolTableDeath, MissingTableIsFatal) {
