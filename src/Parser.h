@@ -188,7 +188,8 @@ inline bool is_base_suffix(char c) { return c == 'h' || c == 'H' || c == 't' || 
 
 // The number at `at` of buf (no blanks skipped), as eat_number reads it: true
 // with its value and the position after it, false (out 0) when none is there.
-// A prefix ('!' decimal, '$' hexadecimal, '-' negative decimal) gives the base.
+// A prefix ('!' decimal, '$' hexadecimal) gives the base; '-' before a digit
+// negates the number read after it (-12, -1Fh), and before a letter is none.
 // Without one the run of hexadecimal digits is read in both bases at once and
 // what follows it chooses: 't' decimal, 'h' or a hexadecimal letter in the
 // run hexadecimal, else decimal; a word character after the run (or after the
@@ -210,6 +211,20 @@ inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t&
             return true;
         }
         return false;
+    }
+    if (start == NEGATIVE_PREFIX && at + 1 < size) {
+        // -12, -1Fh, -10t, -0x10: the number after the sign read as it stands
+        // alone (its suffix counts), negated. A word that starts with a letter
+        // (-ff) is no number here: the expression reads the minus and the word,
+        // which may name a symbol.
+        const char next = text[at + 1];
+        if (next >= '0' && next <= '9') {
+            int32_t magnitude = 0;
+            if (!scan_number(buf, at + 1, magnitude, end)) return false;
+            out = static_cast<int32_t>(0u - static_cast<uint32_t>(magnitude));
+            return true;
+        }
+        if (digit_worth(next) != NO_DIGIT) return false;
     }
     if (start != DIGITS) {
         const uint32_t base = start == HEX_PREFIX ? 16 : 10;

@@ -98,6 +98,14 @@ early_equ	equ $40
 	LDAA #1 ; => 86 01
 	LdAa #1 ; => 86 01
 
+; a minus before a number negates the number as it stands alone, its suffix
+; and hexadecimal letters read as they are there; before a word, the word
+	ldd #-10h ; => CC FF F0
+	ldd #-1Fh ; => CC FF E1
+	ldd #-10t ; => CC FF F6
+	ldd #-ff ; => CC FF 01
+	dc.w -f12A,-0x10 ; => 0E D6 FF F0
+
 	org $1234
 late_lab:
 imm_late	equ 5

@@ -38,6 +38,15 @@ bool number_by_definition(const std::string& s, size_t from, int32_t& out, size_
     else if (c == '$') base = 16, i++;
     else if (c == '-') negative = true, i++;
     else prefix = false;
+    // A minus before a digit: the number after it, as it stands alone, negated;
+    // before a hexadecimal letter, none.
+    if (negative && digit(at(s, i))) {
+        int32_t magnitude = 0;
+        if (!number_by_definition(s, i, magnitude, end)) return false;
+        out = static_cast<int32_t>(0u - static_cast<uint32_t>(magnitude));
+        return true;
+    }
+    if (negative && hex_letter(at(s, i))) return false;
     if (!prefix) {
         bool hex_seen = false;
         for (size_t j = i; j < s.size(); j++) {
