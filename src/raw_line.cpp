@@ -18,12 +18,18 @@ size_t skip_word(std::string_view line, size_t at) {
 }
 // The characters that end an operand, after which a comment may follow: the
 // last two, for a register with auto increment or decrement (1,x+).
-bool ends_operand(char before, char last) {
+bool ends_value(char last) { return is_ident_char(last) || last == ')' || last == ']' || last == '\'' || last == '"'; }
+bool ends_operand(char before2, char before, char last) {
     if (last == '+' || last == '-') return is_ident_char(before);
     // '*' after an operator, '#', ',' or nothing is the location counter
-    // (`bra *`, `ldd #*`); after an operand it multiplies and wants more.
-    if (last == '*') return !ends_operand('\0', before) || before == '\0';
-    return is_ident_char(last) || last == ')' || last == ']' || last == '\'' || last == '"';
+    // (`bra *`, `ldd #*`); after an operand it multiplies and wants more. A
+    // '*' before it is an operand where it is the location counter itself
+    // (`#2**` is 2 times the location counter, `#**` wants more).
+    if (last == '*') {
+        const bool before_is_value = before == '*' ? !ends_value(before2) : ends_value(before);
+        return !before_is_value;
+    }
+    return ends_value(last);
 }
 }  // namespace
 
@@ -52,6 +58,7 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
     const bool takes_no_operand = entry && entry->mnemonic_class != CLS_DIRECTIVE && entry->operand_count == 0;
     char last = '\0';  // the last character of the operands so far
     char before_last = '\0';
+    char before_before = '\0';
     if (same_ignoring_case(first_word, "fcc")) {
         const size_t open = skip_blanks(line, at);
         if (open >= size || line[open] == '\n') return NONE;
@@ -69,7 +76,8 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
         if (is_blank(c)) {
             const size_t next = skip_blanks(line, i);
             const bool complete =
-                last == '\0' ? i == at && takes_no_operand : ends_operand(before_last, last) && depth <= 0;
+                last == '\0' ? i == at && takes_no_operand
+                              : ends_operand(before_before, before_last, last) && depth <= 0;
             if (complete && next + 1 < size && line[next] == '*' && is_letter(line[next + 1])) return i;
             i = next - 1;
             continue;
@@ -82,6 +90,7 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
         } else if (c == ')' || c == ']') {
             depth--;
         }
+        before_before = before_last;
         before_last = last;
         last = c;
     }
