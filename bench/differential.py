@@ -412,7 +412,8 @@ class Gen:
             t = "%" + format(v, "b")
         elif r < 0.81:
             t = "@%o" % v
-        elif r < 0.86 and (chr(v).isalnum() if v < 128 else False):
+        elif r < 0.86 and (chr(v).isalnum() if v < 128 else False) and chr(v) not in self.specials:
+            # (substitution reaches into quotes: 'A' is the text of an equ A)
             t = "'%s'" % chr(v)
         elif r < 0.95 and "%x" % v not in NOT_HEX_WORDS and ("%x" % v)[0] in "abcdef" and v >= 16:
             h = "".join(ch.upper() if rng.random() < 0.5 else ch for ch in "%x" % v)
@@ -593,7 +594,7 @@ class Gen:
             c.o.append(("\t%s %s %s" if indent else "%s\t%s\t%s") % (name, kw, eq.expr.o()))
             # GNU evaluates an equate of a label difference where it stands, before
             # the branches between are laid out: it gets the value (see differential.md)
-            diff = isinstance(eq.expr, Bin) and eq.expr.op == "-" and type(eq.expr.a) is Lab and type(eq.expr.b) is Lab
+            diff = len(eq.expr.labels()) >= 2
             if diff and v is None:
                 raise Bad()
             c.g.append("%s = %s" % (c.gname(name), v if diff else eq.expr.g(c)))
@@ -605,7 +606,7 @@ class Gen:
     # (cpu12asm text, GNU text or None, bytes after the opcode, raw) where raw,
     # when GNU needs the bytes, is (postbyte, GNU expression of the 16-bit
     # field) and the field is relative to the end of the instruction if pcrel.
-    def addr_operand(self, direct=True, comma=False, second=False, call=False):
+    def addr_operand(self, direct=True, comma=False, second=False, call=False, star=True):
         """comma: a comma follows (a register name there would read as a
         register); second: it follows a comma (no leading sign there);
         call: a call's address, outside the bank window $8000-$BFFF."""
@@ -614,11 +615,11 @@ class Gen:
         if r < 0.35 and not call:
             e = self.symexpr(idx=comma)
         elif r < 0.6 and direct:
-            e = self.ranged(0, 255)
+            e = self.ranged(0, 255, star)
         elif call:
             e = self.ranged(0x100, 0x7FFF) if rng.random() < 0.5 else self.ranged(0xC000, 0xFFFF)
         else:
-            e = self.ranged(0x100, 0xFFFF)
+            e = self.ranged(0x100, 0xFFFF, star)
         if second and type(e) not in (Num, Lab):
             # no sign at the front (an equ's text may be negative): `,-5` reads as n,-r
             e = Bin("+", e, self.number(0), paren=True)
@@ -1268,16 +1269,16 @@ class Gen:
         self.avoid = set() if common else {"%"}
         for k in kinds:
             if k == "b":
-                args.append(self.ranged(0, 255))
+                args.append(self.ranged(0, 255, star=False))
             elif k == "w":
-                args.append(self.symexpr() if rng.random() < 0.4 else self.ranged(0, 65535))
+                args.append(self.symexpr() if rng.random() < 0.4 else self.ranged(0, 65535, star=False))
             elif k == "a":
-                args.append(self.addr_operand(direct=True))
+                args.append(self.addr_operand(direct=True, star=False))
             elif k == "s":
                 args.append(self.text().replace('"', "").replace(",", " , "))
             else:
                 self.avoid = {">"}
-                args.append([self.ranged(0, 255) for _ in range(rng.randrange(1, 4))])
+                args.append([self.ranged(0, 255, star=False) for _ in range(rng.randrange(1, 4))])
                 self.avoid = set()
         self.avoid = set()
         given = len(args)
