@@ -286,15 +286,15 @@ class Ctx:
             self.o.append(self.join)
             self.join = None
 
-    def line(self, o, g, size, joinable=True, raw=False):
+    def line(self, o, g, size, joinable=True):
         """One statement: o is cpu12asm's text after the indentation; g GNU's lines."""
         if o is not None:
             if self.join is not None and joinable:
                 lab, self.join = self.join, None
-                self.o.append(lab + self.p.sep() + o)
+                self.o.append(lab + "\t" + o)
             else:
                 self.flush()
-                self.o.append(self.p.indent() + o)
+                self.o.append("\t" + o)
         for gl in (g if isinstance(g, list) else [] if g is None else [g]):
             self.g.append("\t" + gl)
         self.pc += size
@@ -364,15 +364,8 @@ class Gen:
                 e = self.ranged(0x100, 0xFFFF, star=False) if rng.random() < 0.5 else self.ranged(0, 255, False)
                 self.equs[n] = Equ(n, e, e.val(self.c))
 
-    # layout helpers used while rendering (the choices are drawn when the
-    # rendering happens at generation and replayed afterwards from a seed of
-    # their own, so every rendering of the same items is the same text)
-    def sep(self):
-        return "\t"
-
-    def indent(self):
-        return "\t"
-
+    # Every random choice is drawn when an item is made, never while it is
+    # rendered: rendering the same items again gives the same text.
     def pick(self, s):
         return self.rng.choice(s)
 
@@ -770,11 +763,7 @@ class Gen:
         rng = self.rng
         r = rng.random()
         mn = None
-        self.case = {}
-
-        def casef(m):
-            self.case[m] = self.mn(m)
-            return self.case[m]
+        casef = self.mn
         if r < 0.1:
             mn = self.pick(INH1 + INH2 + list(ALIASES))
             size = 1 if mn in INH1 else 2 if mn in INH2 else ALIASES[mn]
@@ -1451,7 +1440,7 @@ def render(gen, items):
 
 
 def program(seed):
-    """Generates the program of a seed: (generator, items). Retries a seed whose draw fails."""
+    """The program of a seed: its generator, whose items are the statements."""
     gen = Gen(seed)
     gen.generate()
     return gen
