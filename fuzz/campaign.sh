@@ -40,7 +40,8 @@ trap 'rm -rf "$merged"' EXIT
 rm -rf "$corpus" && mkdir -p "$corpus" && cp "$merged"/* "$corpus"/ 2>/dev/null || true
 echo "campaign: corpus merged to $(ls "$corpus" | wc -l) inputs; $jobs jobs until $target executions"
 
-"$fuzzer" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 "${flags[@]}" \
+# In a process group of its own, so that the children go with it at the end.
+setsid "$fuzzer" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 "${flags[@]}" \
     -max_total_time=$(( hours * 3600 )) -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1 &
 pid=$!
 # Fork mode reports "#EXECUTIONS: cov: ... ft: ..." about every few seconds.
@@ -48,7 +49,11 @@ while kill -0 "$pid" 2>/dev/null; do
     sleep 20
     done_execs="$(grep -o '^#[0-9]*:' "$log" | tail -1 | tr -dc 0-9)"
     if [ -n "$done_execs" ] && [ "$done_execs" -ge "$target" ]; then
-        kill -INT "$pid" 2>/dev/null || true
+        # Fork mode waits for its running jobs on an interrupt: the whole
+        # group is ended instead (the corpus and findings are already saved).
+        kill -TERM -- "-$pid" 2>/dev/null || true
+        sleep 5
+        kill -KILL -- "-$pid" 2>/dev/null || true
         break
     fi
 done
