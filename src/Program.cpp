@@ -59,11 +59,11 @@ void program_reset(Program* image) {
 
 void program_set_pc(Program* image, uint32_t address) {
     image->pc = static_cast<uint16_t>(address);
-    program_mark_block(image);
+    program_mark_block(image, image->pc);
 }
 void program_advance_pc(Program* image, int32_t count) {
     image->pc = static_cast<uint16_t>(image->pc + static_cast<uint32_t>(count));
-    program_mark_block(image);
+    program_mark_block(image, image->pc);
 }
 
 
@@ -96,7 +96,7 @@ void program_patch_byte(Program* image, uint32_t address, int32_t byte) {
     uint16_t at = static_cast<uint16_t>(address);
     image->image[at] = static_cast<uint8_t>(byte);
     image->used[at] = 1;
-    image->used_blocks |= uint64_t{1} << (at >> Program::USED_BLOCK_SHIFT);
+    program_mark_block(image, at);
 }
 
 uint8_t program_byte_at(const Program* image, uint32_t address) { return image->image[static_cast<uint16_t>(address)]; }
@@ -147,7 +147,7 @@ void s19_text(const Program* image, std::string& out, size_t piece, Flush&& flus
         // Unused space: a block without used bytes passed over at once, the
         // rest of a block eight flags at a time.
         const uint32_t block_end = (a | ((uint32_t{1} << Program::USED_BLOCK_SHIFT) - 1)) + 1;
-        if (!(image->used_blocks >> (a >> Program::USED_BLOCK_SHIFT) & 1)) {
+        if (!program_block_marked(image, a)) {
             a = block_end;
             continue;
         }

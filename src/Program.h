@@ -72,14 +72,19 @@ void program_reset(Program* image);
 inline uint16_t program_pc(const Program* image) { return image->pc; }
 void program_set_pc(Program* image, uint32_t address);
 void program_advance_pc(Program* image, int32_t count);
-inline void program_mark_block(Program* image) {
-    image->used_blocks |= uint64_t{1} << (image->pc >> Program::USED_BLOCK_SHIFT);
+// Marks the block of that address as one that may hold used bytes.
+inline void program_mark_block(Program* image, uint16_t address) {
+    image->used_blocks |= uint64_t{1} << (address >> Program::USED_BLOCK_SHIFT);
+}
+// False when no byte of the block of that address is used.
+inline bool program_block_marked(const Program* image, uint32_t address) {
+    return image->used_blocks >> ((address & 0xFFFF) >> Program::USED_BLOCK_SHIFT) & 1;
 }
 inline void program_emit_byte(Program* image, int32_t byte) {
     image->used[image->pc] = 1;
     image->image[image->pc] = static_cast<uint8_t>(byte);
     image->pc = static_cast<uint16_t>(image->pc + 1);
-    if ((image->pc & ((1u << Program::USED_BLOCK_SHIFT) - 1)) == 0) program_mark_block(image);
+    if ((image->pc & ((1u << Program::USED_BLOCK_SHIFT) - 1)) == 0) program_mark_block(image, image->pc);
 }
 void program_emit_word(Program* image, int32_t value);
 void program_emit_string(Program* image, const std::string& text);

@@ -83,10 +83,10 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         symbol->file = file_name;
     } else {
         if (table->storage.empty() || table->storage.back().size() == table->storage.back().capacity()) {
-            // Blocks grow from a few symbols to SYMBOL_BLOCK, so that a small
-            // run takes little memory.
+            // Blocks grow from 16 symbols to SYMBOL_BLOCK, so that a small run
+            // takes little memory.
             const size_t blocks = table->storage.size();
-            const size_t capacity = blocks < 6 ? SymTab::SYMBOL_BLOCK >> (6 - blocks) : SymTab::SYMBOL_BLOCK;
+            const size_t capacity = blocks < 6 ? size_t{16} << blocks : SymTab::SYMBOL_BLOCK;
             table->storage.emplace_back();
             table->storage.back().reserve(capacity);
         }
@@ -95,8 +95,7 @@ Symbol* add_hashed(SymTab* table, uint64_t hash, std::string_view name, const st
         table->symbols.push_back(symbol);
         // The cache grows with the table up to RECENT slots (emptied when it
         // grows: it only remembers).
-        if (table->recent.size() < SymTab::RECENT && table->symbols.size() * 4 > table->recent.size())
-        {
+        if (table->recent.size() < SymTab::RECENT && table->symbols.size() * 4 > table->recent.size()) {
             table->recent.assign(std::min(SymTab::RECENT, std::max<size_t>(64, table->recent.size() * 4)),
                                  SymbolIndex::Slot{});
             table->recent_mask = table->recent.size() - 1;

@@ -64,7 +64,7 @@ void run(const std::vector<std::string>& names, const std::vector<std::string>& 
     // Only the 1 KiB blocks where a byte may be used are read, as the output does.
     constexpr uint32_t block_size = uint32_t{1} << Program::USED_BLOCK_SHIFT;
     for (uint32_t block = 0; block < image->used.size() / block_size; block++) {
-        if (!(image->used_blocks >> block & 1)) continue;
+        if (!program_block_marked(image, block * block_size)) continue;
         for (uint32_t address = block * block_size; address < (block + 1) * block_size; address++) {
             if (!image->used[address]) continue;
             if (out.bytes == 0) out.low = address;

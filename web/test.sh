@@ -29,4 +29,4 @@ export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 if [ "${1:-}" = "--screenshot" ]; then
     export PLAYGROUND_SCREENSHOT="$PWD/web/screenshot.png"
 fi
-node --test --test-reporter=spec web/test/playground.test.mjs
+node --test web/test/playground.test.mjs

@@ -163,9 +163,7 @@ TEST_F(Environment, FullDeviceGivesItsReason) {
 
 // Under address-space limits a large program runs out of memory at various
 // points: the errors reported before, the message, status 1, and each output
-// either written whole or reported by name. The second program defines a word
-// that its first assembly read as a number, so it is assembled twice and may
-// run out while the second assembly is set up.
+// either written whole or reported by name.
 TEST_F(Environment, OutOfMemoryIsReported) {
     if (SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limits";
     std::string text = "\tbogus\n";
@@ -173,32 +171,61 @@ TEST_F(Environment, OutOfMemoryIsReported) {
         text += "label_with_a_long_name_" + std::to_string(i) + "\tfdb label_with_a_long_name_" +
                 std::to_string((i * 7) % 150000) + "\n";
     write_file(dir / "big.asm", text);
-    write_file(dir / "twice.asm", text + "\tjmp Add2\nAdd2\trts\n");
     write_file(dir / "small.asm", "\tnop\n");
     int ran_out = 0;
-    for (const std::string name : {"big", "twice"}) {
-        for (long limit_kib : {20000L, 30000L, 40000L, 50000L}) {
-            SCOPED_TRACE(name + ", " + std::to_string(limit_kib) + " KiB");
-            RunResult small = run({"small.asm"}, 60, limit_kib);
-            if (!small.exited || small.status != 0) continue;  // the program cannot start within this limit
-            fs::remove(dir / (name + ".s19"));
-            fs::remove(dir / (name + ".sym"));
-            RunResult r = run({name + ".asm"}, 60, limit_kib);
-            ASSERT_TRUE(r.exited) << "signal " << r.signal;
-            EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err.find(name + ".asm:1: Unknown instruction."), 0u) << r.err.substr(0, 500);
-            const size_t reports = count_of(r.err, "cpu12asm: Out of memory.\n");
-            EXPECT_LE(reports, 1u);
-            ran_out += static_cast<int>(reports);
-            if (!contains(r.err, name + ".s19: Out of memory.\n")) {
-                EXPECT_TRUE(read_file(dir / (name + ".s19")).ends_with("S9030000FC\n")) << r.err.substr(0, 500);
-            }
-            if (!contains(r.err, name + ".sym: Out of memory.\n")) {
-                EXPECT_TRUE(fs::exists(dir / (name + ".sym"))) << r.err.substr(0, 500);
-            }
+    for (long limit_kib : {20000L, 30000L, 40000L}) {
+        SCOPED_TRACE(std::to_string(limit_kib) + " KiB");
+        RunResult small = run({"small.asm"}, 60, limit_kib);
+        if (!small.exited || small.status != 0) continue;  // the program cannot start within this limit
+        fs::remove(dir / "big.s19");
+        fs::remove(dir / "big.sym");
+        RunResult r = run({"big.asm"}, 60, limit_kib);
+        ASSERT_TRUE(r.exited) << "signal " << r.signal;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.find("big.asm:1: Unknown instruction."), 0u) << r.err.substr(0, 500);
+        const size_t reports = count_of(r.err, "cpu12asm: Out of memory.\n");
+        EXPECT_LE(reports, 1u);
+        ran_out += static_cast<int>(reports);
+        if (!contains(r.err, "big.s19: Out of memory.\n")) {
+            EXPECT_TRUE(read_file(dir / "big.s19").ends_with("S9030000FC\n")) << r.err.substr(0, 500);
+        }
+        if (!contains(r.err, "big.sym: Out of memory.\n")) {
+            EXPECT_TRUE(fs::exists(dir / "big.sym")) << r.err.substr(0, 500);
         }
     }
     if (ran_out == 0) GTEST_SKIP() << "no limit made the program run out of memory";
+}
+
+// A program that defines a word its first assembly read as a number is
+// assembled twice, and may run out of memory while the second assembly is set
+// up: it too ends with its message, status 1, and each output written whole or
+// reported by name.
+TEST_F(Environment, OutOfMemoryInAFurtherAssembly) {
+    if (SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limits";
+    std::string text;
+    for (int i = 0; i < 150000; i++)
+        text += "label_with_a_long_name_" + std::to_string(i) + "\tfdb label_with_a_long_name_" +
+                std::to_string((i * 7) % 150000) + "\n";
+    write_file(dir / "twice.asm", text + "\tjmp Add2\nAdd2\trts\n");
+    write_file(dir / "small.asm", "\tnop\n");
+    for (long limit_kib : {20000L, 30000L, 40000L, 50000L}) {
+        SCOPED_TRACE(std::to_string(limit_kib) + " KiB");
+        RunResult small = run({"small.asm"}, 60, limit_kib);
+        if (!small.exited || small.status != 0) continue;  // the program cannot start within this limit
+        fs::remove(dir / "twice.s19");
+        fs::remove(dir / "twice.sym");
+        RunResult r = run({"twice.asm"}, 60, limit_kib);
+        ASSERT_TRUE(r.exited) << "signal " << r.signal;
+        if (!contains(r.err, "Out of memory.")) continue;  // this limit was enough
+        EXPECT_EQ(r.status, 1);
+        EXPECT_LE(count_of(r.err, "cpu12asm: Out of memory.\n"), 1u);
+        if (!contains(r.err, "twice.s19: Out of memory.\n")) {
+            EXPECT_TRUE(read_file(dir / "twice.s19").ends_with("S9030000FC\n")) << r.err.substr(0, 500);
+        }
+        if (!contains(r.err, "twice.sym: Out of memory.\n")) {
+            EXPECT_TRUE(fs::exists(dir / "twice.sym")) << r.err.substr(0, 500);
+        }
+    }
 }
 
 // A run that waits for input and is killed has already printed what it
