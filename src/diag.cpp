@@ -82,6 +82,10 @@ void report_warning(Diagnostics& diag, const std::string& file, int line, const 
     if (admit(diag, false)) write_line(destination(diag), file, line, message);
 }
 
+void report_note(Diagnostics& diag, const std::string& file, int line, const std::string& message) {
+    if (admit(diag, false)) write_line(destination(diag), file, line, message);
+}
+
 void report_system_error(Diagnostics& diag, const std::string& name, int errnum) {
     report_file_error(diag, name, std::strerror(errnum));
 }

@@ -28,6 +28,9 @@ void report(Diagnostics& diag, const std::string& file, int line, const std::str
             const std::string* extra = nullptr);
 // The same line, but a warning: it does not make the run fail.
 void report_warning(Diagnostics& diag, const std::string& file, int line, const std::string& message);
+// The same line, a note that explains a diagnostic just reported (where a
+// symbol was defined, say): it counts as neither an error nor a warning.
+void report_note(Diagnostics& diag, const std::string& file, int line, const std::string& message);
 // perror-style "name: reason" for errno. Counts as an error.
 void report_system_error(Diagnostics& diag, const std::string& name, int errnum);
 // "name: reason" with a reason of our own. Counts as an error.
