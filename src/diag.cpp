@@ -12,7 +12,10 @@ inline bool needs_escape(unsigned char c) { return (c < 0x20 && c != '\t' && c !
 // text with every such byte escaped.
 void append_escaped(std::string& out, const char* text, size_t size) {
     static const char hex[] = "0123456789abcdef";
-    for (size_t i = 0; i < size; i++) {
+    size_t clean = 0;
+    while (clean < size && !needs_escape(static_cast<unsigned char>(text[clean]))) clean++;
+    out.append(text, clean);
+    for (size_t i = clean; i < size; i++) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (!needs_escape(c)) {
             out.push_back(text[i]);
@@ -23,67 +26,125 @@ void append_escaped(std::string& out, const char* text, size_t size) {
         out.push_back(hex[c & 0xF]);
     }
 }
+void append_escaped(std::string& out, const std::string& text) { append_escaped(out, text.data(), text.size()); }
 
-void put_text(std::FILE* out, const std::string& text) {
-    size_t clean = 0;
-    while (clean < text.size() && !needs_escape(static_cast<unsigned char>(text[clean]))) clean++;
-    if (clean == text.size()) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        return;
-    }
-    std::string escaped(text, 0, clean);
-    append_escaped(escaped, text.data() + clean, text.size() - clean);
-    std::fwrite(escaped.data(), 1, escaped.size(), out);
-}
+enum class Severity { ERROR, WARNING, NOTE };
 
 // Counts a diagnostic; false when an earlier assembly of the run showed it.
-bool admit(Diagnostics& diag, bool error) {
-    if (error) diag.error_seen = true;
-    return ++diag.count > diag.already_shown;
+bool admit(Diagnostics& diag, Severity severity) {
+    if (severity == Severity::ERROR) diag.error_seen = true;
+    if (++diag.count <= diag.already_shown) return false;
+    if (severity == Severity::ERROR) diag.errors++;
+    else if (severity == Severity::WARNING) diag.warnings++;
+    return true;
 }
 
-// Held diagnostics that outgrow memory move to a temporary file (where there
-// is none, they stay in memory).
+// Where a diagnostic naming file:line stands (no file: after all read so far).
+uint32_t stretch_of(Diagnostics& diag, const std::string* file, int32_t line) {
+    if (!file) return 2 * diag.stretches;
+    auto found = diag.readings.find(*file);
+    if (found == diag.readings.end()) {
+        // A name no reading announced: it stands where it is first named.
+        found = diag.readings.emplace(*file, std::vector<std::pair<int32_t, uint32_t>>{{INT32_MIN, diag.stretches++}})
+                    .first;
+    }
+    const auto& stretches = found->second;
+    auto after = std::upper_bound(stretches.begin(), stretches.end(), line,
+                                  [](int32_t value, const std::pair<int32_t, uint32_t>& s) { return value < s.first; });
+    if (after != stretches.begin()) --after;
+    return 2 * after->second + 1;
+}
+
+// Held texts that outgrow memory move to a temporary file (where there is
+// none, they stay in memory).
 [[gnu::noinline]] void spill_held(Diagnostics& diag) {
     std::FILE* file = std::tmpfile();
     if (!file) return;
-    std::fflush(diag.held);
-    std::fwrite(diag.held_text, 1, diag.held_size, file);
-    std::fclose(diag.held);
-    std::free(diag.held_text);
-    diag.held_text = nullptr;
-    diag.held_size = 0;
-    diag.held = file;
+    std::fwrite(diag.held_text.data(), 1, diag.held_text.size(), file);
+    diag.spilled_size = diag.held_text.size();
+    diag.held_text.clear();
+    diag.held_text.shrink_to_fit();
+    diag.spill = file;
 }
 
-std::FILE* destination(Diagnostics& diag) {
-    if (!diag.held) return diag.stream;
-    if (diag.held_text && std::ftell(diag.held) > HOLD_MEMORY_MAX) spill_held(diag);
-    return diag.held;
+void keep_for_listing(Diagnostics& diag, Severity severity, const std::string* file, int line,
+                      const std::string& message) {
+    ListedDiagnostic listed;
+    listed.kind = severity == Severity::ERROR     ? ListedDiagnostic::ERROR
+                  : severity == Severity::WARNING ? ListedDiagnostic::WARNING
+                                                  : ListedDiagnostic::NOTE;
+    if (file) listed.file = *file;
+    listed.line = line;
+    constexpr std::string_view WARNING_WORD = "Warning: ";
+    listed.message = message.starts_with(WARNING_WORD) ? message.substr(WARNING_WORD.size()) : message;
+    diag.listed.push_back(std::move(listed));
 }
 
-void write_line(std::FILE* out, const std::string& file, int line, const std::string& message) {
-    put_text(out, file);
-    std::fprintf(out, ":%d: ", line);
-    put_text(out, message);
-    std::fputc('\n', out);
+// The diagnostic's text goes out now, or is held with its place.
+void deliver(Diagnostics& diag, Severity severity, const std::string* file, int line, const std::string& message,
+             const std::string& text) {
+    if (diag.keep_for_listing) keep_for_listing(diag, severity, file, line, message);
+    if (!diag.ordered && !diag.holding) {
+        std::fwrite(text.data(), 1, text.size(), diag.stream);
+        diag.written_through = diag.count;
+        return;
+    }
+    const uint64_t offset = diag.spill ? diag.spilled_size : diag.held_text.size();
+    // A note stays with the diagnostic it explains, wherever its own line is.
+    if (severity == Severity::NOTE && !diag.held.empty()) diag.held.back().size += text.size();
+    else diag.held.push_back({stretch_of(diag, file, line), line, offset, text.size()});
+    if (diag.spill) {
+        std::fwrite(text.data(), 1, text.size(), diag.spill);
+        diag.spilled_size += text.size();
+        return;
+    }
+    diag.held_text += text;
+    if (diag.held_text.size() > HOLD_MEMORY_MAX) spill_held(diag);
+}
+
+void line_text(std::string& text, const std::string& file, int line, const std::string& message) {
+    append_escaped(text, file);
+    text += ':';
+    text += std::to_string(line);
+    text += ": ";
+    append_escaped(text, message);
+    text += '\n';
+}
+
+void drop_held(Diagnostics& diag) {
+    diag.held.clear();
+    diag.held_text.clear();
+    if (diag.spill) std::fclose(diag.spill);
+    diag.spill = nullptr;
+    diag.spilled_size = 0;
 }
 }  // namespace
 
+Diagnostics::~Diagnostics() {
+    if (spill) std::fclose(spill);
+}
+
 void report(Diagnostics& diag, const std::string& file, int line, const std::string& message,
             const std::string* extra) {
-    if (!admit(diag, true)) return;
-    std::FILE* out = destination(diag);
-    write_line(out, file, line, message);
-    if (extra) std::fwrite(extra->data(), 1, extra->size(), out);
+    if (!admit(diag, Severity::ERROR)) return;
+    std::string text;
+    line_text(text, file, line, message);
+    if (extra) text += *extra;
+    deliver(diag, Severity::ERROR, &file, line, message, text);
 }
 
 void report_warning(Diagnostics& diag, const std::string& file, int line, const std::string& message) {
-    if (admit(diag, false)) write_line(destination(diag), file, line, message);
+    if (!admit(diag, Severity::WARNING)) return;
+    std::string text;
+    line_text(text, file, line, message);
+    deliver(diag, Severity::WARNING, &file, line, message, text);
 }
 
 void report_note(Diagnostics& diag, const std::string& file, int line, const std::string& message) {
-    if (admit(diag, false)) write_line(destination(diag), file, line, message);
+    if (!admit(diag, Severity::NOTE)) return;
+    std::string text;
+    line_text(text, file, line, message);
+    deliver(diag, Severity::NOTE, &file, line, message, text);
 }
 
 void report_system_error(Diagnostics& diag, const std::string& name, int errnum) {
@@ -91,55 +152,92 @@ void report_system_error(Diagnostics& diag, const std::string& name, int errnum)
 }
 
 void report_file_error(Diagnostics& diag, const std::string& name, const std::string& reason) {
-    if (!admit(diag, true)) return;
-    std::FILE* out = destination(diag);
-    put_text(out, name);
-    std::fputs(": ", out);
-    put_text(out, reason);
-    std::fputc('\n', out);
+    if (!admit(diag, Severity::ERROR)) return;
+    std::string text;
+    append_escaped(text, name);
+    text += ": ";
+    append_escaped(text, reason);
+    text += '\n';
+    deliver(diag, Severity::ERROR, nullptr, 0, name + ": " + reason, text);
 }
 
-void flush_diagnostics(Diagnostics& diag) { std::fflush(diag.held ? diag.held : diag.stream); }
-
-void hold_diagnostics(Diagnostics& diag) {
-    if (diag.held) return;
-    std::fflush(diag.stream);
-    // Without memory for it nothing is held: what this assembly shows then stands.
-    diag.held = open_memstream(&diag.held_text, &diag.held_size);
-    diag.held_from = diag.count;
+void diag_note_reading(Diagnostics& diag, const std::string& file, int32_t from_line) {
+    auto& stretches = diag.readings[file];
+    // A file read again: its lines keep the places of the first reading.
+    if (!stretches.empty() && from_line <= stretches.back().first) return;
+    stretches.emplace_back(stretches.empty() ? INT32_MIN : from_line, diag.stretches++);
 }
 
-namespace {
-void end_holding(Diagnostics& diag) {
-    std::fclose(diag.held);
-    diag.held = nullptr;
-    std::free(diag.held_text);
-    diag.held_text = nullptr;
-    diag.held_size = 0;
-}
-}  // namespace
+void flush_diagnostics(Diagnostics& diag) { std::fflush(diag.stream); }
+
+void hold_diagnostics(Diagnostics& diag) { diag.holding = true; }
 
 void release_diagnostics(Diagnostics& diag) {
-    if (!diag.held) return;
-    std::fflush(diag.held);
-    if (diag.held_text) {
-        std::fwrite(diag.held_text, 1, diag.held_size, diag.stream);
+    diag.holding = false;
+    diag.written_through = diag.count;
+    if (diag.held.empty()) return;
+    std::vector<Diagnostics::Held>& held = diag.held;
+    // Most arrive in order already: those found at the end move to their lines.
+    auto before = [](const Diagnostics::Held& a, const Diagnostics::Held& b) {
+        if (a.stretch != b.stretch) return a.stretch < b.stretch;
+        if (a.line != b.line) return a.line < b.line;
+        return a.offset < b.offset;
+    };
+    if (!std::is_sorted(held.begin(), held.end(), before)) std::sort(held.begin(), held.end(), before);
+    if (!diag.spill) {
+        for (const Diagnostics::Held& entry : held)
+            std::fwrite(diag.held_text.data() + entry.offset, 1, entry.size, diag.stream);
     } else {
-        std::rewind(diag.held);
-        char block[1 << 14];
-        size_t got = 0;
-        while ((got = std::fread(block, 1, sizeof block, diag.held)) > 0) std::fwrite(block, 1, got, diag.stream);
+        std::fflush(diag.spill);
+        std::string text;
+        uint64_t at = UINT64_MAX;  // the file's read position, where known
+        for (const Diagnostics::Held& entry : held) {
+            if (entry.offset != at && fseeko(diag.spill, static_cast<off_t>(entry.offset), SEEK_SET) != 0) continue;
+            text.resize(entry.size);
+            const size_t got = std::fread(text.data(), 1, entry.size, diag.spill);
+            std::fwrite(text.data(), 1, got, diag.stream);
+            at = entry.offset + got;
+        }
     }
-    end_holding(diag);
+    drop_held(diag);
+}
+
+void diag_before_wait(Diagnostics& diag) {
+    if (!diag.holding) release_diagnostics(diag);
+    std::fflush(diag.stream);
 }
 
 void restart_diagnostics(Diagnostics& diag) {
-    // Shown so far: all of them when nothing was held.
-    const uint64_t shown = std::max(diag.held ? diag.held_from : diag.count, diag.already_shown);
-    if (diag.held) end_holding(diag);
+    // Written out so far: all of them when nothing was held.
+    const uint64_t shown = std::max(diag.written_through, diag.already_shown);
+    drop_held(diag);
+    diag.holding = false;
+    diag.listed.clear();
+    diag.readings.clear();
+    diag.stretches = 0;
     diag.already_shown = shown;
     diag.count = 0;
+    diag.written_through = 0;
+    diag.errors = 0;
+    diag.warnings = 0;
     diag.error_seen = false;
+}
+
+void finish_diagnostics(Diagnostics& diag) {
+    release_diagnostics(diag);
+    if (diag.errors > 0 || diag.warnings > 0) {
+        std::string line = "cpu12asm: ";
+        auto part = [&line](uint64_t n, const char* word) {
+            if (n == 0) return;
+            if (line.size() > 10) line += ", ";
+            line += std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+        };
+        part(diag.errors, "error");
+        part(diag.warnings, "warning");
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), diag.stream);
+    }
+    std::fflush(diag.stream);
 }
 
 void report_caret(Diagnostics& diag, const std::string& file, int line, const std::string& text, size_t column,

@@ -1,26 +1,67 @@
 // The diagnostic printer: "file:line: message" lines with optional extra text,
-// warnings, system errors as "name: reason", the caret diagnostic's layout, and
-// the fatal assertion. A leaf: it includes nothing of ours. Where diagnostics
-// go and whether an error was seen belong to a Diagnostics object of the run.
+// warnings and notes, system errors as "name: reason", the caret diagnostic's
+// layout, the closing count, and the fatal assertion. A leaf: it includes
+// nothing of ours. Where diagnostics go, whether an error was seen and how
+// they are ordered belong to a Diagnostics object of the run.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+// A diagnostic as the listing shows it, under the line it names.
+struct ListedDiagnostic {
+    enum Kind : uint8_t { ERROR, WARNING, NOTE };
+    Kind kind = ERROR;
+    std::string file;  // empty: it names no file
+    int32_t line = 0;
+    std::string message;  // without a "Warning: " in front
+};
 
 struct Diagnostics {
     std::FILE* stream = stderr;
     bool error_seen = false;  // any error (not a warning) reported so far
+    // Ordered: every diagnostic is held until release_diagnostics, which
+    // writes them in the order the run read the lines they name: each file
+    // read is noted with the line it is read from (diag_note_reading, at its
+    // start and where an include returns to it), and a diagnostic stands in
+    // the stretch of reading that holds its line (a file read twice: the
+    // first), then by line, then in the order reported. Those that name no
+    // file stand after the lines read before them. Unordered (a library call
+    // in a test), each is written at once unless holding began.
+    bool ordered = false;
+    bool holding = false;
+    // Kept for the listing as well, when it wants them.
+    bool keep_for_listing = false;
+    std::vector<ListedDiagnostic> listed;
+    // Shown this assembly: errors and warnings (notes count as neither).
+    uint64_t errors = 0, warnings = 0;
+    // The held diagnostics: their places and where their text is. The text
+    // is kept in memory, and past HOLD_MEMORY_MAX bytes in a temporary file.
+    struct Held {
+        uint32_t stretch;  // 2 * (its stretch of reading) + 1; 2 * (stretches so far) for no file
+        int32_t line;
+        uint64_t offset;  // of the text, among all held texts
+        uint64_t size;
+    };
+    std::vector<Held> held;
+    std::string held_text;
+    std::FILE* spill = nullptr;  // once the texts outgrew memory
+    uint64_t spilled_size = 0;
+    // Each file's stretches of reading: the line each starts at (ascending) and its number.
+    std::unordered_map<std::string, std::vector<std::pair<int32_t, uint32_t>>> readings;
+    uint32_t stretches = 0;
     // A run may assemble its sources again (with some words read otherwise);
-    // then only the last assembly's diagnostics are to be seen. Once a reading
-    // that may be revised was made, diagnostics are held until the run knows
-    // whether they stand: in memory, and past HOLD_MEMORY_MAX bytes in a
-    // temporary file.
-    std::FILE* held = nullptr;   // while holding: where they go (stream is the final place)
-    char* held_text = nullptr;   // held in memory: the text (held is a memory stream)
-    size_t held_size = 0;
+    // then only the last assembly's diagnostics are to be seen.
     uint64_t count = 0;          // diagnostics of this assembly, shown or not
-    uint64_t held_from = 0;      // count when holding began
-    uint64_t already_shown = 0;  // the first of this assembly that an earlier one showed
+    uint64_t already_shown = 0;  // the first of this assembly that an earlier one wrote out
+    uint64_t written_through = 0;  // count at the last one written out at once
+    Diagnostics() = default;
+    Diagnostics(const Diagnostics&) = delete;
+    Diagnostics& operator=(const Diagnostics&) = delete;
+    ~Diagnostics();
 };
 
 // "%s:%d: %s\n", then extra unchanged. Counts as an error.
@@ -35,19 +76,28 @@ void report_note(Diagnostics& diag, const std::string& file, int line, const std
 void report_system_error(Diagnostics& diag, const std::string& name, int errnum);
 // "name: reason" with a reason of our own. Counts as an error.
 void report_file_error(Diagnostics& diag, const std::string& name, const std::string& reason);
-// Writes out what was reported so far: diagnostics are batched for speed, and
-// are flushed where a run may wait (a new source file, a read that can block)
-// and wherever it ends.
+// The run reads `file` from `from_line` on (1 where a file begins): a
+// stretch of the order that ordered diagnostics are written in. A file read
+// again keeps the places of its first reading.
+void diag_note_reading(Diagnostics& diag, const std::string& file, int32_t from_line);
+// Writes out what was written so far (diagnostics are batched for speed).
 void flush_diagnostics(Diagnostics& diag);
-inline constexpr long HOLD_MEMORY_MAX = long{1} << 22;
-// From now on the diagnostics are held (nothing to do while they are).
+inline constexpr uint64_t HOLD_MEMORY_MAX = uint64_t{1} << 22;
+// From now on the diagnostics are held, as if ordered.
 void hold_diagnostics(Diagnostics& diag);
-// The held diagnostics are shown after those shown before; holding ends.
+// The held diagnostics are written in order after those written before;
+// they stand (holding ends).
 void release_diagnostics(Diagnostics& diag);
+// The run may wait now (for a pipe or a terminal): what it holds is written
+// out, unless a further assembly may still replace it.
+void diag_before_wait(Diagnostics& diag);
 // The held diagnostics are dropped and a new assembly of the run begins: its
-// first diagnostics, up to where holding began, repeat those already shown
+// first diagnostics, up to those an earlier assembly wrote out, repeat those
 // and are not shown again.
 void restart_diagnostics(Diagnostics& diag);
+// The end of a run: the held diagnostics, then, when any error or warning
+// was shown, one line "cpu12asm: 3 errors, 1 warning" (a zero part left out).
+void finish_diagnostics(Diagnostics& diag);
 // report with a copy of the line and a caret under `column` (tabs to multiples
 // of 8) as the extra text; text holds the line as scanned. Control bytes of
 // the line (as of any file name or message) are shown as \xHH.

@@ -11,6 +11,7 @@
 
 Assembly::Assembly(std::FILE* diagnostics) {
     diag.stream = diagnostics;
+    diag.ordered = true;
     symtab = symtab_new(diag);
     program = program_new(symtab.get());
     parser = parser_new(program.get());
@@ -154,6 +155,7 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
             flush_diagnostics(assembly.diag);
         }
     };
+    assembly.diag.keep_for_listing = assembly.listing_wanted;
     attempt("cpu12asm", [&] { driver_assemble(assembly, files, provider); });
     release_diagnostics(assembly.diag);
     // The sources are closed and their memory given back: the outputs usually
@@ -169,14 +171,17 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
             const std::string name = !assembly.listing_name.empty() ? assembly.listing_name
                                      : !target.s19_name.empty()    ? listing_name_for(target.s19_name, ".lst")
                                                                    : output_file_name(first, ".lst");
-            attempt(name, [&] { write_text(assembly, name, listing_text(assembly.listing, assembly.program.get())); });
+            attempt(name, [&] {
+                write_text(assembly, name,
+                           listing_text(assembly.listing, assembly.program.get(), assembly.diag.listed));
+            });
         }
         if (!assembly.dependencies.empty()) {
             attempt(assembly.dependencies,
                     [&] { write_text(assembly, assembly.dependencies, driver_make_rule(assembly, first)); });
         }
     }
-    flush_diagnostics(assembly.diag);
+    finish_diagnostics(assembly.diag);
 }
 
 int driver_main(int argc, char** argv) {

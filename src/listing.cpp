@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "Program.h"
 #include "SymTab.h"
@@ -72,15 +74,47 @@ void put_line(std::string& out, const ListingLine& given, const Program* image) 
 }
 }  // namespace
 
-std::string listing_text(const Listing& listing, const Program* image) {
+namespace {
+void put_diagnostic(std::string& out, const ListedDiagnostic& diagnostic) {
+    static constexpr const char* MARKS[] = {"**** error: ", "**** warning: ", "**** note: "};
+    out += MARKS[diagnostic.kind];
+    for (const char c : diagnostic.message) out += c == '\n' ? ' ' : c;
+    out += '\n';
+}
+}  // namespace
+
+std::string listing_text(const Listing& listing, const Program* image,
+                         const std::vector<ListedDiagnostic>& diagnostics) {
+    // The diagnostics of each file and line, in the order reported.
+    std::map<std::pair<std::string_view, int32_t>, std::vector<size_t>> by_line;
+    for (size_t i = 0; i < diagnostics.size(); i++)
+        if (!diagnostics[i].file.empty()) by_line[{diagnostics[i].file, diagnostics[i].line}].push_back(i);
+    std::vector<bool> shown(diagnostics.size(), false);
     std::string out;
+    std::string_view file;  // of the lines that follow
     for (const ListingLine& entry : listing.lines) {
         switch (entry.kind) {
-        case ListingLine::FILE_BEGINS: out += "                            ; " + entry.text + "\n"; break;
-        case ListingLine::FILE_RETURNS: out += "                            ; back in " + entry.text + "\n"; break;
+        case ListingLine::FILE_BEGINS:
+            out += "                            ; " + entry.text + "\n";
+            file = entry.text;
+            continue;
+        case ListingLine::FILE_RETURNS:
+            out += "                            ; back in " + entry.text + "\n";
+            file = entry.text;
+            continue;
         default: put_line(out, entry, image);
         }
+        if (by_line.empty()) continue;
+        const auto found = by_line.find({file, entry.line});
+        if (found == by_line.end()) continue;
+        for (const size_t i : found->second) {
+            put_diagnostic(out, diagnostics[i]);
+            shown[i] = true;
+        }
+        by_line.erase(found);
     }
+    for (size_t i = 0; i < diagnostics.size(); i++)
+        if (!shown[i]) put_diagnostic(out, diagnostics[i]);
     // The symbols sorted by name, each with its value in hexadecimal where it
     // has a number, else its kind.
     std::vector<const Symbol*> symbols;

@@ -4,13 +4,17 @@
 // and where it returns; macro expansions under their call, marked "+"; lines
 // a conditional skipped marked "-"; after the lines, the symbols sorted by
 // name with their values. The reader records the lines, the statement loop
-// the bytes; the text is made after resolution.
+// the bytes; the text is made after resolution. Each diagnostic of the run
+// stands under the first line it names ("**** error: ..."); those that name
+// no listed line stand after the lines.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "diag.h"
 
 struct Program;
 
@@ -32,5 +36,7 @@ struct Listing {
 void listing_add(Listing& listing, ListingLine::Kind kind, int32_t line, std::string_view text);
 // The statement of the line added last placed `length` bytes from address.
 void listing_place(Listing& listing, uint16_t address, uint32_t length);
-// The listing's text, with the image's bytes after resolution and the symbols.
-std::string listing_text(const Listing& listing, const Program* image);
+// The listing's text, with the image's bytes after resolution, the run's
+// diagnostics (in the order reported) and the symbols.
+std::string listing_text(const Listing& listing, const Program* image,
+                         const std::vector<ListedDiagnostic>& diagnostics = {});

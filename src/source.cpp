@@ -8,6 +8,7 @@
 // substitutes into several lines goes through buf.
 #include "source.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +123,16 @@ inline size_t find_newline(const char* base, size_t from, size_t end, size_t& le
     return newline ? static_cast<size_t>(static_cast<const char*>(newline) - base) : end;
 }
 
+// Whether a read of fd would return at once (data, its end, or an error).
+bool input_ready(int fd) {
+    struct pollfd wanted = {fd, POLLIN, 0};
+    int result;
+    do {
+        result = ::poll(&wanted, 1, 0);
+    } while (result < 0 && errno == EINTR);
+    return result != 0;
+}
+
 bool fill_read_buffer(Source* source) {
     if (source->binary_pending) {
         end_binary_input(source);
@@ -131,7 +142,7 @@ bool fill_read_buffer(Source* source) {
     // Room after the block: a line cut from it is substituted where it is.
     if (source->read_buf.empty()) source->read_buf.resize(READ_BLOCK + SUBST_LINE_SLACK);
     // A pipe or a terminal may keep us waiting: what was reported is shown first.
-    if (source->may_block) flush_diagnostics(*source->symtab->diag);
+    if (source->may_block && !input_ready(fileno(source->stream))) diag_before_wait(*source->symtab->diag);
     // One read call, not fread: a pipe hands out what it has, and the lines
     // already written to it are assembled while the writer is still busy.
     ssize_t result;
@@ -884,7 +895,12 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
                                     std::shared_ptr<KeptInputs> kept,
                                     std::shared_ptr<ReadSettings> settings) {
     // Opening a pipe waits for its writer: what was reported is shown first.
-    flush_diagnostics(*symtab->diag);
+    if (!provider) {
+        struct stat named;
+        if (::stat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode))
+            diag_before_wait(*symtab->diag);
+    }
+    diag_note_reading(*symtab->diag, name, 1);
     auto source = std::make_unique<Source>();
     source->budget = budget ? std::move(budget) : std::make_shared<TextBudget>();
     source->files_read = files_read ? std::move(files_read) : std::make_shared<FileIdentities>();
@@ -1108,6 +1124,7 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         }
         if (!parent) return false;
         parent->include.reset();
+        diag_note_reading(*parent->symtab->diag, parent->file, parent->line_no + 1);
         if (Listing* listing = source_listing(parent)) listing_add(*listing, ListingLine::FILE_RETURNS, 0, parent->file);
     }
 }

@@ -74,7 +74,7 @@ TEST_F(Driver, MissingFileInTheMiddleStopsTheLoop) {
     RunResult r = run({"a.asm", "missing.asm", "c.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "missing.asm: No such file or directory\n");
+    EXPECT_EQ(r.err, "missing.asm: No such file or directory\ncpu12asm: 1 error\n");
     EXPECT_EQ(read_file(work / "a.s19"), "S1040000A754\nS9030000FC\n");
     const std::string sym = read_file(work / "a.sym");
     EXPECT_TRUE(contains(sym, "first ")) << sym;
@@ -87,7 +87,7 @@ TEST_F(Driver, MissingFirstFileGivesEmptyOutputs) {
     RunResult r = run({"missing.asm", "good.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "missing.asm: No such file or directory\n");
+    EXPECT_EQ(r.err, "missing.asm: No such file or directory\ncpu12asm: 1 error\n");
     EXPECT_EQ(read_file(work / "missing.s19"), "S9030000FC\n");
     EXPECT_TRUE(fs::exists(work / "missing.sym"));
     EXPECT_EQ(read_file(work / "missing.sym"), "");
@@ -145,7 +145,7 @@ TEST_F(Driver, OutputThatCannotBeWritten) {
         RunResult r = run({"prog.asm"});
         ASSERT_TRUE(r.exited) << ext;
         EXPECT_EQ(r.status, 1) << ext;
-        EXPECT_EQ(r.err, "prog" + ext + ": No space left on device\n") << ext;
+        EXPECT_EQ(r.err, "prog" + ext + ": No space left on device\ncpu12asm: 1 error\n") << ext;
         // The other output is still written.
         EXPECT_TRUE(fs::exists(work / ("prog" + other))) << ext;
         if (other == ".sym") {
@@ -164,7 +164,8 @@ TEST_F(Driver, OutputsInAMissingDirectory) {
     EXPECT_EQ(r.err,
               "nodir/prog.asm: No such file or directory\n"
               "nodir/prog.s19: No such file or directory\n"
-              "nodir/prog.sym: No such file or directory\n");
+              "nodir/prog.sym: No such file or directory\n"
+              "cpu12asm: 3 errors\n");
 }
 
 TEST_F(Driver, DirectoryNamedAsSource) {
@@ -173,7 +174,7 @@ TEST_F(Driver, DirectoryNamedAsSource) {
     RunResult r = run({"dir", "good.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "dir: Is a directory\n");
+    EXPECT_EQ(r.err, "dir: Is a directory\ncpu12asm: 1 error\n");
     // The directory counts as an ended file; the next one is assembled.
     EXPECT_EQ(read_file(work / "dir.s19"), "S1040000A754\nS9030000FC\n");
     EXPECT_TRUE(contains(read_file(work / "dir.sym"), "later "));
@@ -254,7 +255,7 @@ TEST_F(Driver, SecondAssemblyShowsItsOwnDiagnosticsOnce) {
     const std::string caret = "--------^\n";
     EXPECT_EQ(r.err, "prog.asm:2: Unknown instruction.\n\tfoo\n" + caret +
                          "/dev/stdin:2: Unknown instruction.\n\tbaz\n" + caret +
-                         "prog.asm:4: Unknown instruction.\n\tbar\n" + caret);
+                         "prog.asm:4: Unknown instruction.\n\tbar\n" + caret + "cpu12asm: 3 errors\n");
     EXPECT_EQ(read_file(work / "prog.s19"), "S1091000061003A786FFA1\nS9030000FC\n");
 }
 
@@ -273,7 +274,9 @@ TEST_F(Driver, ManyHeldDiagnosticsAreShownOnce) {
     size_t shown = 0;
     for (size_t at = r.err.find(one); at != std::string::npos; at = r.err.find(one, at + 1)) shown++;
     EXPECT_EQ(shown, static_cast<size_t>(errors));
-    EXPECT_EQ(r.err.rfind("prog.asm:150001: " + one), r.err.size() - one.size() - 17);
+    const std::string count = "cpu12asm: 150000 errors\n";
+    EXPECT_EQ(r.err.rfind("prog.asm:150001: " + one), r.err.size() - one.size() - 17 - count.size());
+    EXPECT_EQ(r.err.rfind(count), r.err.size() - count.size());
     EXPECT_EQ(r.err.find("prog.asm:2: " + one), 0u);
     // The second assembly's bytes: ACC is the label at 2.
     EXPECT_EQ(read_file(work / "prog.s19"), "S10600008602A7CA\nS9030000FC\n");

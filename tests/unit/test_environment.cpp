@@ -92,7 +92,7 @@ TEST_F(Environment, OutputNeverOverwritesASource) {
         RunResult r = run(c.args);
         ASSERT_TRUE(r.exited);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, refused + ": Is a source of this run; not overwritten.\n");
+        EXPECT_EQ(r.err, refused + ": Is a source of this run; not overwritten.\ncpu12asm: 1 error\n");
         EXPECT_EQ(read_file(dir / c.kept), before);
         const std::string other = read_file(dir / c.other);
         EXPECT_TRUE(contains(other, std::string(c.other).ends_with(".s19") ? "S9030000FC" : "start")) << other;
@@ -140,7 +140,7 @@ TEST_F(Environment, FailedOutputLeavesNoTemporary) {
     RunResult r = run({"prog.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "prog.s19: Is a directory\n");
+    EXPECT_EQ(r.err, "prog.s19: Is a directory\ncpu12asm: 1 error\n");
     EXPECT_TRUE(fs::is_directory(dir / "prog.s19"));
     EXPECT_EQ(entries(), (std::set<std::string>{"prog.asm", "prog.s19", "prog.sym"}));
 }
@@ -157,7 +157,7 @@ TEST_F(Environment, FullDeviceGivesItsReason) {
     RunResult r = run({"prog.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "prog.s19: No space left on device\nprog.sym: No space left on device\n");
+    EXPECT_EQ(r.err, "prog.s19: No space left on device\nprog.sym: No space left on device\ncpu12asm: 2 errors\n");
     EXPECT_TRUE(fs::is_symlink(dir / "prog.s19"));
 }
 
@@ -297,7 +297,7 @@ TEST_F(Environment, BinaryInput) {
         EXPECT_TRUE(contains(r.err, c.err)) << r.err.substr(0, 500);
         EXPECT_EQ(count_of(r.err, "Binary data"), c.binary ? 1u : 0u);
         if (c.binary) {
-            EXPECT_EQ(r.err.find(c.err) + c.err.size(), r.err.size()) << "reported last";
+            EXPECT_EQ(r.err.find(c.err) + c.err.size(), r.err.rfind("cpu12asm: ")) << "reported last";
         }
         EXPECT_EQ(r.err.find('\0'), std::string::npos);
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos);

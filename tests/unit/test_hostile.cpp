@@ -269,7 +269,8 @@ TEST_F(Hostile, MacroThatCallsItselfThroughItsFirstWord) {
     expect_ended(r, 1, "macro_self.asm");
     EXPECT_EQ(r.err,
               "macro_self.asm:8: Macro expansion does not terminate.\n"
-              "macro_self.asm:10: Macro expansion does not terminate.\n");
+              "macro_self.asm:10: Macro expansion does not terminate.\n"
+              "cpu12asm: 2 errors\n");
     EXPECT_EQ(image("macro_self.asm"), (std::map<unsigned, unsigned>{{0, 1}, {1, 2}, {2, 3}}));
 }
 
@@ -324,7 +325,7 @@ TEST_F(Hostile, ThousandNestedConditionals) {
     put("open.asm", "$set T\n" + ifs_true + "\tfcb 1\n");
     r = run({"open.asm"});
     expect_ended(r, 1, "open.asm");
-    EXPECT_EQ(r.err, "open.asm:1002: Unterminated IF at end-of-file.\n");
+    EXPECT_EQ(r.err, "open.asm:1002: Unterminated IF at end-of-file.\ncpu12asm: 1 error\n");
     EXPECT_EQ(image("open.asm"), (std::map<unsigned, unsigned>{{0, 1}}));
 }
 
@@ -360,7 +361,7 @@ TEST_F(Hostile, SourceGivenTwice) {
     put_fixture("twice.asm");
     RunResult r = run({"twice.asm", "twice.asm"});
     expect_ended(r, 1, "twice.asm");
-    EXPECT_EQ(r.err, "twice.asm:1: Redefinition of symbol: start\n");
+    EXPECT_EQ(r.err, "twice.asm:1: Redefinition of symbol: start\ncpu12asm: 1 error\n");
     // Both uses take the second definition.
     EXPECT_EQ(image("twice.asm"),
               (std::map<unsigned, unsigned>{{0, 0xA7}, {1, 0}, {2, 3}, {3, 0xA7}, {4, 0}, {5, 3}}));

@@ -53,6 +53,7 @@ Outputs in_process(const fs::path& dir) {
             return it == SOURCES.end() ? nullptr : &it->second;
         });
         driver_write_outputs(assembly, (dir / "prog.asm").string());
+        finish_diagnostics(assembly.diag);
         outputs.error_seen = assembly.diag.error_seen;
     }
     std::fclose(stream);
