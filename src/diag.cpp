@@ -33,10 +33,10 @@ enum class Severity { ERROR, WARNING, NOTE };
 // Counts a diagnostic; false when an earlier assembly of the run showed it.
 bool admit(Diagnostics& diag, Severity severity) {
     if (severity == Severity::ERROR) diag.error_seen = true;
-    if (++diag.count <= diag.already_shown) return false;
+    // One that an earlier assembly showed is counted, as shown, all the same.
     if (severity == Severity::ERROR) diag.errors++;
     else if (severity == Severity::WARNING) diag.warnings++;
-    return true;
+    return ++diag.count > diag.already_shown;
 }
 
 // Where a diagnostic naming file:line stands (no file: after all read so far).
@@ -51,6 +51,7 @@ uint32_t stretch_of(Diagnostics& diag, const std::string* file, int32_t line) {
     const auto& stretches = found->second;
     auto after = std::upper_bound(stretches.begin(), stretches.end(), line,
                                   [](int32_t value, const std::pair<int32_t, uint32_t>& s) { return value < s.first; });
+    // A line above the first stretch's start belongs to it too.
     if (after != stretches.begin()) --after;
     return 2 * after->second + 1;
 }
@@ -165,7 +166,7 @@ void diag_note_reading(Diagnostics& diag, const std::string& file, int32_t from_
     auto& stretches = diag.readings[file];
     // A file read again: its lines keep the places of the first reading.
     if (!stretches.empty() && from_line <= stretches.back().first) return;
-    stretches.emplace_back(stretches.empty() ? INT32_MIN : from_line, diag.stretches++);
+    stretches.emplace_back(from_line, diag.stretches++);
 }
 
 void flush_diagnostics(Diagnostics& diag) { std::fflush(diag.stream); }

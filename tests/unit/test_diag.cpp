@@ -1,0 +1,126 @@
+// The order diagnostics are written in: the order the run read the lines they
+// name, whenever they were found, with notes kept beside what they explain.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "diag.h"
+#include "test_util.h"
+
+namespace {
+
+class OrderedDiagnostics : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stream = std::tmpfile();
+        ASSERT_NE(stream, nullptr);
+        diag.stream = stream;
+        diag.ordered = true;
+    }
+    void TearDown() override { std::fclose(stream); }
+    std::string written() {
+        std::fflush(stream);
+        return read_stream(stream);
+    }
+    std::FILE* stream = nullptr;
+    Diagnostics diag;
+};
+
+// prog.asm includes regs.inc at line 3; a.asm follows. What resolution finds
+// at the end stands at its line; a message without a file after the lines
+// read before it; a file read again keeps the places of its first reading.
+TEST_F(OrderedDiagnostics, InTheOrderTheLinesWereRead) {
+    diag_note_reading(diag, "prog.asm", 1);
+    report(diag, "prog.asm", 2, "two");
+    diag_note_reading(diag, "regs.inc", 1);
+    report(diag, "regs.inc", 5, "inc five");
+    diag_note_reading(diag, "prog.asm", 4);
+    report(diag, "prog.asm", 9, "nine");
+    diag_note_reading(diag, "regs.inc", 1);  // included again: no new place
+    report(diag, "regs.inc", 1, "inc one, second reading");
+    diag_note_reading(diag, "prog.asm", 11);
+    report_file_error(diag, "b.asm", "No such file or directory");
+    diag_note_reading(diag, "a.asm", 1);
+    report(diag, "a.asm", 1, "a one");
+    // Found at the end, in no order.
+    report(diag, "prog.asm", 12, "twelve, at the end");
+    report(diag, "regs.inc", 7, "inc seven, at the end");
+    report(diag, "prog.asm", 1, "one, at the end");
+    report_warning(diag, "prog.asm", 2, "Warning: two again");
+    report(diag, "prog.asm", 6, "six, at the end");
+    report_note(diag, "regs.inc", 2, "(the note of six)");
+    finish_diagnostics(diag);
+    EXPECT_EQ(written(),
+              "prog.asm:1: one, at the end\n"
+              "prog.asm:2: two\n"
+              "prog.asm:2: Warning: two again\n"
+              "regs.inc:1: inc one, second reading\n"
+              "regs.inc:5: inc five\n"
+              "regs.inc:7: inc seven, at the end\n"
+              "prog.asm:6: six, at the end\n"
+              "regs.inc:2: (the note of six)\n"
+              "prog.asm:9: nine\n"
+              "prog.asm:12: twelve, at the end\n"
+              "b.asm: No such file or directory\n"
+              "a.asm:1: a one\n"
+              "cpu12asm: 10 errors, 1 warning\n");
+}
+
+TEST_F(OrderedDiagnostics, CountLineLeavesOutAZeroPart) {
+    struct Case {
+        int errors, warnings;
+        const char* last_line;
+    };
+    for (const Case& c : {Case{0, 0, ""}, Case{1, 0, "cpu12asm: 1 error\n"}, Case{0, 1, "cpu12asm: 1 warning\n"},
+                          Case{2, 3, "cpu12asm: 2 errors, 3 warnings\n"}}) {
+        std::FILE* out = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        Diagnostics counted;
+        counted.stream = out;
+        counted.ordered = true;
+        for (int i = 0; i < c.errors; i++) report(counted, "f", 1, "e");
+        for (int i = 0; i < c.warnings; i++) report_warning(counted, "f", 1, "Warning: w");
+        report_note(counted, "f", 1, "a note counts as neither");
+        finish_diagnostics(counted);
+        const std::string text = read_stream(out);
+        std::fclose(out);
+        const size_t last = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
+        EXPECT_EQ(c.errors + c.warnings == 0 ? "" : text.substr(last + 1), c.last_line) << text;
+        EXPECT_EQ(counted.error_seen, c.errors > 0);
+    }
+}
+
+// Past what is held in memory the texts go to a temporary file; the order
+// and every text survive.
+TEST_F(OrderedDiagnostics, HeldPastMemoryKeepTheirOrder) {
+    diag_note_reading(diag, "big.asm", 1);
+    const std::string filler(200, 'x');
+    const int count = static_cast<int>(HOLD_MEMORY_MAX / filler.size()) + 1000;
+    for (int line = count; line >= 1; line--) report(diag, "big.asm", line, filler);
+    release_diagnostics(diag);
+    const std::string text = written();
+    size_t at = 0;
+    for (int line = 1; line <= count; line++) {
+        const std::string expected = "big.asm:" + std::to_string(line) + ": " + filler + "\n";
+        ASSERT_EQ(text.compare(at, expected.size(), expected), 0) << "line " << line;
+        at += expected.size();
+    }
+    EXPECT_EQ(at, text.size());
+}
+
+// A further assembly drops what the earlier one held; what was written out
+// before (a wait for a pipe) is not written again.
+TEST_F(OrderedDiagnostics, FurtherAssemblyShowsEachOnce) {
+    report(diag, "p.asm", 1, "first");
+    diag_before_wait(diag);
+    hold_diagnostics(diag);
+    report(diag, "p.asm", 5, "held, then replaced");
+    restart_diagnostics(diag);
+    report(diag, "p.asm", 1, "first");
+    report(diag, "p.asm", 3, "the last assembly's");
+    finish_diagnostics(diag);
+    EXPECT_EQ(written(), "p.asm:1: first\np.asm:3: the last assembly's\ncpu12asm: 2 errors\n");
+}
+
+}  // namespace
