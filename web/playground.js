@@ -229,9 +229,24 @@
         line = Number(name !== undefined ? match[1] : match[2]);
         message = name !== undefined ? match[2] : match[3];
       }
+      // The program's closing count: shown, but no diagnostic of its own.
+      const count = file === null ? /^cpu12asm: (?:(\d+) errors?)?(?:, )?(?:(\d+) warnings?)?$/.exec(row) : null;
+      if (count && (count[1] || count[2])) {
+        entries.push({ file, line, warning: false, summary: true, errors: Number(count[1] || 0),
+                       warnings: Number(count[2] || 0), head: row, extra: [] });
+        continue;
+      }
       entries.push({ file, line, warning: message.startsWith('Warning:'), head: row, extra: [] });
     }
     return entries;
+  }
+
+  // The errors and warnings of the last run: as the program counted them.
+  function diagnosticCounts() {
+    const summary = diagnostics.find((d) => d.summary);
+    if (summary) return { errors: summary.errors, warnings: summary.warnings };
+    return { errors: diagnostics.filter((d) => !d.warning && !d.stopped).length,
+             warnings: diagnostics.filter((d) => d.warning).length };
   }
 
   function renderDiagnostics() {
@@ -260,8 +275,7 @@
       }
       list.append(item);
     });
-    const errors = diagnostics.filter((d) => !d.warning && !d.stopped).length;
-    const warnings = diagnostics.filter((d) => d.warning).length;
+    const { errors, warnings } = diagnosticCounts();
     $('diagnostic-count').textContent = errors + warnings
       ? '(' + plural(errors, 'error') + (warnings ? ', ' + plural(warnings, 'warning') : '') + ')' : '';
   }
@@ -323,12 +337,10 @@
       : 'no bytes placed';
     diagnostics = parseDiagnostics(result.diagnostics);
     selected = null;
-    const errors = diagnostics.filter((d) => !d.warning).length;
+    const { errors, warnings } = diagnosticCounts();
     if (result.status === 0) {
-      const warnings = diagnostics.length;
       setStatus((warnings ? 'Clean, ' + plural(warnings, 'warning') : 'Clean') + ' · ' + Math.round(result.ms) + ' ms', 'clean');
     } else {
-      const warnings = diagnostics.length - errors;
       setStatus(plural(Math.max(errors, 1), 'error') + (warnings ? ', ' + plural(warnings, 'warning') : '') +
                 ' · ' + Math.round(result.ms) + ' ms', 'errors');
     }
