@@ -93,8 +93,12 @@ void report_system_error(Diagnostics& diag, const std::string& name, int errnum)
 void report_file_error(Diagnostics& diag, const std::string& name, const std::string& reason) {
     if (!admit(diag, true)) return;
     std::FILE* out = destination(diag);
-    put_text(out, name);
-    std::fputs(": ", out);
+    // A message with no file and line is the program's own: its name comes first.
+    std::fputs("cpu12asm: ", out);
+    if (!name.empty()) {
+        put_text(out, name);
+        std::fputs(": ", out);
+    }
     put_text(out, reason);
     std::fputc('\n', out);
 }
