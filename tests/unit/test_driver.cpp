@@ -81,7 +81,12 @@ protected:
     }
 
     // Runs it as the user nobody when the tests run as root, so that file
-    // permissions bind it; the work directory is open to it.
+    // permissions bind it; the work directory is open to it. Nobody may be
+    // unable to reach the program: then the test is skipped.
+    bool unprivileged_runs() {
+        const RunResult r = run_unprivileged({"--version"});
+        return r.exited && r.status == 0;
+    }
     RunResult run_unprivileged(const std::vector<std::string>& args) {
         fs::permissions(work, fs::perms::all);
         RunOptions options{.args = args, .cwd = work};
@@ -156,6 +161,7 @@ TEST_F(Driver, MissingFileInTheMiddleStopsTheLoop) {
 // is reported under the program's name, and the run writes nothing at all:
 // no image, symbols, listing or make rule, whatever follows it.
 TEST_F(Driver, UnreadableFirstSourceWritesNothing) {
+    if (!unprivileged_runs()) GTEST_SKIP() << "the user nobody cannot run the program";
     fs::create_directory(work / "dir");
     write_file(work / "locked.asm", "\tnop\n");
     fs::permissions(work / "locked.asm", fs::perms::none);
@@ -549,6 +555,7 @@ TEST_F(Driver, StandardInputIsKeptForAFurtherAssembly) {
 // it found or, when none, the folders searched in order; the lines after it
 // are assembled and the outputs written.
 TEST_F(Driver, IncludeThatCannotBeOpened) {
+    if (!unprivileged_runs()) GTEST_SKIP() << "the user nobody cannot run the program";
     fs::create_directories(work / "inc" / "deep.inc");
     fs::create_directory(work / "sub");
     write_file(work / "locked.inc", "\tnop\n");
