@@ -99,7 +99,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
 std::string command_line_help() {
     return "Usage: cpu12asm [options] file.asm [more.asm ...]\n"
            "Assembles the sources in order into one image; writes FILE.s19 (S-records) and FILE.sym\n"
-           "(the symbol listing), named after the first source.\n"
+           "(the symbol listing), named after the first source. A source - is standard input;\n"
+           "the outputs of standard input, a pipe or a device go to the current directory\n"
+           "(stdin.s19 and stdin.sym for -).\n"
            "\n"
            "Options:\n"
            "  -o FILE, --output=FILE       write the S-records to FILE and the listing to FILE\n"

@@ -154,12 +154,14 @@ void report_system_error(Diagnostics& diag, const std::string& name, int errnum)
 
 void report_file_error(Diagnostics& diag, const std::string& name, const std::string& reason) {
     if (!admit(diag, Severity::ERROR)) return;
+    // A message with no file and line is the program's own: its name comes first.
+    std::string message = "cpu12asm: ";
+    if (!name.empty()) message += name + ": ";
+    message += reason;
     std::string text;
-    append_escaped(text, name);
-    text += ": ";
-    append_escaped(text, reason);
+    append_escaped(text, message);
     text += '\n';
-    deliver(diag, Severity::ERROR, nullptr, 0, name + ": " + reason, text);
+    deliver(diag, Severity::ERROR, nullptr, 0, message, text);
 }
 
 void diag_note_reading(Diagnostics& diag, const std::string& file, int32_t from_line) {

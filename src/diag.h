@@ -72,9 +72,10 @@ void report_warning(Diagnostics& diag, const std::string& file, int line, const 
 // The same line, a note that explains a diagnostic just reported (where a
 // symbol was defined, say): it counts as neither an error nor a warning.
 void report_note(Diagnostics& diag, const std::string& file, int line, const std::string& message);
-// perror-style "name: reason" for errno. Counts as an error.
+// perror-style "cpu12asm: name: reason" for errno. Counts as an error.
 void report_system_error(Diagnostics& diag, const std::string& name, int errnum);
-// "name: reason" with a reason of our own. Counts as an error.
+// "cpu12asm: name: reason" with a reason of our own ("cpu12asm: reason" when
+// name is empty). Counts as an error.
 void report_file_error(Diagnostics& diag, const std::string& name, const std::string& reason);
 // The run reads `file` from `from_line` on (1 where a file begins): a
 // stretch of the order that ordered diagnostics are written in. A file read

@@ -18,7 +18,27 @@ Assembly::Assembly(std::FILE* diagnostics) {
 }
 
 namespace {
-void assemble_sources(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider) {
+// The name the outputs of a run are named after, from its first source: the
+// name itself for a file of its own, so that they go beside it. Standard
+// input, a pipe or a device, and a name that stands for an open descriptor,
+// say nothing of where outputs belong: they go to the current directory under
+// the base name ("stdin" for standard input).
+std::string outputs_named_after(const std::string& name, const Source& source) {
+    if (source.provider) return name;
+    if (source.standard_input) return "stdin";
+    const bool descriptor =
+        name == "/dev/stdin" || name.starts_with("/dev/fd/") || name.starts_with("/proc/self/fd/");
+    if (!source.may_block && !descriptor) return name;
+    const size_t slash = name.rfind('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    return base.empty() ? name : base;
+}
+
+// One assembly of the sources in order, stopping at the first that cannot be
+// read. The first assembly of the run records whether the first source was
+// read and what its outputs are named after.
+void assemble_sources(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider,
+                      bool first_assembly) {
     if (!assembly.definitions.empty()) {
         const std::string* text = &assembly.definitions;
         SourceProvider definitions = [text](const std::string&) { return text; };
@@ -26,12 +46,17 @@ void assemble_sources(Assembly& assembly, const std::vector<std::string>& files,
                                                      assembly.text_budget, assembly.outputs.sources_read);
         if (source) assemble_source(assembly.parser.get(), source.get());
     }
-    for (const std::string& name : files) {
-        if (assembly.listing_wanted) listing_add(assembly.listing, ListingLine::FILE_BEGINS, 0, name);
+    for (size_t i = 0; i < files.size(); i++) {
+        const std::string& name = files[i];
         std::unique_ptr<Source> source =
             source_open(name, assembly.symtab.get(), provider, assembly.text_budget, assembly.outputs.sources_read,
                         assembly.kept_inputs, assembly.read_settings);
         if (!source) break;
+        if (i == 0 && first_assembly) {
+            assembly.first_source_read = true;
+            assembly.outputs_name = outputs_named_after(name, *source);
+        }
+        if (assembly.listing_wanted) listing_add(assembly.listing, ListingLine::FILE_BEGINS, 0, source->file);
         if (!assemble_source(assembly.parser.get(), source.get())) break;
     }
 }
@@ -82,10 +107,10 @@ void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, 
     readings.as_symbols = assembly.symtab->words.as_symbols;
     readings.as_registers = assembly.symtab->words.as_registers;
     for (int count = 1;; count++) {
-        assemble_sources(assembly, files, provider);
+        assemble_sources(assembly, files, provider, count == 1);
         if (!revise_readings(assembly.symtab.get(), readings)) break;
         if (count == ASSEMBLIES_MAX) {
-            report_file_error(assembly.diag, "cpu12asm",
+            report_file_error(assembly.diag, "",
                               "The readings of words did not settle in " + std::to_string(ASSEMBLIES_MAX) +
                                   " assemblies; the last one stands.");
             break;
@@ -156,12 +181,13 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
         }
     };
     assembly.diag.keep_for_listing = assembly.listing_wanted;
-    attempt("cpu12asm", [&] { driver_assemble(assembly, files, provider); });
+    attempt("", [&] { driver_assemble(assembly, files, provider); });
     release_diagnostics(assembly.diag);
     // The sources are closed and their memory given back: the outputs usually
-    // fit in what is left, each written on its own.
-    if (!files.empty()) {
-        const std::string& first = files.front();
+    // fit in what is left, each written on its own. A run that could read no
+    // source writes nothing.
+    if (!files.empty() && assembly.first_source_read) {
+        const std::string& first = assembly.outputs_name;
         const OutputTarget& target = assembly.outputs;
         attempt(target.s19_name.empty() ? output_file_name(first, ".s19") : target.s19_name,
                 [&] { program_write_s19(assembly.program.get(), first, &assembly.outputs); });

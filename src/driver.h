@@ -38,13 +38,18 @@ struct Assembly {
     bool listing_wanted = false;
     std::string listing_name;
     Listing listing;
+    // Whether the first source could be read (no outputs are written
+    // otherwise) and the name the outputs are named after, which
+    // driver_assemble finds.
+    bool first_source_read = false;
+    std::string outputs_name;
     std::unique_ptr<SymTab> symtab;
     std::unique_ptr<Program> program;
     std::unique_ptr<Parser> parser;
     explicit Assembly(std::FILE* diagnostics = stderr);
 };
 
-// Assembles the files in order (stopping at the first that cannot be opened),
+// Assembles the files in order (stopping at the first that cannot be read),
 // then resolves references. Does not write outputs. When the assembly read a
 // bare word as a number or a register and the run defines a symbol of that
 // spelling, the run is assembled again from the start with such words taken
@@ -60,10 +65,12 @@ void driver_write_outputs(Assembly& assembly, const std::string& first_name);
 // prerequisites (names escaped for make).
 std::string driver_make_rule(const Assembly& assembly, const std::string& first_name);
 
-// The whole run: driver_assemble, then driver_write_outputs named after the
-// first file. When memory runs out, "cpu12asm: Out of memory." is reported
-// (or "name: Out of memory." for an output that could not be written then)
-// and as much as can be is still written. Diagnostics are flushed at the end.
+// The whole run: driver_assemble, then the outputs named after the first file
+// (standard input, a pipe or a device: after its base name, in the current
+// directory), none when it could not be read. When memory runs out,
+// "cpu12asm: Out of memory." is reported (or "cpu12asm: name: Out of memory."
+// for an output that could not be written then) and as much as can be is
+// still written. Diagnostics are flushed at the end.
 void driver_run(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider);
 
 // The name the -D definitions are reported under.

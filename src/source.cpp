@@ -8,6 +8,7 @@
 // substitutes into several lines goes through buf.
 #include "source.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,8 +153,8 @@ bool fill_read_buffer(Source* source) {
     if (result <= 0) {
         source->read_end = true;
         if (result < 0) {
-            // A source that opened but cannot be read (a directory, say) is
-            // reported like one that cannot be opened.
+            // A read that fails (an input/output error) ends the file, with the
+            // system's reason.
             report_system_error(*source->symtab->diag, source->file, errno);
             source->read_failed = true;
         }
@@ -340,6 +341,10 @@ bool open_in_chain(const Source* source, const std::pair<uint64_t, uint64_t>& id
 }
 
 void include_file(Source* source, const std::string& name);
+std::unique_ptr<Source> open_input(const std::string& name, bool standard_input, SymTab* symtab,
+                                   const SourceProvider& provider, std::shared_ptr<TextBudget> budget,
+                                   std::shared_ptr<FileIdentities> files_read, std::shared_ptr<KeptInputs> kept,
+                                   std::shared_ptr<ReadSettings> settings, int& failure);
 
 bool directive_include(Source* source, std::string_view text, size_t at) {
     if (!source_active(source) || !keyword_matches(text, at, "include")) return false;
@@ -352,6 +357,20 @@ bool directive_include(Source* source, std::string_view text, size_t at) {
     return true;
 }
 
+// An include that cannot be opened, reported at its line: the file found (the
+// name as written when none was) with the system's reason, and where it was
+// looked for when it was not found.
+void include_failed(Source* source, const std::string& path, int failure, bool searched) {
+    std::string message = "Cannot open include file \"" + path + "\": " + std::strerror(failure);
+    if (searched) {
+        message += " (searched: .";
+        if (source->settings && !source->provider)
+            for (const std::string& directory : source->settings->include_dirs) message += ", " + directory;
+        message += ')';
+    }
+    source_error(source, message);
+}
+
 // Opens `name` as the child that hands out its lines next.
 void include_file(Source* source, const std::string& name) {
     if (source->include_depth >= INCLUDE_DEPTH_MAX) {
@@ -362,20 +381,29 @@ void include_file(Source* source, const std::string& name) {
         source_error(source, "Include nested too deeply.");
         return;
     }
-    // A relative name that is no file is looked for in the include directories.
+    // A relative name is looked for as given (from the current directory, or
+    // among the supplied texts), then in the include directories.
+    const bool relative = !name.empty() && name[0] != '/';
+    bool found = !relative || source->provider || ::access(name.c_str(), F_OK) == 0;
     std::string path = name;
-    if (!source->provider && source->settings && !name.empty() && name[0] != '/' && ::access(name.c_str(), F_OK) != 0) {
+    if (!found && source->settings) {
         for (const std::string& directory : source->settings->include_dirs) {
             std::string candidate = directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + name;
             if (::access(candidate.c_str(), F_OK) == 0) {
                 path = std::move(candidate);
+                found = true;
                 break;
             }
         }
     }
-    std::unique_ptr<Source> child = source_open(path, source->symtab, source->provider, source->budget,
-                                                source->files_read, source->kept, source->settings);
-    if (!child) return;
+    int failure = 0;
+    std::unique_ptr<Source> child = open_input(path, false, source->symtab, source->provider, source->budget,
+                                               source->files_read, source->kept, source->settings, failure);
+    if (!child) {
+        // Supplied texts are only ever missing.
+        include_failed(source, path, failure, relative && (source->provider || !found));
+        return;
+    }
     if (source->too_deep->count(child->identity) && open_in_chain(source, child->identity)) {
         source_error(source, "Include nested too deeply.");
         return;
@@ -890,10 +918,14 @@ void kept_inputs_complete(KeptInputs& kept) {
     }
 }
 
-std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
-                                    std::shared_ptr<TextBudget> budget, std::shared_ptr<FileIdentities> files_read,
-                                    std::shared_ptr<KeptInputs> kept,
-                                    std::shared_ptr<ReadSettings> settings) {
+namespace {
+// Opens `name` (standard input when standard_input) without reporting; null,
+// with the reason as an errno value in failure, when it cannot be had. A
+// directory opens on some systems but is no source.
+std::unique_ptr<Source> open_input(const std::string& name, bool standard_input, SymTab* symtab,
+                                   const SourceProvider& provider, std::shared_ptr<TextBudget> budget,
+                                   std::shared_ptr<FileIdentities> files_read, std::shared_ptr<KeptInputs> kept,
+                                   std::shared_ptr<ReadSettings> settings, int& failure) {
     // Opening a pipe waits for its writer: what was reported is shown first.
     if (!provider) {
         struct stat named;
@@ -904,7 +936,8 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     auto source = std::make_unique<Source>();
     source->budget = budget ? std::move(budget) : std::make_shared<TextBudget>();
     source->files_read = files_read ? std::move(files_read) : std::make_shared<FileIdentities>();
-    source->file = name;
+    source->file = standard_input ? STANDARD_INPUT_NAME : name;
+    source->standard_input = standard_input;
     source->symtab = symtab;
     source->provider = provider;
     source->kept = kept;
@@ -915,50 +948,82 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     if (provider) {
         source->text = provider(name);
         if (!source->text) {
-            report_system_error(*symtab->diag, name, ENOENT);
+            failure = ENOENT;
             return nullptr;
         }
         source->identity = {UINT64_MAX, reinterpret_cast<uintptr_t>(source->text)};
-    } else {
-        // A further assembly reads a kept input again where the first one read it.
-        std::vector<std::unique_ptr<KeptInputs::Kept>>* openings = nullptr;
-        if (kept) {
-            openings = &kept->by_name[name];
-            const size_t opening = kept->opened[name]++;
-            if (opening < openings->size()) {
-                const KeptInputs::Kept* again = (*openings)[opening].get();
-                if (again) {
-                    source->text = &again->text;
-                    source->identity = again->identity;
-                    if (source->settings) source->settings->files_opened.push_back(name);
-                    return source;
-                }
-                openings = nullptr;
+        return source;
+    }
+    // The run names every file it opened in its make rule; standard input is none.
+    auto note_opened = [&] {
+        if (source->settings && !standard_input) source->settings->files_opened.push_back(name);
+    };
+    // A further assembly reads a kept input again where the first one read it.
+    // Every opening of a name has its entry, in order (null: opened by name
+    // again), a failed one too, so that later openings keep their places.
+    std::unique_ptr<KeptInputs::Kept>* entry = nullptr;
+    if (kept) {
+        std::vector<std::unique_ptr<KeptInputs::Kept>>& openings = kept->by_name[name];
+        const size_t opening = kept->opened[name]++;
+        if (opening < openings.size()) {
+            if (const KeptInputs::Kept* again = openings[opening].get()) {
+                source->text = &again->text;
+                source->identity = again->identity;
+                note_opened();
+                return source;
             }
-        }
-        source->stream = std::fopen(name.c_str(), "r");
-        if (!source->stream) {
-            report_system_error(*symtab->diag, name, errno);
-            return nullptr;
-        }
-        if (source->settings) source->settings->files_opened.push_back(name);
-        struct stat status;
-        if (fstat(fileno(source->stream), &status) == 0) {
-            source->identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-            source->files_read->insert(source->identity);
-            source->may_block = !S_ISREG(status.st_mode);
         } else {
-            source->identity = {UINT64_MAX - 1, reinterpret_cast<uintptr_t>(source.get())};
-        }
-        if (openings) {
-            openings->emplace_back();
-            if (source->may_block) {
-                openings->back() = std::make_unique<KeptInputs::Kept>();
-                source->keeping = openings->back().get();
-                source->keeping->identity = source->identity;
-            }
+            entry = &openings.emplace_back();
         }
     }
+    if (standard_input) {
+        // A descriptor of its own, which closing the source closes.
+        const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        source->stream = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
+        if (!source->stream) {
+            failure = errno;
+            if (fd >= 0) ::close(fd);
+            return nullptr;
+        }
+    } else {
+        source->stream = std::fopen(name.c_str(), "r");
+        if (!source->stream) {
+            failure = errno;
+            return nullptr;
+        }
+    }
+    struct stat status;
+    if (fstat(fileno(source->stream), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            failure = EISDIR;
+            return nullptr;
+        }
+        source->identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+        source->files_read->insert(source->identity);
+        source->may_block = !S_ISREG(status.st_mode);
+    } else {
+        source->identity = {UINT64_MAX - 1, reinterpret_cast<uintptr_t>(source.get())};
+    }
+    note_opened();
+    // Standard input is kept even when it is a file: it is read from where it
+    // stands, which a second reading does not find again.
+    if (entry && (source->may_block || standard_input)) {
+        *entry = std::make_unique<KeptInputs::Kept>();
+        source->keeping = entry->get();
+        source->keeping->identity = source->identity;
+    }
+    return source;
+}
+}  // namespace
+
+std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
+                                    std::shared_ptr<TextBudget> budget, std::shared_ptr<FileIdentities> files_read,
+                                    std::shared_ptr<KeptInputs> kept, std::shared_ptr<ReadSettings> settings) {
+    const bool standard_input = !provider && name == STANDARD_INPUT_ARGUMENT;
+    int failure = 0;
+    std::unique_ptr<Source> source = open_input(name, standard_input, symtab, provider, std::move(budget),
+                                                std::move(files_read), std::move(kept), std::move(settings), failure);
+    if (!source) report_system_error(*symtab->diag, standard_input ? STANDARD_INPUT_NAME : name, failure);
     return source;
 }
 

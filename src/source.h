@@ -142,6 +142,7 @@ struct Source {
     bool read_end = false;     // no more blocks: end of file or read error
     bool read_failed = false;  // a read error (already reported) ended the file
     bool may_block = false;    // not a regular file: a read may wait for a writer
+    bool standard_input = false;
     // Binary data: the input holds a run of NUL bytes. The lines before the
     // line that holds it are read; there the input ends, with one report.
     bool binary_pending = false;
@@ -169,9 +170,16 @@ struct Source {
     ~Source();  // closes the stream of a source abandoned before its end
 };
 
-// Returns nullptr (after reporting) when the input cannot be had. The sources
-// of one run share its budget and its set of files read; a child of an
-// $include gets its parent's.
+// The command-line name of standard input, and the name its lines are
+// reported and listed under. An include of "-" names a file.
+inline constexpr const char* STANDARD_INPUT_ARGUMENT = "-";
+inline constexpr const char* STANDARD_INPUT_NAME = "<stdin>";
+
+// A source named on the command line ("-": standard input, unless a provider
+// supplies the texts). Returns nullptr (after reporting "cpu12asm: name:
+// reason") when the input cannot be had; a directory cannot. The sources of
+// one run share its budget and its set of files read; a child of an $include
+// gets its parent's.
 std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, const SourceProvider& provider,
                                     std::shared_ptr<TextBudget> budget = nullptr,
                                     std::shared_ptr<FileIdentities> files_read = nullptr,

@@ -28,8 +28,8 @@ lab	fcb 0
 ;---
 ; #include, #ifdef, #ifndef, #if, #else and #endif: the word spellings
 	org $1000
-#include "nosuch.inc" ; => -
-	#include nosuch.inc ; => -
+#include "nosuch.inc" ; => - | error: Cannot open include file "nosuch.inc": No such file or directory (searched: .)
+	#include nosuch.inc ; => - | error: Cannot open include file "nosuch.inc": No such file or directory (searched: .)
 #ifdef NOPE
 	nop ; => -
 #else

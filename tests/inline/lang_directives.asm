@@ -67,11 +67,11 @@ main	nop ; @1000 => A7
 	FAIL "again" ; error: again
 	nop ; @1002 => A7
 ;---
-; include without '$': a file that cannot be opened is reported by the
-; system message only (no "Unknown instruction."), and the source goes on
+; include without '$': a file that cannot be opened is reported at its line
+; (no "Unknown instruction."), and the source goes on
 	org $1000
-	include "nosuch.inc" ; => -
-	include 'nosuch.inc' ; => -
-	include nosuch.inc ; => -
-	INCLUDE "nosuch.inc" ; => -
+	include "nosuch.inc" ; => - | error: Cannot open include file "nosuch.inc": No such file or directory (searched: .)
+	include 'nosuch.inc' ; => - | error: Cannot open include file "nosuch.inc": No such file or directory (searched: .)
+	include nosuch.inc ; => - | error: Cannot open include file "nosuch.inc": No such file or directory (searched: .)
+	INCLUDE "nosuch.inc" ; => - | error: Cannot open include file "nosuch.inc": No such file or directory (searched: .)
 	nop ; @1000 => A7

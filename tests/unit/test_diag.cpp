@@ -62,7 +62,7 @@ TEST_F(OrderedDiagnostics, InTheOrderTheLinesWereRead) {
               "regs.inc:2: (the note of six)\n"
               "prog.asm:9: nine\n"
               "prog.asm:12: twelve, at the end\n"
-              "b.asm: No such file or directory\n"
+              "cpu12asm: b.asm: No such file or directory\n"
               "a.asm:1: a one\n"
               "cpu12asm: 10 errors, 1 warning\n");
 }

@@ -2,6 +2,7 @@
 // names, output failures and the exit status.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +23,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+
+// Runs the program itself in the child that run_assembler started, which has
+// set up its directory and descriptors.
+int exec_program(const std::vector<std::string>& args) {
+    std::vector<std::string> strings{CPU12ASM_BINARY};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : strings) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    execv(CPU12ASM_BINARY, argv.data());
+    return 127;
+}
 
 class Driver : public ::testing::Test {
 protected:
@@ -40,6 +54,50 @@ protected:
         return run_assembler({.args = args, .argv0 = argv0, .empty_argv = without_argv0, .cwd = work});
     }
 
+    // Runs it with a pipe that carries `input` as its descriptor fd (0:
+    // standard input).
+    RunResult run_piped(const std::vector<std::string>& args, const std::string& input, int fd = 0) {
+        RunOptions options{.args = args, .cwd = work};
+        options.in_process = [&]() -> int {
+            int ends[2];
+            if (pipe(ends) != 0) return 126;
+            if (fork() == 0) {
+                close(ends[0]);
+                for (size_t at = 0; at < input.size();) {
+                    const ssize_t written = write(ends[1], input.data() + at, input.size() - at);
+                    if (written <= 0) _exit(1);
+                    at += static_cast<size_t>(written);
+                }
+                _exit(0);
+            }
+            close(ends[1]);
+            if (ends[0] != fd) {
+                dup2(ends[0], fd);
+                close(ends[0]);
+            }
+            return exec_program(args);
+        };
+        return run_assembler(options);
+    }
+
+    // Runs it as the user nobody when the tests run as root, so that file
+    // permissions bind it; the work directory is open to it. Nobody may be
+    // unable to reach the program: then the test is skipped.
+    bool unprivileged_runs() {
+        const RunResult r = run_unprivileged({"--version"});
+        return r.exited && r.status == 0;
+    }
+    RunResult run_unprivileged(const std::vector<std::string>& args) {
+        fs::permissions(work, fs::perms::all);
+        RunOptions options{.args = args, .cwd = work};
+        options.in_process = [&]() -> int {
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                return 126;
+            return exec_program(args);
+        };
+        return run_assembler(options);
+    }
+
     std::set<std::string> entries(const fs::path& dir) {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
@@ -51,6 +109,23 @@ protected:
 };
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+    return count;
+}
+
+// Standard error without the line that counts a run's diagnostics at its end
+// ("cpu12asm: 2 errors, 1 warning"), which these tests do not look at.
+std::string diagnostics(const RunResult& r) {
+    static const std::regex count_line("cpu12asm: [0-9]+ (errors?|warnings?)(, [0-9]+ warnings?)?\n");
+    const size_t last = r.err.size() < 2 ? 0 : r.err.rfind('\n', r.err.size() - 2);
+    const size_t start = last == std::string::npos || r.err.size() < 2 ? 0 : last + 1;
+    if (std::regex_match(r.err.substr(start), count_line)) return r.err.substr(0, start);
+    return r.err;
+}
+
 
 TEST_F(Driver, NoArgumentsPrintsUsage) {
     for (const std::string& argv0 : {std::string(CPU12ASM_BINARY), std::string("my-assembler")}) {
@@ -74,7 +149,7 @@ TEST_F(Driver, MissingFileInTheMiddleStopsTheLoop) {
     RunResult r = run({"a.asm", "missing.asm", "c.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "missing.asm: No such file or directory\ncpu12asm: 1 error\n");
+    EXPECT_EQ(diagnostics(r), "cpu12asm: missing.asm: No such file or directory\n");
     EXPECT_EQ(read_file(work / "a.s19"), "S1040000A754\nS9030000FC\n");
     const std::string sym = read_file(work / "a.sym");
     EXPECT_TRUE(contains(sym, "first ")) << sym;
@@ -82,16 +157,38 @@ TEST_F(Driver, MissingFileInTheMiddleStopsTheLoop) {
     EXPECT_EQ(entries(work), (std::set<std::string>{"a.asm", "c.asm", "a.s19", "a.sym"}));
 }
 
-TEST_F(Driver, MissingFirstFileGivesEmptyOutputs) {
+// A first source that cannot be read (missing, a directory, no permission)
+// is reported under the program's name, and the run writes nothing at all:
+// no image, symbols, listing or make rule, whatever follows it.
+TEST_F(Driver, UnreadableFirstSourceWritesNothing) {
+    if (!unprivileged_runs()) GTEST_SKIP() << "the user nobody cannot run the program";
+    fs::create_directory(work / "dir");
+    write_file(work / "locked.asm", "\tnop\n");
+    fs::permissions(work / "locked.asm", fs::perms::none);
     write_file(work / "good.asm", "start\tnop\n");
-    RunResult r = run({"missing.asm", "good.asm"});
-    ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "missing.asm: No such file or directory\ncpu12asm: 1 error\n");
-    EXPECT_EQ(read_file(work / "missing.s19"), "S9030000FC\n");
-    EXPECT_TRUE(fs::exists(work / "missing.sym"));
-    EXPECT_EQ(read_file(work / "missing.sym"), "");
-    EXPECT_FALSE(fs::exists(work / "good.s19"));
+    const std::set<std::string> before = entries(work);
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"nosuch.asm", "No such file or directory"},
+        {"nodir/prog.asm", "No such file or directory"},
+        {"dir", "Is a directory"},
+        {"locked.asm", "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{c.name}, std::vector<std::string>{c.name, "good.asm"},
+              std::vector<std::string>{"-l", "--MD", "deps.d", "-o", "out.s19", c.name}}) {
+            SCOPED_TRACE(args.front() + " ... " + args.back());
+            RunResult r = run_unprivileged(args);
+            ASSERT_TRUE(r.exited);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(diagnostics(r), "cpu12asm: " + c.name + ": " + c.reason + "\n");
+            EXPECT_EQ(entries(work), before);
+        }
+    }
 }
 
 TEST_F(Driver, OutputNames) {
@@ -113,7 +210,7 @@ TEST_F(Driver, OutputNames) {
         {"../src/prog", root / "src" / "prog", "."},
         {"dir.old/prog", work / "dir.old" / "prog", "dir"},
         {"-x.asm", work / "-x.asm", "-x", true},
-        {"-", work / "-", "-"},
+        {"./-", work / "-", ""},  // "-" alone is standard input
         {long_dotted, work / long_dotted, std::string(85, 'a')},
         {long_plain, work / long_plain, std::string(90, 'n')},
     };
@@ -145,7 +242,7 @@ TEST_F(Driver, OutputThatCannotBeWritten) {
         RunResult r = run({"prog.asm"});
         ASSERT_TRUE(r.exited) << ext;
         EXPECT_EQ(r.status, 1) << ext;
-        EXPECT_EQ(r.err, "prog" + ext + ": No space left on device\ncpu12asm: 1 error\n") << ext;
+        EXPECT_EQ(diagnostics(r), "cpu12asm: prog" + ext + ": No space left on device\n") << ext;
         // The other output is still written.
         EXPECT_TRUE(fs::exists(work / ("prog" + other))) << ext;
         if (other == ".sym") {
@@ -158,26 +255,13 @@ TEST_F(Driver, OutputThatCannotBeWritten) {
 }
 
 TEST_F(Driver, OutputsInAMissingDirectory) {
-    RunResult r = run({"nodir/prog.asm"});
+    write_file(work / "prog.asm", "\tnop\n");
+    RunResult r = run({"-o", "nodir/app.s19", "prog.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "nodir/prog.asm: No such file or directory\n"
-              "nodir/prog.s19: No such file or directory\n"
-              "nodir/prog.sym: No such file or directory\n"
-              "cpu12asm: 3 errors\n");
-}
-
-TEST_F(Driver, DirectoryNamedAsSource) {
-    fs::create_directory(work / "dir");
-    write_file(work / "good.asm", "later\tnop\n");
-    RunResult r = run({"dir", "good.asm"});
-    ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "dir: Is a directory\ncpu12asm: 1 error\n");
-    // The directory counts as an ended file; the next one is assembled.
-    EXPECT_EQ(read_file(work / "dir.s19"), "S1040000A754\nS9030000FC\n");
-    EXPECT_TRUE(contains(read_file(work / "dir.sym"), "later "));
+    EXPECT_EQ(diagnostics(r),
+              "cpu12asm: nodir/app.s19: No such file or directory\n"
+              "cpu12asm: nodir/app.sym: No such file or directory\n");
 }
 
 TEST_F(Driver, ExitStatus) {
@@ -390,6 +474,111 @@ TEST_F(Driver, CommandLineOptions) {
     EXPECT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(read_file(work / "flags.s19"), read_file(work / "written.s19"));
     EXPECT_EQ(read_file(work / "flags.s19"), "S10600008620A7AC\nS9030000FC\n");
+}
+
+// "-" is standard input, a pipe or a regular file; it, /dev/stdin and any pipe
+// or device name their outputs after their base name in the current
+// directory, unless -o names them. A file named "-" is not read.
+TEST_F(Driver, StandardInputAndPipesNameTheirOutputsHere) {
+    fs::create_directory(work / "out");
+    write_file(work / "-", "\tswi\n");
+    const std::string program = "start\tnop\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int fd;            // the pipe's descriptor; -1: standard input is a file
+        std::string base;  // the outputs' name without extension
+    };
+    const std::vector<Case> cases = {
+        {"- from a pipe", {"-"}, 0, "stdin"},
+        {"- from a file", {"-"}, -1, "stdin"},
+        {"- after --", {"--", "-"}, 0, "stdin"},
+        {"/dev/stdin from a pipe", {"/dev/stdin"}, 0, "stdin"},
+        {"/dev/stdin from a file", {"/dev/stdin"}, -1, "stdin"},
+        {"a pipe as /dev/fd/63", {"/dev/fd/63"}, 63, "63"},
+        {"-o names them", {"-o", "out/app.s19", "-"}, 0, "out/app"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult r = c.fd < 0 ? run_assembler({.args = c.args, .cwd = work, .input = program})
+                               : run_piped(c.args, program, c.fd);
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read_file(work / (c.base + ".s19")), "S1040000A754\nS9030000FC\n");
+        EXPECT_TRUE(contains(read_file(work / (c.base + ".sym")), "start ")) << read_file(work / (c.base + ".sym"));
+        fs::remove(work / (c.base + ".s19"));
+        fs::remove(work / (c.base + ".sym"));
+        EXPECT_EQ(entries(work), (std::set<std::string>{"-", "out"}));
+        EXPECT_TRUE(entries(work / "out").empty());
+    }
+
+    // A named pipe in another directory: its outputs come here too.
+    fs::create_directory(root / "feeds");
+    const fs::path fifo = root / "feeds" / "feed.asm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        if (std::FILE* out = std::fopen(fifo.c_str(), "w")) {
+            std::fputs(program.c_str(), out);
+            std::fclose(out);
+        }
+    });
+    RunResult r = run({fifo.string()});
+    writer.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(work / "feed.s19"), "S1040000A754\nS9030000FC\n");
+    EXPECT_EQ(entries(root / "feeds"), (std::set<std::string>{"feed.asm"}));
+}
+
+// Standard input is read once and kept, a file too, for the further assembly
+// that a label spelled like a number calls for; its lines are reported and
+// listed as <stdin>, and the make rule names the files only.
+TEST_F(Driver, StandardInputIsKeptForAFurtherAssembly) {
+    write_file(work / "b.asm", "\tswi\n");
+    const std::string program = "\tjmp Add2\n\tbaz\nAdd2\tnop\n";
+    for (const bool piped : {true, false}) {
+        SCOPED_TRACE(piped ? "a pipe" : "a file");
+        const std::vector<std::string> args = {"-l", "--MD", "deps.d", "-", "b.asm"};
+        RunResult r = piped ? run_piped(args, program) : run_assembler({.args = args, .cwd = work, .input = program});
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(count_of(r.err, "<stdin>:2: Unknown instruction"), 1u) << r.err;
+        EXPECT_EQ(count_of(r.err, ":2: "), 1u) << r.err;
+        EXPECT_EQ(read_file(work / "stdin.s19"), "S1080000060003A73F08\nS9030000FC\n");
+        EXPECT_TRUE(contains(read_file(work / "stdin.sym"), "<stdin>")) << read_file(work / "stdin.sym");
+        EXPECT_EQ(read_file(work / "deps.d"), "stdin.s19 stdin.sym: b.asm\n");
+        const std::string listing = read_file(work / "stdin.lst");
+        EXPECT_TRUE(contains(listing, "; <stdin>\n")) << listing;
+        EXPECT_TRUE(contains(listing, "    3   0003 A7           Add2\tnop\n")) << listing;
+    }
+}
+
+// An include that cannot be opened is reported at its line, with the file
+// it found or, when none, the folders searched in order; the lines after it
+// are assembled and the outputs written.
+TEST_F(Driver, IncludeThatCannotBeOpened) {
+    if (!unprivileged_runs()) GTEST_SKIP() << "the user nobody cannot run the program";
+    fs::create_directories(work / "inc" / "deep.inc");
+    fs::create_directory(work / "sub");
+    write_file(work / "locked.inc", "\tnop\n");
+    fs::permissions(work / "locked.inc", fs::perms::none);
+    write_file(work / "prog.asm",
+               "\tnop\n\tnop\n\tinclude \"regs.inc\"\n$include sub\n\tinclude deep.inc\n\tinclude locked.inc\n"
+               "\tinclude /nonexistent/abs.inc\n\tswi\n");
+    RunResult r = run_unprivileged({"-I", "inc", "-I", "../lib/", "prog.asm"});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(diagnostics(r),
+              "prog.asm:3: Cannot open include file \"regs.inc\": No such file or directory (searched: ., inc, ../lib/)\n"
+              "prog.asm:4: Cannot open include file \"sub\": Is a directory\n"
+              "prog.asm:5: Cannot open include file \"inc/deep.inc\": Is a directory\n"
+              "prog.asm:6: Cannot open include file \"locked.inc\": Permission denied\n"
+              "prog.asm:7: Cannot open include file \"/nonexistent/abs.inc\": No such file or directory\n");
+    EXPECT_EQ(read_file(work / "prog.s19"), "S1060000A7A73F6C\nS9030000FC\n");
+    // Without -I only the current directory is searched.
+    r = run({"prog.asm"});
+    EXPECT_TRUE(contains(r.err, "prog.asm:3: Cannot open include file \"regs.inc\": No such file or directory (searched: .)\n"))
+        << r.err;
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(Environment, OutputNeverOverwritesASource) {
         RunResult r = run(c.args);
         ASSERT_TRUE(r.exited);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, refused + ": Is a source of this run; not overwritten.\ncpu12asm: 1 error\n");
+        EXPECT_EQ(r.err, "cpu12asm: " + refused + ": Is a source of this run; not overwritten.\ncpu12asm: 1 error\n");
         EXPECT_EQ(read_file(dir / c.kept), before);
         const std::string other = read_file(dir / c.other);
         EXPECT_TRUE(contains(other, std::string(c.other).ends_with(".s19") ? "S9030000FC" : "start")) << other;
@@ -140,7 +140,7 @@ TEST_F(Environment, FailedOutputLeavesNoTemporary) {
     RunResult r = run({"prog.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "prog.s19: Is a directory\ncpu12asm: 1 error\n");
+    EXPECT_EQ(r.err, "cpu12asm: prog.s19: Is a directory\ncpu12asm: 1 error\n");
     EXPECT_TRUE(fs::is_directory(dir / "prog.s19"));
     EXPECT_EQ(entries(), (std::set<std::string>{"prog.asm", "prog.s19", "prog.sym"}));
 }
@@ -157,7 +157,7 @@ TEST_F(Environment, FullDeviceGivesItsReason) {
     RunResult r = run({"prog.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "prog.s19: No space left on device\nprog.sym: No space left on device\ncpu12asm: 2 errors\n");
+    EXPECT_EQ(r.err, "cpu12asm: prog.s19: No space left on device\ncpu12asm: prog.sym: No space left on device\ncpu12asm: 2 errors\n");
     EXPECT_TRUE(fs::is_symlink(dir / "prog.s19"));
 }
 
@@ -186,10 +186,10 @@ TEST_F(Environment, OutOfMemoryIsReported) {
         const size_t reports = count_of(r.err, "cpu12asm: Out of memory.\n");
         EXPECT_LE(reports, 1u);
         ran_out += static_cast<int>(reports);
-        if (!contains(r.err, "big.s19: Out of memory.\n")) {
+        if (!contains(r.err, "cpu12asm: big.s19: Out of memory.\n")) {
             EXPECT_TRUE(read_file(dir / "big.s19").ends_with("S9030000FC\n")) << r.err.substr(0, 500);
         }
-        if (!contains(r.err, "big.sym: Out of memory.\n")) {
+        if (!contains(r.err, "cpu12asm: big.sym: Out of memory.\n")) {
             EXPECT_TRUE(fs::exists(dir / "big.sym")) << r.err.substr(0, 500);
         }
     }
@@ -219,10 +219,10 @@ TEST_F(Environment, OutOfMemoryInAFurtherAssembly) {
         if (!contains(r.err, "Out of memory.")) continue;  // this limit was enough
         EXPECT_EQ(r.status, 1);
         EXPECT_LE(count_of(r.err, "cpu12asm: Out of memory.\n"), 1u);
-        if (!contains(r.err, "twice.s19: Out of memory.\n")) {
+        if (!contains(r.err, "cpu12asm: twice.s19: Out of memory.\n")) {
             EXPECT_TRUE(read_file(dir / "twice.s19").ends_with("S9030000FC\n")) << r.err.substr(0, 500);
         }
-        if (!contains(r.err, "twice.sym: Out of memory.\n")) {
+        if (!contains(r.err, "cpu12asm: twice.sym: Out of memory.\n")) {
             EXPECT_TRUE(fs::exists(dir / "twice.sym")) << r.err.substr(0, 500);
         }
     }

@@ -385,7 +385,7 @@ TEST_F(Hostile, OutputThatCannotBeCreatedOrWritten) {
         RunResult r = run({"x.asm"});
         expect_ended(r, 1, "x.asm", false);
         EXPECT_EQ(count_of(r.err, std::string(c.broken) + ": "), 1u) << r.err;
-        EXPECT_EQ(r.err.find(std::string(c.broken) + ": "), 0u) << r.err;
+        EXPECT_EQ(r.err.find("cpu12asm: " + std::string(c.broken) + ": "), 0u) << r.err;
         const std::string good = read_file(dir / c.good);
         EXPECT_NE(good.find(std::string(c.good) == "x.s19" ? "S9030000FC" : "lab"), std::string::npos) << good;
     }

@@ -107,14 +107,14 @@ TEST_F(SourceReader, LongFileAcrossReadBlocks) {
 
 TEST_F(SourceReader, OpenAndReadFailuresAreReportedAndEndTheFile) {
     EXPECT_TRUE(read_with(nullptr, (dir / "none.asm").string()).empty());
-    EXPECT_EQ(diagnostics, (dir / "none.asm").string() + ": No such file or directory\n");
+    EXPECT_EQ(diagnostics, "cpu12asm: " + (dir / "none.asm").string() + ": No such file or directory\n");
 
     EXPECT_TRUE(read({}, "none.asm").empty());
-    EXPECT_EQ(diagnostics, "none.asm: No such file or directory\n");
+    EXPECT_EQ(diagnostics, "cpu12asm: none.asm: No such file or directory\n");
 
-    // A directory opens but cannot be read.
+    // A directory is no source.
     EXPECT_TRUE(read_with(nullptr, dir.string()).empty());
-    EXPECT_EQ(diagnostics, dir.string() + ": Is a directory\n");
+    EXPECT_EQ(diagnostics, "cpu12asm: " + dir.string() + ": Is a directory\n");
     EXPECT_TRUE(sink.error_seen);
 }
 
@@ -150,7 +150,7 @@ TEST_F(SourceReader, IncludedFilesHaveTheirOwnNamesAndNumbers) {
         {"main.asm", 6, "end\n"},
     };
     EXPECT_EQ(read(files), expected);
-    EXPECT_EQ(diagnostics, "missing.asm: No such file or directory\n");
+    EXPECT_EQ(diagnostics, "main.asm:5: Cannot open include file \"missing.asm\": No such file or directory (searched: .)\n");
 }
 
 TEST_F(SourceReader, UnterminatedIfIsReportedPerFile) {

@@ -152,7 +152,7 @@ TEST_F(SRecords, WriteCreatesFileNamedAfterTheFirstSource) {
 TEST_F(SRecords, WriteFailuresAreReportedByName) {
     build_example();
     EXPECT_FALSE(program_write_s19(image.get(), (dir / "nodir" / "prog.asm").string()));
-    EXPECT_EQ(read_stream(diag), (dir / "nodir" / "prog.s19").string() + ": No such file or directory\n");
+    EXPECT_EQ(read_stream(diag), "cpu12asm: " + (dir / "nodir" / "prog.s19").string() + ": No such file or directory\n");
     EXPECT_TRUE(sink.error_seen);
 
     sink.error_seen = false;
@@ -160,7 +160,7 @@ TEST_F(SRecords, WriteFailuresAreReportedByName) {
     EXPECT_FALSE(program_write_s19(image.get(), (dir / "full.asm").string()));
     EXPECT_TRUE(sink.error_seen);
     std::string all = read_stream(diag);
-    const std::string expected = (dir / "full.s19").string() + ": No space left on device\n";
+    const std::string expected = "cpu12asm: " + (dir / "full.s19").string() + ": No space left on device\n";
     ASSERT_GE(all.size(), expected.size());
     EXPECT_EQ(all.substr(all.size() - expected.size()), expected);
 }

@@ -185,7 +185,7 @@ TEST_F(SymbolTable, WriteSymFailures) {
 
     const std::string missing = (dir / "nodir" / "prog.asm").string();
     EXPECT_FALSE(program_write_sym(image.get(), missing));
-    EXPECT_EQ(diagnostics(), (dir / "nodir" / "prog.sym").string() + ": No such file or directory\n");
+    EXPECT_EQ(diagnostics(), "cpu12asm: " + (dir / "nodir" / "prog.sym").string() + ": No such file or directory\n");
     EXPECT_TRUE(sink.error_seen);
 
     sink.error_seen = false;
@@ -193,7 +193,7 @@ TEST_F(SymbolTable, WriteSymFailures) {
     EXPECT_FALSE(program_write_sym(image.get(), (dir / "full.asm").string()));
     EXPECT_TRUE(sink.error_seen);
     std::string text = diagnostics();
-    const std::string expected = (dir / "full.sym").string() + ": No space left on device\n";
+    const std::string expected = "cpu12asm: " + (dir / "full.sym").string() + ": No space left on device\n";
     ASSERT_GE(text.size(), expected.size());
     EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
 
