@@ -292,6 +292,7 @@ RelativeCheck check_relative(const Operand& op, Program* image, uint32_t measure
     int64_t target = op.value;
     if (has_symbol(op) && !symbolic_value_now(op, image, target)) return check;
     const int64_t before = target - measured_from;
+    check.target = target;
     if (before < low || before > high) {
         check.verdict = RelativeVerdict::TOO_FAR;
         check.distance = displacement(target, field_address, 1);
@@ -311,13 +312,9 @@ RelativeCheck check_relative(const Operand& op, Program* image, uint32_t measure
     return check;
 }
 
-std::string relative_target_text(const Operand& op) {
-    if (has_symbol(op)) return std::string(op.expr);
-    if (op.value < 0 || op.value > 0xFFFF) return std::to_string(op.value);
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string text = "$";
-    for (int shift = 12; shift >= 0; shift -= 4) text += HEX[(op.value >> shift) & 0xF];
-    return text;
+std::string relative_target_text(const Operand& op, const RelativeCheck& check) {
+    if (has_symbol(op) && op.expression < 0) return std::string(op.expr);
+    return branch_target_text(check.target);
 }
 
 std::string value_misfit(int64_t value, const std::string& field) {

@@ -127,12 +127,14 @@ struct RelativeCheck {
     RelativeVerdict verdict = RelativeVerdict::FITS;
     int64_t distance = 0;   // TOO_FAR: the target minus the address after the field
     int64_t high_here = 0;  // the farthest distance forward that both checks pass
+    int64_t target = 0;     // TOO_FAR: the target address
 };
 RelativeCheck check_relative(const Operand& op, Program* image, uint32_t measured_from, uint32_t field_address,
                              int64_t low, int64_t high);
 int64_t displacement(int64_t target, uint32_t field_address, int field_size);
-// How a branch's message names its target: the symbol, or the address.
-std::string relative_target_text(const Operand& op);
+// How a branch's message names a target that check gave: the symbol, or
+// the address of a number or an expression.
+std::string relative_target_text(const Operand& op, const RelativeCheck& check);
 
 // The messages of a value that does not fit its field, or "" when the value
 // is not what is wrong: "Value 300 does not fit in 8 bits".

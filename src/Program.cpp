@@ -262,9 +262,11 @@ struct SymbolNumber {
     ValueFailure failure;
 };
 
-// How a reference names its target: the symbol, with its offset.
-std::string target_name(const Symbol* symbol, const Reference& ref) {
-    if (ref.role != ROLE_SYMBOL || ref.offset == 0) return symbol->name;
+// How a branch's reference names its target: the symbol with its offset, or
+// the address of an expression.
+std::string target_name(const Symbol* symbol, const Reference& ref, uint32_t value) {
+    if (ref.role == ROLE_EXPRESSION) return branch_target_text(value);
+    if (ref.offset == 0) return symbol->name;
     return symbol->name + (ref.offset > 0 ? "+" : "") + std::to_string(ref.offset);
 }
 
@@ -310,7 +312,7 @@ void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& n
     if (checked && (quantity < low || quantity > high)) {
         if (const MnemonicEntry* branch = relative ? mnemonic_of_index(ref.instruction) : nullptr) {
             report(diag, file, ref.line,
-                   branch_reach_message(branch, target_name(symbol, ref), quantity, high, ref.detail));
+                   branch_reach_message(branch, target_name(symbol, ref, v), quantity, high, ref.detail));
             return;
         }
         const std::string what = relative ? "displacement " + std::to_string(quantity) : "value " + std::to_string(given);

@@ -121,7 +121,7 @@ void report_reach(const Encoding& statement, const Operand& target, const Relati
         error(statement, "Symbol is not an address: " + std::string(target.expr));
         return;
     }
-    error(statement, branch_reach_message(statement.entry, relative_target_text(target), check.distance,
+    error(statement, branch_reach_message(statement.entry, relative_target_text(target, check), check.distance,
                                           check.high_here, detail));
 }
 

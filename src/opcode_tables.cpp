@@ -448,6 +448,14 @@ int opcode_of(const MnemonicEntry* entry, OpcodeMode mode) {
     return -1;
 }
 
+std::string branch_target_text(int64_t address) {
+    if (address < 0 || address > 0xFFFF) return std::to_string(address);
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string text = "$";
+    for (int shift = 12; shift >= 0; shift -= 4) text += HEX[(address >> shift) & 0xF];
+    return text;
+}
+
 BranchReach branch_reach(const MnemonicEntry* entry) {
     if (entry->mnemonic_class == CLS_LOOP) return {-256, 255};
     return {-128, 127};
@@ -499,6 +507,6 @@ std::string branch_reach_message(const MnemonicEntry* entry, std::string_view ta
                           lower_case(entry->name) + " reaches " + range;
     // Within the reach but past the pre-check, which measures from an earlier address.
     if (distance >= reach.low && distance <= reach.high)
-        message += ", to an address known on its line " + std::to_string(reach.low) + ".." + signed_bound(high_here);
+        message += ", and " + std::to_string(reach.low) + ".." + signed_bound(high_here) + " to an address already known";
     return message + " (" + further(entry, target, detail) + ")";
 }

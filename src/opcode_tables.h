@@ -120,6 +120,9 @@ struct BranchReach {
     int high;
 };
 BranchReach branch_reach(const MnemonicEntry* entry);
+// How the message names a target given by a number or an expression: $1234
+// (the number itself when it is no address, as -2).
+std::string branch_target_text(int64_t address);
 std::string branch_reach_message(const MnemonicEntry* entry, std::string_view target, int64_t distance,
                                  int64_t high_here, uint8_t detail);
 // The entry of a reference's instruction (its index + 1, as a Reference keeps it), or nullptr for 0.

@@ -38,7 +38,7 @@ known: ; error: (This is the definition): known
 	org $2200
 	brset $40,#1,$2282 ; @2200 => 4E 40 01 7E
 	org $2300
-	brset $40,#1,$2383 ; => - | error: Branch to $2383 is 127 bytes away; brset reaches -128..+127, to an address known on its line -128..+126 (to reach further: brclr with the same operands to *+8, then lbra $2383)
+	brset $40,#1,$2383 ; => - | error: Branch to $2383 is 127 bytes away; brset reaches -128..+127, and -128..+126 to an address already known (to reach further: brclr with the same operands to *+8, then lbra $2383)
 	org $2400
 	brset $40,#1,$2384 ; @2400 => 4E 40 01 80
 	org $2500

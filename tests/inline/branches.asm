@@ -6,7 +6,7 @@
 	org $1100
 	bra $117F ; @1100 => 20 7D
 	org $1200
-	bra $1280 ; => - | error: Branch to $1280 is 126 bytes away; bra reaches -128..+127, to an address known on its line -128..+125 (lbra reaches every address)
+	bra $1280 ; => - | error: Branch to $1280 is 126 bytes away; bra reaches -128..+127, and -128..+125 to an address already known (lbra reaches every address)
 	org $1400
 	bra $1382 ; @1400 => 20 80
 	org $1500

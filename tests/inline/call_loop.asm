@@ -41,7 +41,7 @@
 	org $2500
 	dbne a,$2601 ; @2500 => 04 20 FE
 	org $2600
-	dbne a,$2702 ; => - | error: Branch to $2702 is 255 bytes away; dbne reaches -256..+255, to an address known on its line -256..+254 (to reach further: dbeq a,*+7 then lbra $2702)
+	dbne a,$2702 ; => - | error: Branch to $2702 is 255 bytes away; dbne reaches -256..+255, and -256..+254 to an address already known (to reach further: dbeq a,*+7 then lbra $2702)
 	org $2800
 	dbne a,$2703 ; @2800 => 04 30 00
 	org $2900
