@@ -469,7 +469,10 @@ std::string lower_case(std::string_view text) {
     return out;
 }
 
-std::string signed_bound(int64_t n) { return (n >= 0 ? "+" : "") + std::to_string(n); }
+std::string signed_bound(int64_t n) {
+    std::string text(n >= 0 ? "+" : "");
+    return text += std::to_string(n);
+}
 
 // What reaches further than the branch: its long form, or the opposite test
 // over an LBRA.
@@ -489,7 +492,8 @@ std::string further(const MnemonicEntry* entry, std::string_view target, uint8_t
                ", then " + jump;
     }
     default: {
-        const std::string long_name = "L" + std::string(entry->name);
+        std::string long_name("L");
+        long_name += entry->name;
         const MnemonicEntry* long_form = mnemonic_lookup(long_name);
         const std::string reaching =
             long_form && long_form->mnemonic_class == CLS_LBRANCH ? lower_case(long_name) : std::string("jsr");
