@@ -57,6 +57,7 @@ void assemble_trap(const Encoding& statement) {
     program_emit_byte(statement.image, PAGE2_PREFIX);
     program_emit_byte(statement.image, n);
 }
+
 // Why no row of the instruction fits the operand, when its value is what is
 // wrong: an immediate or an indexed offset or amount out of its field ("" otherwise).
 std::string general_misfit(const MnemonicEntry* entry, const Operand& op) {
