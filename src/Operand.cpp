@@ -18,11 +18,16 @@ int xysp_code(int reg, const char* message) {
     }
 }
 
-void record(const Operand& op, Program* image, ReferenceType type) {
+void record(const Operand& op, Program* image, ReferenceType type, BranchNote note = {}) {
+    Reference* reference = nullptr;
     if (op.expression >= 0)
-        symtab_reference_expression(image->symtab, op.expression, program_pc(image), type, op.line, op.file);
+        reference = symtab_reference_expression(image->symtab, op.expression, program_pc(image), type, op.line, op.file);
     else
-        symtab_reference(image->symtab, op.expr, program_pc(image), type, op.line, op.file);
+        reference = &symtab_reference(image->symtab, op.expr, program_pc(image), type, op.line, op.file);
+    if (reference) {
+        reference->instruction = note.instruction;
+        reference->detail = note.detail;
+    }
 }
 
 // A symbolic operand's value as far as it is known now: false while some
@@ -46,23 +51,6 @@ bool symbolic_value_now(const Operand& op, Program* image, int64_t& value) {
     if (!symtab_evaluate(table, expr, result, failure)) return false;
     value = static_cast<uint16_t>(result);
     return true;
-}
-
-// The target of a relative operand as the pre-check sees it; false when the
-// symbol is not known yet (judged at resolution).
-bool relative_target(const Operand& op, Program* image, int64_t& target) {
-    if (has_symbol(op)) return symbolic_value_now(op, image, target);
-    target = op.value;
-    return true;
-}
-
-// The pre-check: from the location counter as it stands (the statement's first byte).
-bool fits_relative(const Operand& op, Program* image, int64_t low, int64_t high) {
-    if (op.kind != OPND_ADDR) return false;
-    int64_t target = 0;
-    if (!relative_target(op, image, target)) return true;
-    int64_t d = displacement(target, program_pc(image), 0);
-    return d >= low && d <= high;
 }
 
 int64_t numeric_target(const Operand& op) { return static_cast<int64_t>(static_cast<uint16_t>(op.value)); }
@@ -135,8 +123,6 @@ bool fits_ind_oprx16_xysp(const Operand& op) { return op.kind == OPND_IND16; }
 bool fits_msk8(const Operand& op) {
     return (op.kind == OPND_IMM || op.kind == OPND_ADDR) && op.value >= -128 && op.value <= 255;
 }
-bool fits_rel8(const Operand& op, Program* image) { return fits_relative(op, image, -128, 127); }
-bool fits_rel9(const Operand& op, Program* image) { return fits_relative(op, image, -256, 255); }
 bool fits_rel16(const Operand& op) { return op.kind == OPND_ADDR; }
 
 void encode_opr8(const Operand& op, Program* image) {
@@ -170,25 +156,22 @@ void encode_msk8(const Operand& op, Program* image) {
     program_emit_byte(image, byte);
 }
 
-bool encode_rel8(const Operand& op, Program* image) {
+void encode_rel8(const Operand& op, Program* image, BranchNote note) {
     if (has_symbol(op)) {
-        record(op, image, REF_REL8);
+        record(op, image, REF_REL8, note);
         program_emit_byte(image, PLACEHOLDER_BYTE);
-        return true;
+        return;
     }
-    if (!numeric_displacement_fits(op, program_pc(image), -128, 127)) return false;
     int64_t d = displacement(numeric_target(op), program_pc(image), 1);
     program_emit_byte(image, static_cast<int32_t>(d & 0xFF));
-    return true;
 }
 
-bool encode_rel9(const Operand& op, Program* image) {
+void encode_rel9(const Operand& op, Program* image, BranchNote note) {
     if (has_symbol(op)) {
-        record(op, image, REF_REL9_BIT4);
+        record(op, image, REF_REL9_BIT4, note);
         program_emit_byte(image, PLACEHOLDER_BYTE);
-        return true;
+        return;
     }
-    if (!numeric_displacement_fits(op, program_pc(image), -256, 255)) return false;
     int64_t pc = program_pc(image);
     int64_t d = displacement(numeric_target(op), program_pc(image), 1);
     program_emit_byte(image, static_cast<int32_t>(d & 0xFF));
@@ -196,7 +179,6 @@ bool encode_rel9(const Operand& op, Program* image) {
         uint32_t postbyte_at = static_cast<uint32_t>(pc - 1);
         program_patch_byte(image, postbyte_at, program_byte_at(image, postbyte_at) | 0x10);
     }
-    return true;
 }
 
 void encode_rel16(const Operand& op, Program* image) {
@@ -301,10 +283,70 @@ int64_t displacement(int64_t target, uint32_t field_address, int field_size) {
     return target - (static_cast<int64_t>(field_address) + field_size);
 }
 
-bool numeric_displacement_fits(const Operand& op, uint32_t field_address, int64_t low, int64_t high) {
-    if (has_symbol(op)) return true;
+RelativeCheck check_relative(const Operand& op, Program* image, uint32_t measured_from, uint32_t field_address,
+                             int64_t low, int64_t high) {
+    RelativeCheck check;
+    // The real field counts from `behind` bytes past where the pre-check does.
+    const int64_t behind = static_cast<int64_t>(field_address) + 1 - measured_from;
+    check.high_here = high - behind;
+    int64_t target = op.value;
+    if (has_symbol(op) && !symbolic_value_now(op, image, target)) return check;
+    const int64_t before = target - measured_from;
+    check.target = target;
+    if (before < low || before > high) {
+        check.verdict = RelativeVerdict::TOO_FAR;
+        check.distance = displacement(target, field_address, 1);
+        // A symbol known now that is no label: no distance makes it a target.
+        if (has_symbol(op)) {
+            const Symbol* symbol = symtab_find(image->symtab, op.expr);
+            if (symbol && symbol->kind != SYM_LABEL) check.verdict = RelativeVerdict::NOT_ADDRESS;
+        }
+        return check;
+    }
+    if (has_symbol(op)) return check;
     const int64_t d = displacement(numeric_target(op), field_address, 1);
-    return d >= low && d <= high;
+    if (d < low || d > high) {
+        check.verdict = RelativeVerdict::TOO_FAR;
+        check.distance = d;
+    }
+    return check;
+}
+
+std::string relative_target_text(const Operand& op, const RelativeCheck& check) {
+    if (has_symbol(op) && op.expression < 0) return std::string(op.expr);
+    return branch_target_text(check.target);
+}
+
+std::string value_misfit(int64_t value, const std::string& field) {
+    return "Value " + std::to_string(value) + " does not fit in " + field;
+}
+
+std::string indexed_misfit(const Operand& op, bool one_byte) {
+    if (has_symbol(op)) return "";
+    switch (op.kind) {
+    case OPND_IDX:
+        if (one_byte) return fits_oprx0_xysp(op) ? "" : value_misfit(op.value, "5 bits");
+        if (fits_oprx16_xysp(op)) return "";
+        // The 16-bit form takes -32767..32766, and $8000..$FFFF as the offset of those 16 bits.
+        if (op.value >= -32768 && op.value <= 65535)
+            return value_misfit(op.value, "a 16-bit offset (-32767..32766 or 32768..65535)");
+        return value_misfit(op.value, "16 bits");
+    case OPND_PREDEC:
+    case OPND_POSTDEC:
+        if (!is_xys(op.reg) || (op.value >= 1 && op.value <= 8)) return "";
+        return value_misfit(op.value, "an auto-decrement (1..8)");
+    case OPND_PREINC:
+    case OPND_POSTINC:
+        if (!is_xys(op.reg) || (op.value >= 1 && op.value <= 8)) return "";
+        return value_misfit(op.value, "an auto-increment (1..8)");
+    default: return "";
+    }
+}
+
+std::string immediate_misfit(const Operand& op, int bits) {
+    if (op.kind != OPND_IMM || has_symbol(op)) return "";
+    if (bits == 8 ? fits_opr8i(op) : fits_opr16i(op)) return "";
+    return value_misfit(op.value, std::to_string(bits) + " bits");
 }
 
 IndexedForm indexed_form(const Operand& op) {

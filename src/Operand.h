@@ -81,17 +81,20 @@ bool fits_oprx16_xysp(const Operand& op);
 bool fits_ind_d_xysp(const Operand& op);
 bool fits_ind_oprx16_xysp(const Operand& op);
 bool fits_msk8(const Operand& op);
-bool fits_rel8(const Operand& op, Program* image);
-bool fits_rel9(const Operand& op, Program* image);
 bool fits_rel16(const Operand& op);
 
 void encode_opr8(const Operand& op, Program* image);
 void encode_opr16(const Operand& op, Program* image);
 void encode_msk8(const Operand& op, Program* image);
-// The numeric relative emitters return false, emitting nothing, when the real
-// displacement does not fit its field (the caller reports it).
-bool encode_rel8(const Operand& op, Program* image);
-bool encode_rel9(const Operand& op, Program* image);
+// What a branch's reference keeps for the message of a target out of reach
+// (see Reference): the instruction's mnemonic index + 1 and its detail.
+struct BranchNote {
+    uint8_t instruction = 0;
+    uint8_t detail = 0;
+};
+// The relative emitters take a target that check_relative passed.
+void encode_rel8(const Operand& op, Program* image, BranchNote note);
+void encode_rel9(const Operand& op, Program* image, BranchNote note);
 void encode_rel16(const Operand& op, Program* image);
 void encode_oprx0_xysp(const Operand& op, Program* image);
 void encode_oprx9_xysp(const Operand& op, Program* image);
@@ -113,15 +116,34 @@ Operand pc_relative_form(const Operand& op, uint32_t postbyte_address, int after
 // The postbyte and offset bytes of that form (one that indexed_form gave).
 void encode_indexed(const Operand& op, IndexedForm form, Program* image);
 
-// A relative operand is checked twice. The pre-check (fits_rel8, fits_rel9)
-// measures the distance from the statement's first byte, as the location counter
-// stands when the instruction begins; the real field holds the displacement
-// from the byte after it, and a numeric target must fit that field as well
-// (encode_rel8 and encode_rel9 refuse it otherwise).
+// A relative operand (an OPND_ADDR) is checked twice before anything of its
+// instruction is emitted. The pre-check measures the distance from
+// `measured_from`, an address before the field (the opcode byte of a short
+// branch, the field itself for the others); the real field holds the
+// displacement from the byte after it, and a numeric target must fit that
+// as well. A symbol without a value yet is judged at resolution.
+enum class RelativeVerdict { FITS, TOO_FAR, NOT_ADDRESS };
+struct RelativeCheck {
+    RelativeVerdict verdict = RelativeVerdict::FITS;
+    int64_t distance = 0;   // TOO_FAR: the target minus the address after the field
+    int64_t high_here = 0;  // the farthest distance forward that both checks pass
+    int64_t target = 0;     // TOO_FAR: the target address
+};
+RelativeCheck check_relative(const Operand& op, Program* image, uint32_t measured_from, uint32_t field_address,
+                             int64_t low, int64_t high);
 int64_t displacement(int64_t target, uint32_t field_address, int field_size);
-// A numeric target whose real displacement fits a one-byte field at
-// field_address, within low..high; a symbol is judged at resolution.
-bool numeric_displacement_fits(const Operand& op, uint32_t field_address, int64_t low, int64_t high);
+// How a branch's message names a target that check gave: the symbol, or
+// the address of a number or an expression.
+std::string relative_target_text(const Operand& op, const RelativeCheck& check);
+
+// The messages of a value that does not fit its field, or "" when the value
+// is not what is wrong: "Value 300 does not fit in 8 bits".
+std::string value_misfit(int64_t value, const std::string& field);
+// Of an indexed operand: its offset or its auto-increment amount. one_byte
+// when only the one-byte forms are taken (a 5-bit offset).
+std::string indexed_misfit(const Operand& op, bool one_byte);
+// Of an immediate with a number: 8 or 16 bits.
+std::string immediate_misfit(const Operand& op, int bits);
 
 inline bool fitsMode(const Operand& op, Program* image, int mode) {
     switch (mode) {

@@ -11,6 +11,7 @@
 
 #include "SymTab.h"
 #include "large_memory.h"
+#include "opcode_tables.h"
 #include "output.h"
 #include "text.h"
 
@@ -261,6 +262,14 @@ struct SymbolNumber {
     ValueFailure failure;
 };
 
+// How a branch's reference names its target: the symbol with its offset, or
+// the address of an expression.
+std::string target_name(const Symbol* symbol, const Reference& ref, uint32_t value) {
+    if (ref.role == ROLE_EXPRESSION) return branch_target_text(value);
+    if (ref.offset == 0) return symbol->name;
+    return symbol->name + (ref.offset > 0 ? "+" : "") + std::to_string(ref.offset);
+}
+
 // value: the symbol's value as a number, read once for all its references.
 void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& number, const Reference& ref) {
     Diagnostics& diag = *image->diag;
@@ -270,7 +279,6 @@ void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& n
     case ROLE_LISTED: return;
     case ROLE_EXPRESSION:
         if (!expression_value(image, ref, v)) return;
-        if (ref.type != REF_LONG) v &= 0xFFFF;
         break;
     case ROLE_SYMBOL:
         if (!number.known) {
@@ -278,9 +286,11 @@ void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& n
             return;
         }
         v = number.value + static_cast<uint32_t>(ref.offset);
-        if (ref.type != REF_LONG) v &= 0xFFFF;
         break;
     }
+    // The value as the program gave it, for a message; the field takes its low 16 bits.
+    const int32_t given = static_cast<int32_t>(v);
+    if (ref.type != REF_LONG) v &= 0xFFFF;
     int64_t a = ref.address;
     int64_t quantity = v;
     int64_t low = 0, high = 0;
@@ -300,8 +310,17 @@ void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& n
         return;
     }
     if (checked && (quantity < low || quantity > high)) {
-        symbol_error(diag, symbol, "Operand value out of range", ref.line, file);
-        symbol_error(diag, symbol, "(This is the definition)", symbol->line, symbol->file ? *symbol->file : std::string());
+        if (const MnemonicEntry* branch = relative ? mnemonic_of_index(ref.instruction) : nullptr) {
+            report(diag, file, ref.line,
+                   branch_reach_message(branch, target_name(symbol, ref, v), quantity, high, ref.detail));
+            return;
+        }
+        const std::string what = relative ? "displacement " + std::to_string(quantity) : "value " + std::to_string(given);
+        const char* bits = ref.type == REF_REL9_BIT2 || ref.type == REF_REL9_BIT4 ? "9 bits" : "8 bits";
+        report(diag, file, ref.line,
+               "Operand value out of range: " + symbol->name + " (" + what + " does not fit in " + bits + ")");
+        report_note(diag, symbol->file ? *symbol->file : std::string(), symbol->line,
+                    "(This is the definition): " + symbol->name);
         return;
     }
     uint32_t q = static_cast<uint32_t>(quantity);

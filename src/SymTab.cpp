@@ -148,9 +148,9 @@ Reference& add_reference(SymTab* table, std::string_view name, uint32_t address,
 }
 }  // namespace
 
-void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
-                      const std::string& file) {
-    add_reference(table, name, address, type, line, file);
+Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
+                            int32_t line, const std::string& file) {
+    return add_reference(table, name, address, type, line, file);
 }
 
 void symtab_reference_offset(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
@@ -260,14 +260,18 @@ int32_t symtab_keep_expression(SymTab* table, Expression&& expr) {
     return static_cast<int32_t>(table->expressions.size() - 1);
 }
 
-void symtab_reference_expression(SymTab* table, int32_t expression, uint32_t address, ReferenceType type,
-                                 int32_t line, const std::string& file) {
+Reference* symtab_reference_expression(SymTab* table, int32_t expression, uint32_t address, ReferenceType type,
+                                       int32_t line, const std::string& file) {
     const std::vector<std::string>& names = table->expressions[static_cast<size_t>(expression)].names;
+    // The names are distinct, so the first list is not pushed to again.
+    Reference* first = nullptr;
     for (size_t i = 0; i < names.size(); i++) {
         Reference& added = add_reference(table, names[i], address, type, line, file);
         added.role = i == 0 ? ROLE_EXPRESSION : ROLE_LISTED;
         added.offset = expression;
+        if (i == 0) first = &added;
     }
+    return first;
 }
 
 void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line,

@@ -36,7 +36,8 @@ enum SymbolKind : int32_t {
     SYM_UNDEFINED = 5,
 };
 
-enum ReferenceType : int32_t {
+// A byte, so that a Reference keeps room for its branch's instruction.
+enum ReferenceType : uint8_t {
     REF_BYTE = 1,
     REF_REL8 = 2,
     REF_WORD = 3,
@@ -59,8 +60,15 @@ struct Reference {
     ReferenceType type = REF_BYTE;
     int32_t offset = 0;
     int32_t line = 0;
+    // A branch's instruction, for the message of a target out of its reach:
+    // its mnemonic_table index + 1 (0: none), and a detail that message names
+    // (a loop primitive's register code, a bit branch's length in bytes). With
+    // the type a byte they fit in the record's 24 bytes.
+    uint8_t instruction = 0;
+    uint8_t detail = 0;
     const std::string* file = nullptr;  // interned in the table, never null once recorded
 };
+static_assert(sizeof(Reference) == 24, "a reference keeps to the padding of its fields");
 
 // The name of a symbol's defining file, or none: a handle to a name interned
 // in the table, read as a std::optional<std::string>.
@@ -235,8 +243,9 @@ Symbol* symtab_add(SymTab* table, const std::string& name, const std::optional<s
 // symtab_add of a label at address (its value the address in decimal).
 Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t address, int32_t line,
                             const std::string& file);
-void symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
-                      const std::string& file);
+// Gives the reference it recorded.
+Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
+                            int32_t line, const std::string& file);
 // symtab_reference of the symbol's value plus offset.
 void symtab_reference_offset(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                              int32_t offset, int32_t line, const std::string& file);
@@ -260,8 +269,8 @@ void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&&
 // Keeps an expression of an operand for resolution; gives its index.
 int32_t symtab_keep_expression(SymTab* table, Expression&& expr);
 // A use of a kept expression: a reference on each of its labels (the first
-// one patches the field, the others are listed).
-void symtab_reference_expression(SymTab* table, int32_t expression, uint32_t address, ReferenceType type,
+// one patches the field, the others are listed); gives the first.
+Reference* symtab_reference_expression(SymTab* table, int32_t expression, uint32_t address, ReferenceType type,
                                  int32_t line, const std::string& file);
 void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line, const std::string& file);
 void symtab_print(SymTab* table, std::FILE* stream);

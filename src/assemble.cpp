@@ -6,7 +6,7 @@
 #include "Program.h"
 
 namespace {
-void error(const Encoding& statement, const char* message) { report_caret(statement.site, message); }
+void error(const Encoding& statement, const std::string& message) { report_caret(statement.site, message); }
 
 void emit_row(Program* image, const OpcodeRow& row) {
     if (row.page2) program_emit_byte(image, PAGE2_PREFIX);
@@ -46,12 +46,30 @@ void assemble_trap(const Encoding& statement) {
     const Operand& op = statement.operands[0];
     bool numeric = (op.kind == OPND_IMM || op.kind == OPND_ADDR) && op.expr.empty();
     int32_t n = op.value;
-    if (!numeric || !((n >= 0x30 && n <= 0x39) || (n >= 0x40 && n <= 0xFF))) {
+    if (!numeric) {
         error(statement, "Can't match operand types.");
+        return;
+    }
+    if (!((n >= 0x30 && n <= 0x39) || (n >= 0x40 && n <= 0xFF))) {
+        error(statement, "Value " + std::to_string(n) + " is not a trap number (trap takes $30..$39 and $40..$FF)");
         return;
     }
     program_emit_byte(statement.image, PAGE2_PREFIX);
     program_emit_byte(statement.image, n);
+}
+
+// Why no row of the instruction fits the operand, when its value is what is
+// wrong: an immediate or an indexed offset or amount out of its field ("" otherwise).
+std::string general_misfit(const MnemonicEntry* entry, const Operand& op) {
+    bool immediate8 = false, immediate16 = false, indexed = false;
+    for (const OpcodeRow& row : opcode_rows(entry)) {
+        immediate8 = immediate8 || row.mode == MODE_IMM8;
+        immediate16 = immediate16 || row.mode == MODE_IMM16;
+        indexed = indexed || row.mode == MODE_IDX;
+    }
+    if (op.kind == OPND_IMM) return immediate8 ? immediate_misfit(op, 8) : immediate16 ? immediate_misfit(op, 16) : "";
+    if (indexed && !op.pc_relative) return indexed_misfit(op, entry->rule == RULE_IDX_ONE_BYTE);
+    return "";
 }
 }  // namespace
 
@@ -89,15 +107,41 @@ void assemble_general(const Encoding& statement) {
         if (mode != MODE_INH) encode_mode(op, image, mode);
         return;
     }
-    error(statement, rows.empty() ? "Internal error scanning instruction table." : "Can't match operand types.");
+    if (rows.empty()) {
+        error(statement, "Internal error scanning instruction table.");
+        return;
+    }
+    const std::string misfit = general_misfit(entry, op);
+    error(statement, misfit.empty() ? std::string("Can't match operand types.") : misfit);
 }
+
+namespace {
+// A relative target that check_relative refused: not an address, or out of reach.
+void report_reach(const Encoding& statement, const Operand& target, const RelativeCheck& check, uint8_t detail) {
+    if (check.verdict == RelativeVerdict::NOT_ADDRESS) {
+        error(statement, "Symbol is not an address: " + std::string(target.expr));
+        return;
+    }
+    error(statement, branch_reach_message(statement.entry, relative_target_text(target, check), check.distance,
+                                          check.high_here, detail));
+}
+
+BranchNote note_of(const Encoding& statement, uint8_t detail) { return {mnemonic_index(statement.entry), detail}; }
+}  // namespace
 
 void assemble_branch(const Encoding& statement) {
     Program* image = statement.image;
     const Operand& op = statement.operands[0];
     const uint16_t pc = program_pc(image);
-    if (!fits_rel8(op, image) || !numeric_displacement_fits(op, static_cast<uint16_t>(pc + 1), -128, 127)) {
+    if (op.kind != OPND_ADDR) {
         error(statement, "Invalid branch target.");
+        return;
+    }
+    // Measured from the opcode byte; the displacement follows it.
+    const BranchReach reach = branch_reach(statement.entry);
+    const RelativeCheck check = check_relative(op, image, pc, pc + 1u, reach.low, reach.high);
+    if (check.verdict != RelativeVerdict::FITS) {
+        report_reach(statement, op, check, 0);
         return;
     }
     const int opcode = opcode_of(statement.entry, MODE_REL8);
@@ -106,7 +150,7 @@ void assemble_branch(const Encoding& statement) {
         return;
     }
     program_emit_byte(image, opcode);
-    encode_rel8(op, image);
+    encode_rel8(op, image, note_of(statement, 0));
 }
 
 void assemble_long_branch(const Encoding& statement) {
@@ -127,52 +171,110 @@ void assemble_long_branch(const Encoding& statement) {
 }
 
 namespace {
-// The memory operand of BSET, BCLR, BRSET and BRCLR with its opcode: direct,
-// extended, or a direct (not indirect) indexed form; `after` bytes follow it.
-bool emit_bit_memory(const Encoding& statement, const Operand& given, int after) {
-    Program* image = statement.image;
-    const MnemonicEntry* entry = statement.entry;
-    std::optional<Operand> relative;
-    if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, after);
-    const Operand& op = relative ? *relative : given;
+// The form of the memory operand of BSET, BCLR, BRSET and BRCLR: direct,
+// extended, or a direct (not indirect) indexed form; mode MODE_INH when it
+// fits none.
+struct MemoryForm {
+    OpcodeMode mode = MODE_INH;
+    IndexedForm form = IDX_NONE;
+};
+
+MemoryForm bit_memory_form(const Operand& op, Program* image) {
+    if (fits_opr8a(op, image)) return {MODE_DIR, IDX_NONE};
+    if (fits_opr16a(op)) return {MODE_EXT, IDX_NONE};
     const IndexedForm form = indexed_form(op);
-    if (fits_opr8a(op, image)) {
-        program_emit_byte(image, opcode_of(entry, MODE_DIR));
-        encode_opr8(op, image);
-    } else if (fits_opr16a(op)) {
-        program_emit_byte(image, opcode_of(entry, MODE_EXT));
-        encode_opr16(op, image);
-    } else if (form == IDX_ONE_BYTE || form == IDX_9BIT || form == IDX_16BIT) {
-        program_emit_byte(image, opcode_of(entry, MODE_IDX));
-        encode_indexed(op, form, image);
-    } else {
-        error(statement, "Invalid address mode for operand 1.");
-        return false;
-    }
-    return true;
+    if (form == IDX_ONE_BYTE || form == IDX_9BIT || form == IDX_16BIT) return {MODE_IDX, form};
+    return {};
 }
 
-bool emit_mask(const Encoding& statement, const Operand& op) {
-    if (!fits_msk8(op)) {
-        error(statement, "Operand 2 must be IMMEDIATE.");
-        return false;
+// The bytes of the memory operand after its opcode.
+int memory_length(const MemoryForm& memory) {
+    switch (memory.mode) {
+    case MODE_DIR: return 1;
+    case MODE_EXT: return 2;
+    default: return memory.form == IDX_ONE_BYTE ? 1 : memory.form == IDX_9BIT ? 2 : 3;
     }
-    encode_msk8(op, statement.image);
-    return true;
+}
+
+void emit_bit_memory(const Encoding& statement, const Operand& op, const MemoryForm& memory) {
+    Program* image = statement.image;
+    program_emit_byte(image, opcode_of(statement.entry, memory.mode));
+    switch (memory.mode) {
+    case MODE_DIR: encode_opr8(op, image); return;
+    case MODE_EXT: encode_opr16(op, image); return;
+    default: encode_indexed(op, memory.form, image); return;
+    }
+}
+
+// What is wrong with a memory operand that fits no form.
+std::string memory_problem(const Operand& op) {
+    const std::string misfit = indexed_misfit(op, false);
+    return misfit.empty() ? std::string("Invalid address mode for operand 1.") : misfit;
+}
+
+// What is wrong with a mask, or "".
+std::string mask_problem(const Operand& op) {
+    if (fits_msk8(op)) return "";
+    if ((op.kind == OPND_IMM || op.kind == OPND_ADDR) && op.expr.empty()) return value_misfit(op.value, "8 bits");
+    return "Operand 2 must be IMMEDIATE.";
 }
 }  // namespace
 
 void assemble_bit_op(const Encoding& statement) {
-    if (!emit_bit_memory(statement, statement.operands[0], 1)) return;
-    emit_mask(statement, statement.operands[1]);
+    Program* image = statement.image;
+    const Operand& given = statement.operands[0];
+    std::optional<Operand> relative;
+    if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, 1);
+    const Operand& op = relative ? *relative : given;
+    const MemoryForm memory = bit_memory_form(op, image);
+    if (memory.mode == MODE_INH) {
+        error(statement, memory_problem(op));
+        return;
+    }
+    const Operand& mask = statement.operands[1];
+    if (const std::string problem = mask_problem(mask); !problem.empty()) {
+        error(statement, problem);
+        return;
+    }
+    emit_bit_memory(statement, op, memory);
+    encode_msk8(mask, image);
 }
 
 void assemble_bit_branch(const Encoding& statement) {
     Program* image = statement.image;
-    if (!emit_bit_memory(statement, statement.operands[0], 2)) return;
-    if (!emit_mask(statement, statement.operands[1])) return;
+    const uint16_t pc = program_pc(image);
+    const Operand& given = statement.operands[0];
+    std::optional<Operand> relative;
+    if (given.pc_relative) relative = pc_relative_form(given, pc + 1u, 2);
+    const Operand& op = relative ? *relative : given;
+    const MemoryForm memory = bit_memory_form(op, image);
+    if (memory.mode == MODE_INH) {
+        error(statement, memory_problem(op));
+        return;
+    }
+    const Operand& mask = statement.operands[1];
+    if (const std::string problem = mask_problem(mask); !problem.empty()) {
+        error(statement, problem);
+        return;
+    }
     const Operand& target = statement.operands[2];
-    if (!fits_rel8(target, image) || !encode_rel8(target, image)) error(statement, "Invalid branch address.");
+    if (target.kind != OPND_ADDR) {
+        error(statement, "Invalid branch address.");
+        return;
+    }
+    // The displacement is the last byte, after the opcode, the operand and the
+    // mask; the window is measured from it.
+    const uint32_t field = pc + 1u + static_cast<uint32_t>(memory_length(memory)) + 1u;
+    const uint8_t length = static_cast<uint8_t>(field - pc + 1);
+    const BranchReach reach = branch_reach(statement.entry);
+    const RelativeCheck check = check_relative(target, image, field, field, reach.low, reach.high);
+    if (check.verdict != RelativeVerdict::FITS) {
+        report_reach(statement, target, check, length);
+        return;
+    }
+    emit_bit_memory(statement, op, memory);
+    encode_msk8(mask, image);
+    encode_rel8(target, image, note_of(statement, length));
 }
 
 void assemble_call(const Encoding& statement) {
@@ -187,18 +289,26 @@ void assemble_call(const Encoding& statement) {
     const int extended = opcode_of(statement.entry, MODE_EXT);
     const int indexed = opcode_of(statement.entry, MODE_IDX);
     if (page.kind != OPND_NONE) {
+        const bool direct = form == IDX_ONE_BYTE || form == IDX_9BIT || form == IDX_16BIT;
+        if (!fits_opr16a(target) && !direct) {
+            const std::string misfit = indexed_misfit(target, false);
+            error(statement, misfit.empty() ? std::string("Invalid operand 1.") : misfit);
+            return;
+        }
+        if (!fits_opr8a(page, image)) {
+            const bool number = page.kind == OPND_ADDR && page.expr.empty();
+            error(statement, number ? value_misfit(page.value, "8 bits")
+                                    : std::string("Must specify a target page in operand 2."));
+            return;
+        }
         if (fits_opr16a(target)) {
             program_emit_byte(image, extended);
             encode_opr16(target, image);
-        } else if (form == IDX_ONE_BYTE || form == IDX_9BIT || form == IDX_16BIT) {
+        } else {
             program_emit_byte(image, indexed);
             encode_indexed(target, form, image);
-        } else {
-            error(statement, "Invalid operand 1.");
-            return;
         }
-        if (fits_opr8a(page, image)) encode_opr8(page, image);
-        else error(statement, "Must specify a target page in operand 2.");
+        encode_opr8(page, image);
         return;
     }
     // Without a page only the indirect forms, which find the page in memory.
@@ -217,10 +327,23 @@ void assemble_loop(const Encoding& statement) {
         error(statement, "Invalid register in operand 1.");
         return;
     }
+    const Operand& target = statement.operands[1];
+    if (target.kind != OPND_ADDR) {
+        error(statement, "Invalid branch target.");
+        return;
+    }
+    // The displacement follows 04 and the postbyte; the window is measured from it.
+    const uint32_t field = program_pc(image) + 2u;
+    const uint8_t detail = static_cast<uint8_t>(code);
+    const BranchReach reach = branch_reach(statement.entry);
+    const RelativeCheck check = check_relative(target, image, field, field, reach.low, reach.high);
+    if (check.verdict != RelativeVerdict::FITS) {
+        report_reach(statement, target, check, detail);
+        return;
+    }
     program_emit_byte(image, LOOP_OPCODE);
     program_emit_byte(image, code + statement.entry->code);
-    const Operand& target = statement.operands[1];
-    if (!fits_rel9(target, image) || !encode_rel9(target, image)) error(statement, "Invalid branch target.");
+    encode_rel9(target, image, note_of(statement, detail));
 }
 
 void assemble_alias(const Encoding& statement) {
@@ -260,17 +383,29 @@ void assemble_move(const Encoding& statement) {
         error(statement, "Moves take no PC-relative operand.");
         return;
     }
-    program_emit_byte(image, PAGE2_PREFIX);
     const bool byte_move = entry->mnemonic_class == CLS_MOVB;
     const Operand& src = statement.operands[0];
     const Operand& dst = statement.operands[1];
     bool src_immediate = byte_move ? fits_opr8i(src) : (fits_opr8i(src) || fits_opr16i(src));
+    bool src_address = fits_opr16a(src), dst_address = fits_opr16a(dst);
+    bool src_indexed = fits_oprx0_xysp(src), dst_indexed = fits_oprx0_xysp(dst);
+    const bool src_fits = src_immediate || src_address || src_indexed;
+    const bool dst_fits = dst_address || dst_indexed;
+    if (!src_fits || !dst_fits) {
+        // An operand of a kind the move takes, whose value is out of its
+        // field, is named; any other is the wrong kind of operand.
+        const std::string src_misfit =
+            src_fits ? "" : src.kind == OPND_IMM ? immediate_misfit(src, byte_move ? 8 : 16) : indexed_misfit(src, true);
+        const std::string dst_misfit = dst_fits || dst.kind == OPND_IMM ? "" : indexed_misfit(dst, true);
+        const bool wrong_kind = (!src_fits && src_misfit.empty()) || (!dst_fits && dst_misfit.empty());
+        error(statement, wrong_kind ? std::string("Invalid operand.") : !src_misfit.empty() ? src_misfit : dst_misfit);
+        return;
+    }
+    program_emit_byte(image, PAGE2_PREFIX);
     auto emit_immediate = [&] {
         if (byte_move) encode_opr8(src, image);
         else encode_opr16(src, image);
     };
-    bool src_address = fits_opr16a(src), dst_address = fits_opr16a(dst);
-    bool src_indexed = fits_oprx0_xysp(src), dst_indexed = fits_oprx0_xysp(dst);
     auto emit_opcode = [&](OpcodeMode mode) { program_emit_byte(image, opcode_of(entry, mode)); };
     if (src_immediate && dst_address) {
         emit_opcode(MODE_MOVE_IMM_EXT);
@@ -292,11 +427,9 @@ void assemble_move(const Encoding& statement) {
         emit_opcode(MODE_MOVE_IDX_EXT);
         encode_oprx0_xysp(src, image);
         encode_opr16(dst, image);
-    } else if (src_indexed && dst_indexed) {
+    } else {
         emit_opcode(MODE_MOVE_IDX_IDX);
         encode_oprx0_xysp(src, image);
         encode_oprx0_xysp(dst, image);
-    } else {
-        error(statement, "Invalid operand.");
     }
 }

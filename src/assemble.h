@@ -2,7 +2,9 @@
 // special families (bit operations, CALL, loop primitives, aliases, register
 // transfers, moves). Each takes the mnemonic's table row, the operands as the
 // statement loop read them, the image, and the site its diagnostics point at;
-// opcodes come from the instruction tables, never from names.
+// opcodes come from the instruction tables, never from names. Each checks all
+// its operands before its first byte: a statement that errs emits nothing and
+// records no reference.
 #pragma once
 
 #include <cstdint>

@@ -447,3 +447,70 @@ int opcode_of(const MnemonicEntry* entry, OpcodeMode mode) {
         if (row.mode == mode) return row.opcode;
     return -1;
 }
+
+std::string branch_target_text(int64_t address) {
+    if (address < 0 || address > 0xFFFF) return std::to_string(address);
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string text = "$";
+    for (int shift = 12; shift >= 0; shift -= 4) text += HEX[(address >> shift) & 0xF];
+    return text;
+}
+
+BranchReach branch_reach(const MnemonicEntry* entry) {
+    if (entry->mnemonic_class == CLS_LOOP) return {-256, 255};
+    return {-128, 127};
+}
+
+namespace {
+std::string lower_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string signed_bound(int64_t n) {
+    std::string text(n >= 0 ? "+" : "");
+    return text += std::to_string(n);
+}
+
+// What reaches further than the branch: its long form, or the opposite test
+// over an LBRA.
+std::string further(const MnemonicEntry* entry, std::string_view target, uint8_t detail) {
+    const std::string name = lower_case(entry->name);
+    const std::string jump = "lbra " + std::string(target);
+    switch (entry->mnemonic_class) {
+    case CLS_LOOP: {
+        // DBEQ and DBNE, IBEQ and IBNE, TBEQ and TBNE: the same letters but the last two.
+        const std::string opposite = name.substr(0, 2) + (name.substr(2) == "eq" ? "ne" : "eq");
+        static constexpr const char* REGISTERS[8] = {"a", "b", "?", "?", "d", "x", "y", "sp"};
+        return "to reach further: " + opposite + " " + REGISTERS[detail & 7] + ",*+7 then " + jump;
+    }
+    case CLS_BITBRANCH: {
+        const std::string opposite = name == "brset" ? "brclr" : "brset";
+        return "to reach further: " + opposite + " with the same operands to *+" + std::to_string(detail + 4) +
+               ", then " + jump;
+    }
+    default: {
+        std::string long_name("L");
+        long_name += entry->name;
+        const MnemonicEntry* long_form = mnemonic_lookup(long_name);
+        const std::string reaching =
+            long_form && long_form->mnemonic_class == CLS_LBRANCH ? lower_case(long_name) : std::string("jsr");
+        return reaching + " reaches every address";
+    }
+    }
+}
+}  // namespace
+
+std::string branch_reach_message(const MnemonicEntry* entry, std::string_view target, int64_t distance,
+                                 int64_t high_here, uint8_t detail) {
+    const BranchReach reach = branch_reach(entry);
+    const std::string range = std::to_string(reach.low) + ".." + signed_bound(reach.high);
+    std::string message = "Branch to " + std::string(target) + " is " + std::to_string(distance) + " bytes away; " +
+                          lower_case(entry->name) + " reaches " + range;
+    // Within the reach but past the pre-check, which measures from an earlier address.
+    if (distance >= reach.low && distance <= reach.high)
+        message += ", and " + std::to_string(reach.low) + ".." + signed_bound(high_here) + " to an address already known";
+    return message + " (" + further(entry, target, detail) + ")";
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 enum OpcodeMode : int8_t {
     MODE_DIR = 0,
@@ -106,3 +107,26 @@ struct OpcodeRow {
 std::span<const OpcodeRow> opcode_rows(const MnemonicEntry* entry);
 // The opcode of the mnemonic's row of that mode (the mode tells the page), or -1.
 int opcode_of(const MnemonicEntry* entry, OpcodeMode mode);
+
+// How far a branch's one-byte displacement reaches (the short branches and
+// BRSET/BRCLR -128..127, the loop primitives -256..255), and the message of
+// a target beyond it: "Branch to far is 510 bytes away; bra reaches -128..+127
+// (lbra reaches every address)". distance counts from the address after the
+// instruction; high_here is the upper end for a target known where the branch
+// stands, which the pre-check may set below the reach; detail is a loop
+// primitive's register code or a bit branch's length.
+struct BranchReach {
+    int low;
+    int high;
+};
+BranchReach branch_reach(const MnemonicEntry* entry);
+// How the message names a target given by a number or an expression: $1234
+// (the number itself when it is no address, as -2).
+std::string branch_target_text(int64_t address);
+std::string branch_reach_message(const MnemonicEntry* entry, std::string_view target, int64_t distance,
+                                 int64_t high_here, uint8_t detail);
+// The entry of a reference's instruction (its index + 1, as a Reference keeps it), or nullptr for 0.
+inline const MnemonicEntry* mnemonic_of_index(uint8_t instruction) {
+    return instruction == 0 || instruction > MNEMONIC_COUNT ? nullptr : &mnemonic_table[instruction - 1];
+}
+inline uint8_t mnemonic_index(const MnemonicEntry* entry) { return static_cast<uint8_t>(entry - mnemonic_table + 1); }

@@ -314,9 +314,9 @@ def gen_loops(c):
                 c.add("%s %s,%s" % (m, r.lower(), num(t)), m, "%s,%s" % (r, h(t)), 3)
         a = c.addr
         t = a + 3 + 255               # valid displacement that the range check refuses
-        c.add("%s x,%s" % (m, num(t)), m, "X,%s" % h(t), 3, "loop-precheck", ("reject", 2))
+        c.add("%s x,%s" % (m, num(t)), m, "X,%s" % h(t), 3, "loop-precheck", ("reject", 0))
         a = c.addr
-        c.add("%s y,%s" % (m, num(a + 3 - 257)), None, None, None, reject=2)
+        c.add("%s y,%s" % (m, num(a + 3 - 257)), None, None, None, reject=0)
 
 
 def bit_memory_forms():
@@ -352,10 +352,10 @@ def gen_bits(c):
                 t = a + length + 127
                 c.add("%s %s,%s,%s" % (m, src, ms, num(t)), m,
                       "%s, #%s, %s" % (text, h(mv, 8), h(t)), length,
-                      "bitbranch-precheck", ("reject", length - 1))
+                      "bitbranch-precheck", ("reject", 0))
                 a = c.addr
                 c.add("%s %s,%s,%s" % (m, src, ms, num(a + length - 129)),
-                      None, None, None, reject=length - 1)
+                      None, None, None, reject=0)
 
 
 def gen_call(c):

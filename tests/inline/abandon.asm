@@ -78,12 +78,12 @@
 	nop ; => A7
 ;---
 ; errors found by the encoders or the final check do not abandon the file
-	ldaa #300 ; error: Can't match operand types.
+	ldaa #300 ; => - | error: Value 300 does not fit in 8 bits
 	foo ; error: Unknown instruction.
 	bset [d,x],#1 ; error: Invalid address mode for operand 1.
 	bra #1 ; error: Invalid branch target.
 	tfr pc,a ; error: Invalid register in operand 1.
-	movb #300,$1000 ; @0000 => 18 | error: Invalid operand.
-	fcb 1,,2 ; @0001 => 01 02 | error: Expected string, char, or integer
+	movb #300,$1000 ; => - | error: Value 300 does not fit in 8 bits
+	fcb 1,,2 ; @0000 => 01 02 | error: Expected string, char, or integer
 	equ 1 ; error: Internal problem with instruction parsing.
-	nop ; @0003 => A7
+	nop ; @0002 => A7

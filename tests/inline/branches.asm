@@ -6,20 +6,20 @@
 	org $1100
 	bra $117F ; @1100 => 20 7D
 	org $1200
-	bra $1280 ; error: Invalid branch target.
+	bra $1280 ; => - | error: Branch to $1280 is 126 bytes away; bra reaches -128..+127, and -128..+125 to an address already known (lbra reaches every address)
 	org $1400
 	bra $1382 ; @1400 => 20 80
 	org $1500
-	bra $147F ; error: Invalid branch target.
+	bra $147F ; => - | error: Branch to $147F is -131 bytes away; bra reaches -128..+127 (lbra reaches every address)
 ; the pre-check passes these two, but the real displacement (-130, -129) does not fit
 	org $1600
-	bra $1580 ; error: Invalid branch target.
+	bra $1580 ; => - | error: Branch to $1580 is -130 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	org $1700
-	bra $1581 ; error: Invalid branch target.
+	bra $1581 ; => - | error: Branch to $1581 is -385 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	org $FFE0
-	bra $0005 ; error: Invalid branch target.
+	bra $0005 ; => - | error: Branch to $0005 is -65501 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	org $0000
-	bra -2 ; error: Invalid branch target.
+	bra -2 ; => - | error: Branch to -2 is 65532 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	org $1800
 	bra #5 ; error: Invalid branch target.
 	bra 0,x ; error: Invalid branch target.
@@ -55,34 +55,34 @@
 	org $2081
 fwd127:
 	org $2100
-	bra fwd128 ; @2100 => 20 AA | error: Operand value out of range: fwd128
+	bra fwd128 ; @2100 => 20 AA | error: Branch to fwd128 is 128 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	org $2182
-fwd128: ; error: (This is the definition): fwd128
+fwd128:
 	org $2200
 back128:
 	org $227E
 	bra back128 ; @227E => 20 80
 	org $2300
-back129: ; error: (This is the definition): back129
+back129:
 	org $237F
-	bra back129 ; @237F => 20 AA | error: Operand value out of range: back129
+	bra back129 ; @237F => 20 AA | error: Branch to back129 is -129 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	org $2400
 back_far:
 	org $2481
-	bra back_far ; error: Invalid branch target.
+	bra back_far ; => - | error: Branch to back_far is -131 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	org $2600
-off_base: ; error: (This is the definition): off_base
+off_base:
 	org $2681
 	bra off_base+200 ; @2681 => 20 45
-	bra off_base-2 ; @2683 => 20 AA | error: Operand value out of range: off_base
+	bra off_base-2 ; @2683 => 20 AA | error: Branch to off_base-2 is -135 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	org $2500
 self	bra self ; @2500 => 20 FE
 	beq not_addr ; @2502 => 27 AA | error: Symbol is not an address: not_addr
 	bne never_def ; @2504 => 26 AA | error: Undefined symbol: never_def
 	org $FFF0
-	bra wrap_lab ; @FFF0 => 20 AA | error: Operand value out of range: wrap_lab
+	bra wrap_lab ; @FFF0 => 20 AA | error: Branch to wrap_lab is -65517 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	org $0005
-wrap_lab: ; error: (This is the definition): wrap_lab
+wrap_lab:
 
 ; long branches: no window, only the low 16 bits of the displacement
 	org $3000

@@ -13,14 +13,14 @@
 	call $8000 ; error: Invalid operand.
 	call 0,x ; error: Invalid operand.
 	call #5 ; error: Invalid operand.
-	call $8000,bank ; => 4A 80 00 | error: Must specify a target page in operand 2.
-	call $8000,#3 ; => 4A 80 00 | error: Must specify a target page in operand 2.
-	call $8000,256 ; => 4A 80 00 | error: Must specify a target page in operand 2.
-	call $8000,0,x ; => 4A 80 00 | error: Must specify a target page in operand 2.
+	call $8000,bank ; => - | error: Must specify a target page in operand 2.
+	call $8000,#3 ; => - | error: Must specify a target page in operand 2.
+	call $8000,256 ; => - | error: Value 256 does not fit in 8 bits
+	call $8000,0,x ; => - | error: Must specify a target page in operand 2.
 	call [d,x],3 ; error: Invalid operand 1.
 	call [8,x],3 ; error: Invalid operand 1.
 	call #5,3 ; error: Invalid operand 1.
-	call 32767,x,3 ; error: Invalid operand 1.
+	call 32767,x,3 ; => - | error: Value 32767 does not fit in a 16-bit offset (-32767..32766 or 32768..65535)
 
 ; loop primitives: 04, the postbyte (operation, register, sign in bit 4), the displacement
 	org $2000
@@ -41,19 +41,19 @@
 	org $2500
 	dbne a,$2601 ; @2500 => 04 20 FE
 	org $2600
-	dbne a,$2702 ; @2600 => 04 20 | error: Invalid branch target.
+	dbne a,$2702 ; => - | error: Branch to $2702 is 255 bytes away; dbne reaches -256..+255, and -256..+254 to an address already known (to reach further: dbeq a,*+7 then lbra $2702)
 	org $2800
 	dbne a,$2703 ; @2800 => 04 30 00
 	org $2900
-	dbne a,$2802 ; @2900 => 04 20 | error: Invalid branch target.
+	dbne a,$2802 ; => - | error: Branch to $2802 is -257 bytes away; dbne reaches -256..+255 (to reach further: dbeq a,*+7 then lbra $2802)
 	org $2A00
-	dbne a,$2901 ; @2A00 => 04 20 | error: Invalid branch target.
+	dbne a,$2901 ; => - | error: Branch to $2901 is -258 bytes away; dbne reaches -256..+255 (to reach further: dbeq a,*+7 then lbra $2901)
 	org $0000
-	dbne a,-2 ; @0000 => 04 20 | error: Invalid branch target.
+	dbne a,-2 ; => - | error: Branch to -2 is 65531 bytes away; dbne reaches -256..+255 (to reach further: dbeq a,*+7 then lbra -2)
 	org $2B00
 	dbeq pc,$2B00 ; error: Invalid register in operand 1.
-	dbeq a,#3 ; @2B00 => 04 00 | error: Invalid branch target.
-	dbeq a,0,x ; => 04 00 | error: Invalid branch target.
+	dbeq a,#3 ; => - | error: Invalid branch target.
+	dbeq a,0,x ; => - | error: Invalid branch target.
 
 ; symbolic targets, the negative ones patched with the sign bit
 	org $3000
@@ -68,7 +68,7 @@ loop_fwd:
 	org $3100
 	dbne a,far_late ; @3100 => 04 30 7D
 	org $3210
-	dbne a,too_far ; @3210 => 04 20 AA | error: Operand value out of range: too_far
+	dbne a,too_far ; @3210 => 04 20 AA | error: Branch to too_far is -259 bytes away; dbne reaches -256..+255 (to reach further: dbeq a,*+7 then lbra too_far)
 	org $3300
 	ibeq sp,fwd_far ; @3300 => 04 87 FF
 	org $3402
@@ -76,7 +76,7 @@ fwd_far:
 	org $3080
 far_late:
 	org $3110
-too_far: ; error: (This is the definition): too_far
+too_far:
 	org $9000
 sub_late:
 not_label	equ $3000

@@ -60,11 +60,11 @@
 ; the result takes the range checks of a number in its place
 	org $1400
 	ldaa #200+55 ; @1400 => 86 FF
-	ldaa #200+56 ; error: Can't match operand types.
+	ldaa #200+56 ; => - | error: Value 256 does not fit in 8 bits
 	ldaa #-64*2 ; @1402 => 86 80
-	ldaa #-64*2-1 ; error: Can't match operand types.
+	ldaa #-64*2-1 ; => - | error: Value -129 does not fit in 8 bits
 	ldaa #~$7F ; @1404 => 86 80
-	ldd #$FFFF+1 ; error: Can't match operand types.
+	ldd #$FFFF+1 ; => - | error: Value 65536 does not fit in 16 bits
 	ldd #-$10000 ; @1406 => CC 00 00
 	fcb $100+1,-(1) ; @1409 => 01 FF
 	fdb $12345+1 ; => 23 46

@@ -28,7 +28,7 @@
 	ldaa -(1<<9),x ; => A6 E2 FE 00
 	ldaa 127*2,pc ; => A6 F8 FE
 	ldaa 32767-1,x ; => A6 E2 7F FE
-	ldaa 32766+1,x ; error: Can't match operand types.
+	ldaa 32766+1,x ; => - | error: Value 32767 does not fit in a 16-bit offset (-32767..32766 or 32768..65535)
 	ldaa [2*500,y] ; => A6 EB 03 E8
 	ldaa [1-3,x] ; => A6 E3 FF FE
 	ldaa 1+1,x+ ; => A6 31
@@ -54,7 +54,7 @@
 	dbne b,* ; => 04 31 FD
 	ibeq x,*+3 ; => 04 85 00
 	tbne d,$1000+$200 ; => 04 74 E7
-	bra *+$82 ; error: Invalid branch target.
+	bra *+$82 ; => - | error: Branch to $129B is 128 bytes away; bra reaches -128..+127 (lbra reaches every address)
 	bsr $1200+$20 ; @1219 => 07 05
 ; CALL's page
 	call $8000,1+2 ; @121B => 4A 80 00 03

@@ -36,9 +36,9 @@ back	bra back+2*1 ; => 20 00
 	bne (back) ; => 26 FC
 	dbeq x,(fwd-fwd+back) ; => 04 15 F9
 ; the first label names the field's range error
-	ldaa #fwd*1 ; => 86 AA | error: Operand value out of range: fwd
-	ldaa #tbl*0+fwd ; => 86 AA | error: Operand value out of range: tbl
-	fcb zp*8 ; => 00 | error: Operand value out of range: zp
+	ldaa #fwd*1 ; => 86 AA | error: Operand value out of range: fwd (value 8192 does not fit in 8 bits)
+	ldaa #tbl*0+fwd ; => 86 AA | error: Operand value out of range: tbl (value 8192 does not fit in 8 bits)
+	fcb zp*8 ; => 00 | error: Operand value out of range: zp (value 512 does not fit in 8 bits)
 	ldaa #nosuch*2 ; => 86 AA | error: Undefined symbol: nosuch
 	fdb tbl+ghost*2 ; => 00 00 | error: Undefined symbol: ghost
 ; equ with a label: the value text is the expression in parentheses

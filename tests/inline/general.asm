@@ -19,16 +19,16 @@ early_equ	equ $40
 	ldaa #$12 ; => 86 12
 	ldaa #255 ; => 86 FF
 	ldaa #-128 ; => 86 80
-	ldaa #256 ; error: Can't match operand types.
-	ldaa #-129 ; error: Can't match operand types.
-	ldaa #300 ; error: Can't match operand types.
+	ldaa #256 ; => - | error: Value 256 does not fit in 8 bits
+	ldaa #-129 ; => - | error: Value -129 does not fit in 8 bits
+	ldaa #300 ; => - | error: Value 300 does not fit in 8 bits
 	ldaa #'A' ; => 86 41
 	ldd #$1234 ; => CC 12 34
 	ldd #65535 ; => CC FF FF
 	ldd #-65536 ; => CC 00 00
 	ldd #-1 ; => CC FF FF
-	ldd #65536 ; error: Can't match operand types.
-	ldd #-65537 ; error: Can't match operand types.
+	ldd #65536 ; => - | error: Value 65536 does not fit in 16 bits
+	ldd #-65537 ; => - | error: Value -65537 does not fit in 16 bits
 	ldaa #imm_late ; => 86 05
 	ldd #imm_late ; => CC 00 05
 	ldx #$1234 ; => CE 12 34

@@ -14,8 +14,8 @@
 	ldaa -1000,x ; => A6 E2 FC 18
 	ldaa 32766,x ; => A6 E2 7F FE
 	ldaa -32767,x ; => A6 E2 80 01
-	ldaa 32767,x ; error: Can't match operand types.
-	ldaa -32768,x ; error: Can't match operand types.
+	ldaa 32767,x ; => - | error: Value 32767 does not fit in a 16-bit offset (-32767..32766 or 32768..65535)
+	ldaa -32768,x ; => - | error: Value -32768 does not fit in a 16-bit offset (-32767..32766 or 32768..65535)
 	ldaa 5,y ; => A6 45
 	ldaa 5,sp ; => A6 85
 	ldaa 5,pc ; => A6 C5
@@ -41,10 +41,10 @@
 	ldaa 1,sp+ ; => A6 B0
 	ldaa 2,+y ; => A6 61
 	ldaa 3,y- ; => A6 7D
-	ldaa 0,x+ ; error: Can't match operand types.
-	ldaa 9,x+ ; error: Can't match operand types.
-	ldaa 0,-y ; error: Can't match operand types.
-	ldaa 9,+sp ; error: Can't match operand types.
+	ldaa 0,x+ ; => - | error: Value 0 does not fit in an auto-increment (1..8)
+	ldaa 9,x+ ; => - | error: Value 9 does not fit in an auto-increment (1..8)
+	ldaa 0,-y ; => - | error: Value 0 does not fit in an auto-decrement (1..8)
+	ldaa 9,+sp ; => - | error: Value 9 does not fit in an auto-increment (1..8)
 	ldaa 1,pc+ ; error: Can't match operand types.
 	ldaa 1,-pc ; error: Can't match operand types.
 
@@ -64,7 +64,7 @@
 	ldaa no_lab,x ; => A6 E2 AA AA | error: Undefined symbol: no_lab
 ; Indexed forms the CPU does not define for these instructions are refused.
 	tbl 5,x ; => 18 3D 05
-	tbl 16,x ; error: Can't match operand types.
+	tbl 16,x ; => - | error: Value 16 does not fit in 5 bits
 	etbl a,y ; => 18 3F EC
 	etbl [d,x] ; error: Can't match operand types.
 	leax 100,y ; => 1A E8 64

@@ -2,7 +2,7 @@
 	org $1000
 ; a symbol followed by ",x" where a further operand is due stays the old operand
 	movb tbl,x ; @1000 => 18 0C 10 16 10 17
-	bset tbl,x ; @1006 => 1C 10 16 AA | error: Operand value out of range: x
+	bset tbl,x ; @1006 => 1C 10 16 AA | error: Operand value out of range: x (value 4119 does not fit in 8 bits)
 ; where nothing else is due it is the 16-bit indexed form
 	ldaa tbl,x ; @100A => A6 E2 10 16
 ; symbol tails other than one decimal offset are arithmetic

@@ -25,17 +25,17 @@
 	movb #val_late,var_late ; => 18 0B 05 30 00
 	movw #val_late,var_late ; => 18 03 00 05 30 00
 	movw var_late,0,x ; => 18 01 00 30 00
-	movb #300,$1000 ; => 18 | error: Invalid operand.
-	movb #-129,$1000 ; => 18 | error: Invalid operand.
-	movw #65536,$1000 ; => 18 | error: Invalid operand.
-	movw #-65537,$1000 ; => 18 | error: Invalid operand.
-	movb 100,x,$1000 ; => 18 | error: Invalid operand.
-	movb 16,x,$1000 ; => 18 | error: Invalid operand.
-	movb $1000,17,y ; => 18 | error: Invalid operand.
-	movb #1,[d,x] ; => 18 | error: Invalid operand.
-	movb [0,x],$1000 ; => 18 | error: Invalid operand.
-	movb $1000,#1 ; => 18 | error: Invalid operand.
-	movw 0,x,#1 ; => 18 | error: Invalid operand.
+	movb #300,$1000 ; => - | error: Value 300 does not fit in 8 bits
+	movb #-129,$1000 ; => - | error: Value -129 does not fit in 8 bits
+	movw #65536,$1000 ; => - | error: Value 65536 does not fit in 16 bits
+	movw #-65537,$1000 ; => - | error: Value -65537 does not fit in 16 bits
+	movb 100,x,$1000 ; => - | error: Value 100 does not fit in 5 bits
+	movb 16,x,$1000 ; => - | error: Value 16 does not fit in 5 bits
+	movb $1000,17,y ; => - | error: Value 17 does not fit in 5 bits
+	movb #1,[d,x] ; => - | error: Invalid operand.
+	movb [0,x],$1000 ; => - | error: Invalid operand.
+	movb $1000,#1 ; => - | error: Invalid operand.
+	movw 0,x,#1 ; => - | error: Invalid operand.
 	MOVB #1,$1000 ; => 18 0B 01 10 00
 	org $3000
 var_late:

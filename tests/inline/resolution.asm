@@ -14,20 +14,20 @@ tbl	fcb 1,2,3,4 ; @1000 => 01 02 03 04
 	ldaa late_tbl+2,x ; @1023 => A6 E2 30 02
 
 ; byte references take 0..255, word references anything
-	fcb big_lab ; @1027 => 00 | error: Operand value out of range: big_lab
+	fcb big_lab ; @1027 => 00 | error: Operand value out of range: big_lab (value 256 does not fit in 8 bits)
 	fcb big_lab-$100 ; @1028 => 00
 	fcb big_lab-256 ; @1029 => 00
-	fcb minus1 ; @102A => 00 | error: Operand value out of range: minus1
+	fcb minus1 ; @102A => 00 | error: Operand value out of range: minus1 (value -1 does not fit in 8 bits)
 	fdb minus1 ; @102B => FF FF
 	fdb huge ; @102D => 11 70
 	fcb low_lab ; @102F => FF
 	ldaa #low_lab ; @1030 => 86 FF
-	ldaa #big_lab ; @1032 => 86 AA | error: Operand value out of range: big_lab
+	ldaa #big_lab ; @1032 => 86 AA | error: Operand value out of range: big_lab (value 256 does not fit in 8 bits)
 
 ; value texts that are no expressions read as 0; a name in one is resolved
 	fdb text_val,text_val+1,chr_val ; @1034 => 00 00 00 01 00 41
 	fdb name_val ; @103A => 00 00 | error: Undefined symbol: some_name
-	fcb dup ; @103C => 00 | error: Operand value out of range: dup
+	fcb dup ; @103C => 00 | error: Operand value out of range: dup (value 1024 does not fit in 8 bits)
 
 	org $0100
 big_lab: ; error: (This is the definition): big_lab | error: (This is the definition): big_lab
@@ -36,7 +36,7 @@ low_lab:
 	org $0300
 dup:
 	org $0400
-dup: ; error: Redefinition of symbol: dup | error: (This is the definition): dup
+dup: ; error: (This is the definition): dup | error: Redefinition of symbol: dup
 	org $2000
 x	fdb 0 ; @2000 => 00 00
 	org $3000

@@ -5,11 +5,11 @@
 	trap $40 ; => 18 40
 	trap #$FF ; => 18 FF
 	TRAP 255 ; => 18 FF
-	trap $3A ; error: Can't match operand types.
-	trap #$3F ; error: Can't match operand types.
-	trap #$2F ; error: Can't match operand types.
-	trap $100 ; error: Can't match operand types.
-	trap -1 ; error: Can't match operand types.
+	trap $3A ; => - | error: Value 58 is not a trap number (trap takes $30..$39 and $40..$FF)
+	trap #$3F ; => - | error: Value 63 is not a trap number (trap takes $30..$39 and $40..$FF)
+	trap #$2F ; => - | error: Value 47 is not a trap number (trap takes $30..$39 and $40..$FF)
+	trap $100 ; => - | error: Value 256 is not a trap number (trap takes $30..$39 and $40..$FF)
+	trap -1 ; => - | error: Value -1 is not a trap number (trap takes $30..$39 and $40..$FF)
 	trap vector ; error: Can't match operand types.
 	trap #vector ; error: Can't match operand types.
 	trap 0,x ; error: Can't match operand types.

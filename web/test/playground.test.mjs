@@ -141,8 +141,8 @@ test('errors are listed as the program prints them and each marks its line', asy
   assert.deepEqual(await page.$$eval('#gutter .warn', (spans) => spans.map((s) => s.textContent)), ['6']);
 
   // The caret error: its line copy and caret are part of its entry.
-  const caret = page.locator('#diagnostics li', { hasText: "bad.asm:2: Can't match operand types." });
-  assert.equal(await caret.textContent(), "bad.asm:2: Can't match operand types.\n\tldaa #300\n-----------------^");
+  const caret = page.locator('#diagnostics li', { hasText: "bad.asm:2: Value 300 does not fit in 8 bits" });
+  assert.equal(await caret.textContent(), "bad.asm:2: Value 300 does not fit in 8 bits\n\tldaa #300\n-----------------^");
 
   // An entry of the other file shows that file with its line marked and selected.
   await page.click('#diagnostics li[data-file="defs.inc"]');
