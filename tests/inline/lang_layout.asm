@@ -42,7 +42,7 @@ F1	ds 2
 	fcb 1 ; error: Only labels, equ, ds, rmb and align stand in an OFFSET block.
 	section
 	fcb F1 ; @3000 => 10
-	section ; error: Unknown instruction.
+	section ; error: section ends an OFFSET block, and none is open
 ; a field named again: the line reads the first field's value in its place,
 ; which is reported and never becomes a name (2 stays the number 2)
 	org $3100
