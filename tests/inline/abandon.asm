@@ -1,4 +1,4 @@
-; an operand error found while reading a statement abandons the rest of the file
+; an operand error found while reading a statement drops only that statement: the next line is assembled
 	org $1000
 	nop ; @1000 => A7
 	ldaa ; error: Expected an operand: ldaa takes one
@@ -77,7 +77,7 @@
 	jmp [label,x] ; => 05 E3 AA AA | error: Undefined symbol: label
 	nop ; => A7
 ;---
-; errors found by the encoders or the final check do not abandon the file
+; errors found by the encoders or the final check
 	ldaa #300 ; error: Can't match operand types.
 	foo ; error: Unknown instruction: foo
 	bset [d,x],#1 ; error: Invalid address mode for operand 1.
@@ -87,3 +87,72 @@
 	fcb 1,,2 ; error: Expected string, char, or integer
 	equ 1 ; error: equ needs a label: NAME equ VALUE
 	nop ; @0001 => A7
+;---
+; several mistakes in a row: each is reported once, the correct lines around
+; them assemble, and the label of an erring line stands where its statement stood
+	org $2000
+first	ldaa ; error: Expected an operand: ldaa takes one
+	nop ; @2000 => A7
+second	tfr a,q ; error: Expected register A, B, CCR, D, X, Y, SP or PC: q
+	lddaa #1 ; error: Unknown instruction: lddaa (did you mean ldaa?)
+	ldaa 5,z ; error: Expected register X, Y, SP or PC: z
+	ldaa #$1G ; error: Bad number: $1G
+	ldaa PORTB, ; error: Expected an operand after ','
+	fcb 1,,2 ; error: Expected string, char, or integer
+	fdb 1 junk ; error: Unexpected text after the statement: junk
+	fcc /ab/ junk ; error: Unexpected text after the statement: junk
+	ldaa #1 junk ; error: Unexpected text after the statement: junk
+	nop foo ; error: nop takes no operand: foo
+	jmp [below] ; error: Expected comma, found ]
+third	nop ; @2001 => A7
+	jmp below ; @2002 => 06 20 0B
+	fdb first,second,third ; @2005 => 20 00 20 01 20 01
+below	rts ; @200B => 3D
+;---
+; what a missing or misspelt operand is told
+	movb #1 ; error: Expected an operand: movb takes two
+	movw #1,$1000, ; error: Expected an operand after ','
+	bset PORTB ; error: Expected an operand: bset takes two
+	lbra ; error: Expected an operand: lbra takes one
+	brset $40,#1 ; error: Expected an operand: brset takes three
+	dbne ; error: Expected an operand: dbne takes two
+	ibne q,* ; error: Expected register A, B, D, X, Y, SP or PC: q
+	sex a ; error: Expected an operand: sex takes two
+	ldaa [d,x ; error: Expected ']'
+	ldaa [d x] ; error: Expected comma, found x
+	ldaa #1+ ; error: Expected a value after '+'
+	ldaa 1+2 junk ; error: Unexpected text after the statement: junk
+	tfr a,b,c ; error: Unexpected text after the statement: ,c
+	abx 5 ; error: abx takes no operand: 5
+	fcb 1,$2G ; error: Bad number: $2G
+	fcb 1,"ab ; error: Unterminated string
+	even 2 ; error: even takes no operand: 2
+	fail ; error: Expected an operand: fail takes a string
+	ds ; error: Expected an operand: ds takes a value
+	nop ; @0000 => A7
+;---
+; an unknown word is named, with the words of the run one or two edits away
+; (one for a word of four letters or fewer)
+$macro delay
+	nop
+$macroend
+waitx macro
+	nop
+	endm
+	foo ; error: Unknown instruction: foo
+	fcbb 1 ; error: Unknown instruction: fcbb (did you mean fcb?)
+	ldz 1 ; error: Unknown instruction: ldz (did you mean lda, ldb or ldd?)
+	bnee * ; error: Unknown instruction: bnee (did you mean bne?)
+	LDDAA #1 ; error: Unknown instruction: LDDAA (did you mean ldaa?)
+	inclde "x" ; error: Unknown instruction: inclde (did you mean include?)
+	delya ; error: Unknown instruction: delya (did you mean delay?)
+	waity ; error: Unknown instruction: waity (did you mean waitx?)
+	Waitx ; error: Unknown instruction: Waitx (did you mean waitx?)
+;---
+; a mnemonic in the first column is a label: the error of its line says so
+ldaa #5 ; error: Expected an instruction, found #5 (ldaa in the first column is a label; indent instructions)
+nop foo ; error: Unknown instruction: foo (nop in the first column is a label; indent instructions)
+org $1000 ; error: Expected an instruction, found $1000 (org in the first column is a label; indent directives)
+lab ldaa #5 junk ; error: Unexpected text after the statement: junk
+ldab: ldaa ; error: Expected an operand: ldaa takes one
+	fdb ldaa,nop,lab,ldab ; @0000 => 00 00 00 00 00 00 00 00
