@@ -24,12 +24,13 @@ namespace {
 enum class LineResult { Next, CheckEnd, EndSource, BeginMacro };
 
 // An item of a data directive, read before any is emitted.
+// Small, since most lines are lists of numbers.
 struct DataItem {
-    enum Kind : uint8_t { TEXT, NUMBER, SYMBOL, EXPRESSION } kind = NUMBER;
-    int32_t number = 0;       // NUMBER: the value; EXPRESSION: the kept expression
-    std::string_view symbol;  // SYMBOL: in the line
-    size_t text_at = 0;       // TEXT: where the line holds it
-    size_t text_length = 0;
+    enum Kind : uint8_t { TEXT, NUMBER, SYMBOL, EXPRESSION } kind;
+    // NUMBER: the value; EXPRESSION: the kept expression; TEXT and SYMBOL:
+    // where the line holds the text, and its length.
+    uint32_t at;
+    uint32_t length;
 };
 
 struct LineState {
@@ -316,36 +317,36 @@ bool assemble_data(Parser* parser, LineState& state, DataSize size) {
     Program* image = parser->program;
     const char* const message =
         size == DataSize::BYTE ? "Expected string, char, or integer" : "Expected label or integer";
+    // The items in state.items[0, count): the vector only grows, so that a
+    // clean line stores each item with no call.
     std::vector<DataItem>& items = state.items;
-    items.clear();
+    size_t count = 0;
+    auto add = [&](DataItem::Kind kind, uint32_t at, uint32_t length) {
+        if (count == items.size()) [[unlikely]]
+            items.resize(2 * count + 16);
+        items[count++] = DataItem{kind, at, length};
+    };
+    const std::string& buf = parser->buf;
     bool good = true;
     do {
-        DataItem item;
         skip_space(parser);
         const size_t quote = parser->ptr;
         if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
             // The text between the quotes, which the line holds as it is.
-            item.kind = DataItem::TEXT;
-            item.text_at = quote + 1;
-            item.text_length = parser->ptr - quote - 2;
-            items.push_back(item);
+            add(DataItem::TEXT, static_cast<uint32_t>(quote + 1), static_cast<uint32_t>(parser->ptr - quote - 2));
             continue;
         }
         Expression& expr = parser->operand_expr;
-        const ValueRead read = read_value(parser, true, item.number, item.symbol, expr);
+        int32_t number = 0;
+        std::string_view symbol;  // in the line
+        const ValueRead read = read_value(parser, true, number, symbol, expr);
         switch (read) {
-        case ValueRead::NUMBER:
-            item.kind = DataItem::NUMBER;
-            items.push_back(item);
-            continue;
+        case ValueRead::NUMBER: add(DataItem::NUMBER, static_cast<uint32_t>(number), 0); continue;
         case ValueRead::SYMBOL:
-            item.kind = DataItem::SYMBOL;
-            items.push_back(item);
+            add(DataItem::SYMBOL, static_cast<uint32_t>(symbol.data() - buf.data()), static_cast<uint32_t>(symbol.size()));
             continue;
         case ValueRead::EXPRESSION:
-            item.kind = DataItem::EXPRESSION;
-            item.number = symtab_keep_expression(image->symtab, std::move(expr));
-            items.push_back(item);
+            add(DataItem::EXPRESSION, static_cast<uint32_t>(symtab_keep_expression(image->symtab, std::move(expr))), 0);
             continue;
         case ValueRead::FAILED:
             parser->evaluation_failed = false;
@@ -356,16 +357,13 @@ bool assemble_data(Parser* parser, LineState& state, DataSize size) {
         if (size == DataSize::BYTE && eat_string(parser, state.text)) {
             // Unterminated (reported) unless it ends in its closing quote.
             const size_t end = parser->ptr;
-            if (end < quote + 2 || parser->buf[end - 1] != '"') {
+            if (end < quote + 2 || buf[end - 1] != '"') {
                 good = false;
                 continue;
             }
-            item.kind = DataItem::TEXT;
-            item.text_at = quote + 1;
-            item.text_length = end - quote - 2;
-            items.push_back(item);
+            add(DataItem::TEXT, static_cast<uint32_t>(quote + 1), static_cast<uint32_t>(end - quote - 2));
         } else {
-            if (at_end_of_line(parser) || parser->buf[parser->ptr] == ',') parser_error(parser, message);
+            if (at_end_of_line(parser) || buf[parser->ptr] == ',') parser_error(parser, message);
             else parser_error(parser, std::string(message) + ", found " + text_found(parser, parser->ptr));
             return false;
         }
@@ -377,33 +375,35 @@ bool assemble_data(Parser* parser, LineState& state, DataSize size) {
     }
 
     const ReferenceType type = size == DataSize::BYTE ? REF_BYTE : size == DataSize::WORD ? REF_WORD : REF_LONG;
-    const std::string& buf = parser->buf;
-    for (const DataItem& item : items) {
+    for (size_t i = 0; i < count; i++) {
+        const DataItem& item = items[i];
         program_note_source(image, parser->line_no, parser->file, SRC_DATA);
         switch (item.kind) {
         case DataItem::TEXT:
-            for (size_t i = 0; i < item.text_length; i++)
-                program_emit_byte(image, static_cast<unsigned char>(buf[item.text_at + i]));
+            for (size_t k = 0; k < item.length; k++) program_emit_byte(image, static_cast<unsigned char>(buf[item.at + k]));
             break;
-        case DataItem::NUMBER:
+        case DataItem::NUMBER: {
+            const int32_t number = static_cast<int32_t>(item.at);
             if (size == DataSize::BYTE) {
-                program_emit_byte(image, item.number);
+                program_emit_byte(image, number);
             } else if (size == DataSize::WORD) {
-                program_emit_word(image, item.number);
+                program_emit_word(image, number);
             } else {
-                program_emit_word(image, static_cast<int32_t>(static_cast<uint32_t>(item.number) >> 16));
-                program_emit_word(image, item.number);
+                program_emit_word(image, static_cast<int32_t>(item.at >> 16));
+                program_emit_word(image, number);
             }
             break;
+        }
         case DataItem::SYMBOL:
         case DataItem::EXPRESSION:
             // A long's reference sits on its low word and patches the high word too.
             if (size == DataSize::LONG) program_emit_word(image, 0);
             if (item.kind == DataItem::SYMBOL)
-                symtab_reference(image->symtab, item.symbol, program_pc(image), type, parser->line_no, parser->file);
+                symtab_reference(image->symtab, std::string_view(buf).substr(item.at, item.length), program_pc(image),
+                                 type, parser->line_no, parser->file);
             else
-                symtab_reference_expression(image->symtab, item.number, program_pc(image), type, parser->line_no,
-                                            parser->file);
+                symtab_reference_expression(image->symtab, static_cast<int32_t>(item.at), program_pc(image), type,
+                                            parser->line_no, parser->file);
             if (size == DataSize::BYTE) program_emit_byte(image, 0);
             else program_emit_word(image, 0);
             break;
