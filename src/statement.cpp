@@ -920,8 +920,11 @@ LineResult assemble_line(Parser* parser, LineState& state) {
             program_advance_pc(image, number * directive->size);
             return LineResult::CheckEnd;
         case Directive::ALIGN:
-            if (immediate_value(parser, number)) assemble_align(parser, number);
-            return LineResult::CheckEnd;
+            if (!immediate_value(parser, number)) return LineResult::Next;
+            if (const size_t end = parser->ptr; at_end_of_line(parser)) parser->ptr = end;
+            else return LineResult::CheckEnd;
+            assemble_align(parser, number);
+            return LineResult::Next;
         case Directive::EVEN: assemble_align(parser, 2); return LineResult::CheckEnd;
         case Directive::OFFSET:
             if (!immediate_value(parser, number)) return LineResult::Next;

@@ -52,3 +52,8 @@ G1	ds 1 ; error: Redefinition of symbol: the label is an equ already.
 	section
 	ldaa #2 ; @3100 => 86 02
 	fcb G1 ; => 02
+;---
+; an align with text after it pads nothing
+	org $2001
+	align 4 junk ; error: Unexpected text after the statement: junk
+	nop ; @2001 => A7

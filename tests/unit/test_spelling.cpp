@@ -8,8 +8,8 @@
 
 TEST(Spelling, EditDistanceWithinTwo) {
     struct Case {
-        const char* a;
-        const char* b;
+        std::string a;
+        std::string b;
         bool ignore_case;
         int distance;
     };
@@ -21,7 +21,7 @@ TEST(Spelling, EditDistanceWithinTwo) {
         {"abcdef", "abc", false, 3}, {"xyzw", "ldaa", false, 3}, {"aldaa", "ldaab", false, 2},
         // Far apart early: the band runs out before the end of the words.
         {"qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqldaa", "ldaaqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", false, 3},
-        {std::string(5000, 'a').c_str(), (std::string(4999, 'a') + "b").c_str(), false, 1},
+        {std::string(5000, 'a'), std::string(4999, 'a') + "b", false, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(edit_distance_within_two(c.a, c.b, c.ignore_case), c.distance) << c.a << " / " << c.b;
