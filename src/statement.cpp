@@ -38,6 +38,7 @@ struct LineState {
     std::string text;
     Operand operands[3];
     size_t word_start = 0;        // where the statement's word starts
+    bool after_equ = false;       // it follows an equ's value
     std::vector<DataItem> items;  // a data directive's, kept for the next
 };
 
@@ -694,7 +695,10 @@ bool complete_form(Parser* parser, const DirectiveWord& row) {
 bool define_label(Parser* parser, LineState& state) {
     skip_space(parser);
     const bool may_be_equ = parser->ptr < parser->buf.size() && ascii_upper(parser->buf[parser->ptr]) == 'E';
-    if (may_be_equ && eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
+    if (may_be_equ && eat_keyword(parser, "equ")) {
+        state.after_equ = true;
+        return assemble_equ(parser, state) != LineResult::Next;
+    }
     Program* image = parser->program;
     if (parser->offset_counter) {
         // In an OFFSET block a label is a constant, as if an equ of the counter.
@@ -754,7 +758,7 @@ void assemble_align(Parser* parser, int32_t alignment) {
 // An unknown word where the statement's word stands, or text left after a
 // complete statement.
 [[gnu::noinline]] void report_line_end(Parser* parser, LineState& state) {
-    if (parser->ptr != state.word_start) {
+    if (parser->ptr != state.word_start || state.after_equ) {
         report_leftover(parser, nullptr);
         return;
     }
@@ -765,7 +769,7 @@ void assemble_align(Parser* parser, int32_t alignment) {
         return;
     }
     const std::string_view word = std::string_view(buf).substr(parser->ptr, end - parser->ptr);
-    parser_error(parser, "Unknown instruction: " + std::string(word) +
+    parser_error(parser, "Unknown instruction: " + text_found(parser, parser->ptr) +
                              spelling_suggestion(word, parser->program->symtab, parser->spelling));
 }
 
@@ -819,6 +823,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     parser->ptr = 0;
     parser->location = program_pc(image);
     parser->first_column_label = 0;
+    state.after_equ = false;
     // A '*' in the first column starts a comment line.
     if (!buf.empty() && buf[0] == '*') return LineResult::Next;
     const size_t comment = comment_start(buf);

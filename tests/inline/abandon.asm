@@ -129,6 +129,7 @@ below	rts ; @200B => 3D
 	even 2 ; error: even takes no operand: 2
 	fail ; error: Expected an operand: fail takes a string
 	ds ; error: Expected an operand: ds takes a value
+val9 equ 6 junk ; error: Unexpected text after the statement: junk
 	nop ; @0000 => A7
 ;---
 ; an unknown word is named, with the words of the run one or two edits away
