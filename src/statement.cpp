@@ -270,7 +270,7 @@ std::string lower_name(const MnemonicEntry* entry) {
             start--;
         parser->ptr = start;
         Expression probe;
-        if (parse_expression(parser, probe) && parser->ptr > at) {
+        if (parse_expression(parser, probe) && parser->ptr > at && !at_end_of_line(parser)) {
             report_leftover(parser, entry);
             return;
         }
@@ -313,8 +313,8 @@ enum class DataSize { BYTE = 1, WORD = 2, LONG = 4 };
 // fcb, fdb and dc.l items: numbers, strings (bytes only), symbol expressions
 // and expressions. Every item is read before any is emitted: a list with an
 // item that cannot be read, or with text after it, emits nothing. False
-// after reporting.
-bool assemble_data(Parser* parser, LineState& state, DataSize size) {
+// after reporting. emit false: only read (the list is then not emitted).
+bool assemble_data(Parser* parser, LineState& state, DataSize size, bool emit = true) {
     Program* image = parser->program;
     const char* const message =
         size == DataSize::BYTE ? "Expected string, char, or integer" : "Expected label or integer";
@@ -374,6 +374,7 @@ bool assemble_data(Parser* parser, LineState& state, DataSize size) {
         report_leftover(parser, nullptr);
         return false;
     }
+    if (!emit) return true;
 
     const ReferenceType type = size == DataSize::BYTE ? REF_BYTE : size == DataSize::WORD ? REF_WORD : REF_LONG;
     for (size_t i = 0; i < count; i++) {
@@ -413,8 +414,9 @@ bool assemble_data(Parser* parser, LineState& state, DataSize size) {
     return true;
 }
 
-// fcc: one text between two equal delimiters. False after reporting.
-bool assemble_fcc(Parser* parser) {
+// fcc: one text between two equal delimiters. False after reporting; emit
+// false: only read.
+bool assemble_fcc(Parser* parser, bool emit = true) {
     skip_space(parser);
     const std::string& buf = parser->buf;
     const size_t open = parser->ptr;
@@ -428,6 +430,7 @@ bool assemble_fcc(Parser* parser) {
         report_leftover(parser, nullptr);
         return false;
     }
+    if (!emit) return true;
     program_note_source(parser->program, parser->line_no, parser->file, SRC_DATA);
     program_emit_string(parser->program, buf.substr(open + 1, close - open - 1));
     return true;
@@ -782,9 +785,10 @@ void assemble_align(Parser* parser, int32_t alignment) {
     case DirectiveForm::BYTE_VALUES:
         reported = !assemble_data(parser, state, row.directive == Directive::BYTES   ? DataSize::BYTE
                                                  : row.directive == Directive::WORDS ? DataSize::WORD
-                                                                                     : DataSize::LONG);
+                                                                                     : DataSize::LONG,
+                                  false);
         break;
-    case DirectiveForm::TEXT: reported = !assemble_fcc(parser); break;
+    case DirectiveForm::TEXT: reported = !assemble_fcc(parser, false); break;
     case DirectiveForm::NOTHING:
         skip_space(parser);
         parser_error(parser, name + " takes no operand: " + text_found(parser, parser->ptr));

@@ -68,7 +68,7 @@ main	nop ; @1000 => A7
 	nop ; @1002 => A7
 ;---
 ; include without '$': a file that cannot be opened is reported by the
-; system message only (no "Unknown instruction."), and the source goes on
+; system message only (no "Unknown instruction"), and the source goes on
 	org $1000
 	include "nosuch.inc" ; => -
 	include 'nosuch.inc' ; => -
