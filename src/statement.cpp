@@ -321,17 +321,21 @@ bool assemble_data(Parser* parser, LineState& state, DataSize size, bool emit = 
     // The items in state.items[0, count): the vector only grows, so that a
     // clean line stores each item with no call.
     std::vector<DataItem>& items = state.items;
-    size_t count = 0;
+    size_t count = 0, room = items.size();
+    DataItem* slots = items.data();
     auto add = [&](DataItem::Kind kind, uint32_t at, uint32_t length) {
-        if (count == items.size()) [[unlikely]]
+        if (count == room) [[unlikely]] {
             items.resize(2 * count + 16);
-        items[count++] = DataItem{kind, at, length};
+            room = items.size();
+            slots = items.data();
+        }
+        slots[count++] = DataItem{kind, at, length};
     };
     const std::string& buf = parser->buf;
     bool good = true;
     do {
         skip_space(parser);
-        const size_t quote = parser->ptr;
+        const size_t quote = parser->ptr;  // where a text would open
         if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
             // The text between the quotes, which the line holds as it is.
             add(DataItem::TEXT, static_cast<uint32_t>(quote + 1), static_cast<uint32_t>(parser->ptr - quote - 2));
@@ -378,7 +382,7 @@ bool assemble_data(Parser* parser, LineState& state, DataSize size, bool emit = 
 
     const ReferenceType type = size == DataSize::BYTE ? REF_BYTE : size == DataSize::WORD ? REF_WORD : REF_LONG;
     for (size_t i = 0; i < count; i++) {
-        const DataItem& item = items[i];
+        const DataItem item = slots[i];
         program_note_source(image, parser->line_no, parser->file, SRC_DATA);
         switch (item.kind) {
         case DataItem::TEXT:
