@@ -3,7 +3,7 @@
 	nop ; @1000 => A7
 	ldaa ; error: Expected an operand: ldaa takes one
 	nop ; => A7
-	foo ; => - | error: Unknown instruction: foo
+	foo ; error: Unknown instruction: foo
 ;---
 	ldd # ; error: Expected integer or symbol after '#'
 	nop ; => A7
