@@ -1,5 +1,6 @@
 #include "Parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -30,7 +31,48 @@ std::unique_ptr<Parser> parser_new(Program* program) {
     return parser;
 }
 
-void parser_error(Parser* parser, const std::string& message) { report_caret(parser_site(parser), message); }
+namespace {
+// " (ldaa in the first column is a label; indent instructions)" when the
+// line's first-column label is a mnemonic or a directive, else "".
+std::string first_column_hint(const Parser* parser) {
+    const size_t length = parser->first_column_label;
+    const std::string& buf = parser->buf;
+    if (length == 0 || length > buf.size() || (length < buf.size() && buf[length] == ':')) return "";
+    const MnemonicEntry* entry = mnemonic_lookup(buf.data(), length);
+    if (!entry) return "";
+    const char* kind = entry->mnemonic_class == CLS_DIRECTIVE ? "directives" : "instructions";
+    return " (" + buf.substr(0, length) + " in the first column is a label; indent " + kind + ")";
+}
+}  // namespace
+
+void parser_error(Parser* parser, const std::string& message) {
+    if (parser->first_column_label == 0) {
+        report_caret(parser_site(parser), message);
+        return;
+    }
+    report_caret(parser_site(parser), message + first_column_hint(parser));
+}
+
+std::string text_found(const Parser* parser, size_t at) {
+    constexpr size_t SHOWN_MAX = 40;
+    const std::string& buf = parser->buf;
+    if (at >= buf.size()) return "";
+    size_t end = word_end(buf, at);
+    if (end == at)
+        while (end < buf.size() && buf[end] != ' ' && buf[end] != '\t' && buf[end] != ',' && buf[end] != '\n' &&
+               buf[end] != '\r')
+            end++;
+    if (end == at) end = at + 1;
+    if (end - at > SHOWN_MAX) return buf.substr(at, SHOWN_MAX) + "...";
+    return buf.substr(at, end - at);
+}
+
+char char_before(const Parser* parser, size_t at) {
+    const std::string& buf = parser->buf;
+    at = std::min(at, buf.size());
+    while (at > 0 && (buf[at - 1] == ' ' || buf[at - 1] == '\t')) at--;
+    return at > 0 ? buf[at - 1] : '\0';
+}
 
 
 namespace {

@@ -15,6 +15,7 @@
 #include "Operand.h"
 #include "diag.h"
 #include "expr.h"
+#include "spelling.h"
 #include "text.h"
 #include "word_readings.h"
 
@@ -44,10 +45,22 @@ struct Parser {
     // whether the statement set the location counter rather than placing bytes.
     struct Listing* listing = nullptr;
     bool pc_moved = false;
+    // The operand reader found nothing at all where an operand was wanted
+    // (not reported: the statement says what it wanted).
+    bool operand_missing = false;
+    // The length of the label in the first column of the line (0: none); an
+    // error of a line whose label is a mnemonic tells that it was read so.
+    size_t first_column_label = 0;
+    SpellingMemory spelling;  // for the suggestions of unknown words
 };
 
 std::unique_ptr<Parser> parser_new(Program* program);
 void parser_error(Parser* parser, const std::string& message);
+// What stands at `at` of the line, for a message: the word there, or else
+// the characters up to a blank or a comma (at least one), shortened when long.
+std::string text_found(const Parser* parser, size_t at);
+// The last character before `at` that is no blank, or 0.
+char char_before(const Parser* parser, size_t at);
 // Where parser_error would point now.
 inline CaretSite parser_site(const Parser* parser) {
     return CaretSite{parser->diag, &parser->file, parser->line_no, &parser->buf, parser->ptr};

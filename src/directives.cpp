@@ -68,3 +68,5 @@ const DirectiveWord* directive_of(std::string_view word, DirectiveStage stage) {
             return &candidate;
     return nullptr;
 }
+
+std::span<const DirectiveWord> directive_words() { return DIRECTIVES; }

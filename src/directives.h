@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 enum class Directive : uint8_t {
@@ -44,3 +45,5 @@ struct DirectiveWord {
 
 // The directive of that spelling acting at that stage, or null.
 const DirectiveWord* directive_of(std::string_view word, DirectiveStage stage);
+// Every row of the table (for spelling suggestions).
+std::span<const DirectiveWord> directive_words();

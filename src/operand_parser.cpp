@@ -341,8 +341,8 @@ enum class Alone { VALUE, SYMBOL, ERROR };
         parser->ptr = at + word.size();
         return Alone::SYMBOL;
     }
-    parser->ptr = after_register;
-    parser_error(parser, "Illegal register");
+    parser->ptr = at;
+    parser_error(parser, "Illegal register: " + text_found(parser, at) + " does not stand alone here");
     return Alone::ERROR;
 }
 
@@ -362,6 +362,39 @@ enum class Alone { VALUE, SYMBOL, ERROR };
     op.expr = {};
     op.expression = -1;
     return true;
+}
+}  // namespace
+
+namespace {
+// The messages of an operand that cannot be read, each at the scan position
+// (after blanks) and naming what stands there.
+[[gnu::noinline]] void expected(Parser* parser, const char* wanted, const char* found = ": ") {
+    skip_space(parser);
+    if (at_end_of_line(parser)) {
+        const char before = char_before(parser, parser->ptr);
+        std::string message = wanted;
+        if (before != '\0' && !is_ident_char(before)) message += std::string(" after '") + before + "'";
+        parser_error(parser, message);
+        return;
+    }
+    parser_error(parser, std::string(wanted) + found + text_found(parser, parser->ptr));
+}
+[[gnu::noinline]] void expected_index_register(Parser* parser) { expected(parser, "Expected register X, Y, SP or PC"); }
+// Nothing where an operand was wanted: the statement reports what it wanted.
+[[gnu::noinline]] bool nothing_or_bad_operand(Parser* parser) {
+    if (at_end_of_line(parser)) {
+        parser->operand_missing = true;
+        return false;
+    }
+    parser_error(parser, "Bad operand: " + text_found(parser, parser->ptr));
+    return false;
+}
+// A '[' operand that does not go on as it must: the comma, the register or
+// the ']' that is missing.
+[[gnu::noinline]] void bad_indirect(Parser* parser, bool comma_read, bool register_read) {
+    if (!comma_read) expected(parser, "Expected comma", ", found ");
+    else if (!register_read) expected_index_register(parser);
+    else expected(parser, "Expected ']'", ", found ");
 }
 }  // namespace
 
@@ -408,7 +441,7 @@ bool parse_operand(Parser* parser, Operand& op) {
         case ValueRead::FAILED: return false;
         case ValueRead::NONE: break;
         }
-        parser_error(parser, "Expected integer or symbol");
+        expected(parser, "Expected integer or symbol");
         return false;
     }
 
@@ -419,7 +452,7 @@ bool parse_operand(Parser* parser, Operand& op) {
             op.kind = OPND_IDX;
             return true;
         }
-        parser_error(parser, "Expected register {X,Y,SP,PC}");
+        expected_index_register(parser);
         return false;
     }
 
@@ -434,7 +467,7 @@ bool parse_operand(Parser* parser, Operand& op) {
             }
         } else {
             if (!eat_xysp(parser, op.reg2)) {
-                parser_error(parser, "Unexpected input");
+                expected_index_register(parser);
                 return false;
             }
             op.kind = OPND_ACCIDX;
@@ -465,7 +498,7 @@ bool parse_operand(Parser* parser, Operand& op) {
                     op.kind = OPND_ADDR;
                     return true;
                 }
-                parser_error(parser, "Expected register {X,Y,SP,PC}");
+                expected_index_register(parser);
                 return false;
             }
             op.kind = sign == '+' ? OPND_PREINC : OPND_PREDEC;
@@ -505,18 +538,25 @@ bool parse_operand(Parser* parser, Operand& op) {
             parser->ptr = at;
             eat_char(parser, 'd');
             op.reg = REG_D;
-            if (eat_char(parser, ',') && eat_xysp(parser, op.reg2) && eat_char(parser, ']')) {
+            const bool comma = eat_char(parser, ',');
+            const bool index = comma && eat_xysp(parser, op.reg2);
+            if (index && eat_char(parser, ']')) {
                 op.kind = OPND_IND_D;
                 return true;
             }
-            parser_error(parser, "Unexpected input");
+            bad_indirect(parser, comma, index);
             return false;
         }
         parser->ptr = at;
         const ValueRead offset = read_value(parser, true, op.value, symbol, expr, &first_name);
         if (offset == ValueRead::FAILED) return false;
-        if (offset != ValueRead::NONE && eat_char(parser, ',') && eat_index_register(parser, op) &&
-            eat_char(parser, ']')) {
+        if (offset == ValueRead::NONE) {
+            expected(parser, "Expected an offset");
+            return false;
+        }
+        const bool comma = eat_char(parser, ',');
+        const bool index = comma && (skip_space(parser), eat_index_register(parser, op));
+        if (index && eat_char(parser, ']')) {
             if (offset != ValueRead::NUMBER) {
                 set_symbolic(parser, op, offset, expr, first_name);
                 op.value = 0;
@@ -525,10 +565,9 @@ bool parse_operand(Parser* parser, Operand& op) {
             op.kind = OPND_IND16;
             return true;
         }
-        parser_error(parser, "Unexpected input");
+        bad_indirect(parser, comma, index);
         return false;
     }
 
-    parser_error(parser, "Unexpected input");
-    return false;
+    return nothing_or_bad_operand(parser);
 }

@@ -17,15 +17,29 @@
 #include "operand_parser.h"
 #include "raw_line.h"
 #include "source.h"
+#include "spelling.h"
 #include "text.h"
 
 namespace {
-enum class LineResult { Next, CheckEnd, Abandon, EndSource, BeginMacro };
+enum class LineResult { Next, CheckEnd, EndSource, BeginMacro };
+
+// An item of a data directive, read before any is emitted.
+// Small, since most lines are lists of numbers.
+struct DataItem {
+    enum Kind : uint8_t { TEXT, NUMBER, SYMBOL, EXPRESSION } kind;
+    // NUMBER: the value; EXPRESSION: the kept expression; TEXT and SYMBOL:
+    // where the line holds the text, and its length.
+    uint32_t at;
+    uint32_t length;
+};
 
 struct LineState {
     std::string_view label;  // in the line
     std::string text;
     Operand operands[3];
+    size_t word_start = 0;        // where the statement's word starts
+    bool after_equ = false;       // it follows an equ's value
+    std::vector<DataItem> items;  // a data directive's, kept for the next
 };
 
 // The first ';' or newline of buf, or npos: sixteen bytes at a time where
@@ -221,78 +235,209 @@ bool eat_single_quoted_text(Parser* parser, std::string& out) {
     return true;
 }
 
+std::string lower_name(const MnemonicEntry* entry) {
+    std::string name = entry->name;
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+// What is left on the line after a complete statement: named, in words that
+// fit it (entry: the instruction, or null after a directive).
+[[gnu::noinline]] void report_leftover(Parser* parser, const MnemonicEntry* entry) {
+    skip_space(parser);
+    const std::string& buf = parser->buf;
+    const size_t at = parser->ptr;
+    // A number that ran into letters: $1G, 12Z.
+    if (at > 0 && is_ident_char(buf[at]) && is_ident_char(buf[at - 1])) {
+        size_t start = at;
+        while (start > 0 && is_ident_char(buf[start - 1])) start--;
+        if (start > 0 && (buf[start - 1] == '$' || buf[start - 1] == '%' || buf[start - 1] == '@' ||
+                          buf[start - 1] == '!'))
+            start--;
+        if ((buf[start] >= '0' && buf[start] <= '9') || !is_ident_char(buf[start])) {
+            parser->ptr = start;
+            parser_error(parser, "Bad number: " + buf.substr(start, word_end(buf, at) - start));
+            return;
+        }
+    }
+    // An expression the operand reader stopped in (1+2 junk, where it read
+    // the 1): its end is where the text left over starts.
+    if (value_reading::OPERATOR_START[static_cast<unsigned char>(buf[at])]) {
+        size_t start = at;
+        while (start > 0 && buf[start - 1] != ' ' && buf[start - 1] != '\t' && buf[start - 1] != '#' &&
+               buf[start - 1] != ',' && buf[start - 1] != '[')
+            start--;
+        parser->ptr = start;
+        Expression probe;
+        if (parse_expression(parser, probe) && parser->ptr > at && !at_end_of_line(parser)) {
+            report_leftover(parser, entry);
+            return;
+        }
+        size_t after = at + 1;
+        while (after < buf.size() && value_reading::OPERATOR_START[static_cast<unsigned char>(buf[after])]) after++;
+        parser->ptr = after;
+        if (at_end_of_line(parser)) {
+            parser_error(parser, "Expected a value after '" + buf.substr(at, after - at) + "'");
+            return;
+        }
+        parser->ptr = at;
+    }
+    if (buf[at] == ',') {
+        parser->ptr = at + 1;
+        skip_space(parser);
+        if (at_end_of_line(parser)) {
+            parser_error(parser, "Expected an operand after ','");
+            return;
+        }
+        const bool indexed_may_follow = entry && entry->mnemonic_class != CLS_REGXFER &&
+                                        entry->mnemonic_class != CLS_BRANCH && entry->mnemonic_class != CLS_LBRANCH &&
+                                        entry->mnemonic_class != CLS_ALIAS;
+        if (indexed_may_follow && is_ident_char(buf[parser->ptr])) {
+            parser_error(parser, "Expected register X, Y, SP or PC: " + text_found(parser, parser->ptr));
+            return;
+        }
+        const std::string found = "," + text_found(parser, parser->ptr);
+        parser->ptr = at;
+        parser_error(parser, "Unexpected text after the statement: " + found);
+        return;
+    }
+    if (entry && entry->operand_count == 0 &&
+        (entry->mnemonic_class == CLS_GENERAL || entry->mnemonic_class == CLS_ALIAS))
+        parser_error(parser, lower_name(entry) + " takes no operand: " + text_found(parser, at));
+    else parser_error(parser, "Unexpected text after the statement: " + text_found(parser, at));
+}
+
 enum class DataSize { BYTE = 1, WORD = 2, LONG = 4 };
 
-// fcb, fdb and dc.l items: numbers, strings (bytes only), symbol expressions and expressions.
-void assemble_data(Parser* parser, LineState& state, DataSize size) {
+// fcb, fdb and dc.l items: numbers, strings (bytes only), symbol expressions
+// and expressions. Every item is read before any is emitted: a list with an
+// item that cannot be read, or with text after it, emits nothing. False
+// after reporting. emit false: only read (the list is then not emitted).
+bool assemble_data(Parser* parser, LineState& state, DataSize size, bool emit = true) {
     Program* image = parser->program;
-    const ReferenceType type = size == DataSize::BYTE ? REF_BYTE : size == DataSize::WORD ? REF_WORD : REF_LONG;
     const char* const message =
         size == DataSize::BYTE ? "Expected string, char, or integer" : "Expected label or integer";
-    auto note = [&] { program_note_source(image, parser->line_no, parser->file, SRC_DATA); };
+    // The items in state.items[0, count): the vector only grows, so that a
+    // clean line stores each item with no call.
+    std::vector<DataItem>& items = state.items;
+    size_t count = 0, room = items.size();
+    DataItem* slots = items.data();
+    auto add = [&](DataItem::Kind kind, uint32_t at, uint32_t length) {
+        if (count == room) [[unlikely]] {
+            items.resize(2 * count + 16);
+            room = items.size();
+            slots = items.data();
+        }
+        slots[count++] = DataItem{kind, at, length};
+    };
+    const std::string& buf = parser->buf;
+    bool good = true;
     do {
-        int32_t number = 0;
-        std::string_view symbol;  // in the line
-        Expression& expr = parser->operand_expr;
+        skip_space(parser);
+        const size_t quote = parser->ptr;  // where a text would open
         if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
-            note();
-            program_emit_string(image, state.text);
+            // The text between the quotes, which the line holds as it is.
+            add(DataItem::TEXT, static_cast<uint32_t>(quote + 1), static_cast<uint32_t>(parser->ptr - quote - 2));
             continue;
         }
+        Expression& expr = parser->operand_expr;
+        int32_t number = 0;
+        std::string_view symbol;  // in the line
         const ValueRead read = read_value(parser, true, number, symbol, expr);
         switch (read) {
-        case ValueRead::NUMBER:
-            note();
+        case ValueRead::NUMBER: add(DataItem::NUMBER, static_cast<uint32_t>(number), 0); continue;
+        case ValueRead::SYMBOL:
+            add(DataItem::SYMBOL, static_cast<uint32_t>(symbol.data() - buf.data()), static_cast<uint32_t>(symbol.size()));
+            continue;
+        case ValueRead::EXPRESSION:
+            add(DataItem::EXPRESSION, static_cast<uint32_t>(symtab_keep_expression(image->symtab, std::move(expr))), 0);
+            continue;
+        case ValueRead::FAILED:
+            parser->evaluation_failed = false;
+            good = false;
+            continue;
+        case ValueRead::NONE: break;
+        }
+        if (size == DataSize::BYTE && eat_string(parser, state.text)) {
+            // Unterminated (reported) unless it ends in its closing quote.
+            const size_t end = parser->ptr;
+            if (end < quote + 2 || buf[end - 1] != '"') {
+                good = false;
+                continue;
+            }
+            add(DataItem::TEXT, static_cast<uint32_t>(quote + 1), static_cast<uint32_t>(end - quote - 2));
+        } else {
+            if (at_end_of_line(parser) || buf[parser->ptr] == ',') parser_error(parser, message);
+            else parser_error(parser, std::string(message) + ", found " + text_found(parser, parser->ptr));
+            return false;
+        }
+    } while (eat_char(parser, ','));
+    if (!good) return false;
+    if (!at_end_of_line(parser)) {
+        report_leftover(parser, nullptr);
+        return false;
+    }
+    if (!emit) return true;
+
+    const ReferenceType type = size == DataSize::BYTE ? REF_BYTE : size == DataSize::WORD ? REF_WORD : REF_LONG;
+    for (size_t i = 0; i < count; i++) {
+        const DataItem item = slots[i];
+        program_note_source(image, parser->line_no, parser->file, SRC_DATA);
+        switch (item.kind) {
+        case DataItem::TEXT:
+            for (size_t k = 0; k < item.length; k++) program_emit_byte(image, static_cast<unsigned char>(buf[item.at + k]));
+            break;
+        case DataItem::NUMBER: {
+            const int32_t number = static_cast<int32_t>(item.at);
             if (size == DataSize::BYTE) {
                 program_emit_byte(image, number);
             } else if (size == DataSize::WORD) {
                 program_emit_word(image, number);
             } else {
-                program_emit_word(image, static_cast<int32_t>(static_cast<uint32_t>(number) >> 16));
+                program_emit_word(image, static_cast<int32_t>(item.at >> 16));
                 program_emit_word(image, number);
             }
-            continue;
-        case ValueRead::SYMBOL:
-        case ValueRead::EXPRESSION: {
-            note();
+            break;
+        }
+        case DataItem::SYMBOL:
+        case DataItem::EXPRESSION:
             // A long's reference sits on its low word and patches the high word too.
             if (size == DataSize::LONG) program_emit_word(image, 0);
-            if (read == ValueRead::SYMBOL) {
-                symtab_reference(image->symtab, symbol, program_pc(image), type, parser->line_no, parser->file);
-            } else {
-                const int32_t kept = symtab_keep_expression(image->symtab, std::move(expr));
-                symtab_reference_expression(image->symtab, kept, program_pc(image), type, parser->line_no,
-                                            parser->file);
-            }
+            if (item.kind == DataItem::SYMBOL)
+                symtab_reference(image->symtab, std::string_view(buf).substr(item.at, item.length), program_pc(image),
+                                 type, parser->line_no, parser->file);
+            else
+                symtab_reference_expression(image->symtab, static_cast<int32_t>(item.at), program_pc(image), type,
+                                            parser->line_no, parser->file);
             if (size == DataSize::BYTE) program_emit_byte(image, 0);
             else program_emit_word(image, 0);
-            continue;
+            break;
         }
-        case ValueRead::FAILED: parser->evaluation_failed = false; continue;
-        case ValueRead::NONE: break;
-        }
-        if (size == DataSize::BYTE && eat_string(parser, state.text)) {
-            note();
-            program_emit_string(image, state.text);
-        } else {
-            parser_error(parser, message);
-        }
-    } while (eat_char(parser, ','));
+    }
+    return true;
 }
 
-// fcc: one text between two equal delimiters.
-void assemble_fcc(Parser* parser) {
+// fcc: one text between two equal delimiters. False after reporting; emit
+// false: only read.
+bool assemble_fcc(Parser* parser, bool emit = true) {
     skip_space(parser);
     const std::string& buf = parser->buf;
     const size_t open = parser->ptr;
     const size_t close = open < buf.size() ? buf.find(buf[open], open + 1) : std::string::npos;
     if (open >= buf.size() || buf[open] == '\n' || close == std::string::npos || buf.find('\n', open) < close) {
         parser_error(parser, "Expected a delimited string");
-        return;
+        return false;
     }
+    parser->ptr = close + 1;
+    if (!at_end_of_line(parser)) {
+        report_leftover(parser, nullptr);
+        return false;
+    }
+    if (!emit) return true;
     program_note_source(parser->program, parser->line_no, parser->file, SRC_DATA);
     program_emit_string(parser->program, buf.substr(open + 1, close - open - 1));
-    parser->ptr = close + 1;
+    return true;
 }
 
 // A value needed at once (org, rmb, ds): false after reporting.
@@ -310,65 +455,102 @@ bool immediate_value(Parser* parser, int32_t& number) {
     return false;
 }
 
-// Reads one operand into op; on failure reports `message` and gives false.
+// How many operands the statement of the entry takes, in words, for the
+// message of a missing one.
+const char* operands_taken(const MnemonicEntry* entry) {
+    switch (entry->mnemonic_class) {
+    case CLS_BITBRANCH: return "three";
+    case CLS_BITOP:
+    case CLS_MOVB:
+    case CLS_MOVW:
+    case CLS_LOOP:
+    case CLS_REGXFER: return "two";
+    case CLS_CALL: return "an address and a page";
+    case CLS_ALIAS: return entry->operand_count == 2 ? "two" : "one";
+    default: return "one";
+    }
+}
+
+// Nothing at the scan position where the statement wants an operand.
+[[gnu::noinline]] void missing_operand(Parser* parser, const MnemonicEntry* entry) {
+    skip_space(parser);
+    if (char_before(parser, parser->ptr) == ',') parser_error(parser, "Expected an operand after ','");
+    else parser_error(parser, "Expected an operand: " + lower_name(entry) + " takes " + operands_taken(entry));
+}
+
+// Reads one operand into op; false when it cannot (reported).
 // more: the statement wants a further operand after this one.
 // In line at each use: it only wraps parse_operand.
-[[gnu::always_inline]] inline bool read_operand(Parser* parser, Operand& op, const char* message, bool more = false) {
+[[gnu::always_inline]] inline bool read_operand(Parser* parser, Operand& op, const MnemonicEntry* entry,
+                                                bool more = false) {
     parser->more_operands = more;
     const bool read = parse_operand(parser, op);
     parser->more_operands = false;
     if (read) return true;
-    // An expression that could not be evaluated is reported already; the statement emits nothing.
-    if (!parser->evaluation_failed) parser_error(parser, message);
-    return false;
-}
-
-// After an operand that could not be read: the source is abandoned, unless it
-// was an expression that could not be evaluated, which only drops the statement.
-LineResult abandon(Parser* parser) {
-    if (!parser->evaluation_failed) return LineResult::Abandon;
+    // An expression that could not be evaluated is reported already.
     parser->evaluation_failed = false;
-    return LineResult::Next;
-}
-
-bool read_comma(Parser* parser) {
-    if (eat_char(parser, ',')) return true;
-    parser_error(parser, "Expected comma.");
+    if (parser->operand_missing) {
+        parser->operand_missing = false;
+        missing_operand(parser, entry);
+    }
     return false;
 }
 
-bool read_register(Parser* parser, Operand& op, bool (*reader)(Parser*, int&)) {
+[[gnu::noinline]] bool comma_missing(Parser* parser, const MnemonicEntry* entry) {
+    if (at_end_of_line(parser)) missing_operand(parser, entry);
+    else parser_error(parser, "Expected comma, found " + text_found(parser, parser->ptr));
+    return false;
+}
+inline bool read_comma(Parser* parser, const MnemonicEntry* entry) {
+    return eat_char(parser, ',') || comma_missing(parser, entry);
+}
+
+// set_names: the registers the reader takes, for its message.
+[[gnu::noinline]] bool register_missing(Parser* parser, const MnemonicEntry* entry, const char* set_names) {
+    if (at_end_of_line(parser)) missing_operand(parser, entry);
+    else parser_error(parser, std::string("Expected register ") + set_names + ": " + text_found(parser, parser->ptr));
+    return false;
+}
+inline bool read_register(Parser* parser, Operand& op, bool (*reader)(Parser*, int&), const MnemonicEntry* entry,
+                          const char* set_names) {
     if (reader(parser, op.reg)) {
         op.kind = OPND_REG;
         return true;
     }
-    parser_error(parser, "Expected register.");
-    return false;
+    return register_missing(parser, entry, set_names);
 }
+constexpr const char* TRANSFER_REGISTERS = "A, B, CCR, D, X, Y, SP or PC";
+constexpr const char* LOOP_REGISTERS = "A, B, D, X, Y, SP or PC";
 
-// In line at each use, as read_operand.
+// In line at each use, as read_operand. Text left after the operands is
+// found first: the statement is then reported and emits nothing.
 [[gnu::always_inline]] inline LineResult encode(Parser* parser, const MnemonicEntry* entry, Operand* ops,
                                                 void (*encoder)(const Encoding&)) {
+    const size_t end = parser->ptr;
+    if (!at_end_of_line(parser)) {
+        report_leftover(parser, entry);
+        return LineResult::Next;
+    }
+    parser->ptr = end;
     // Only a symbolic operand records a reference, which names the file.
     for (int i = 0; i < 3; i++)
         if (!ops[i].expr.empty() && ops[i].file != parser->file) ops[i].file = parser->file;
     encoder(Encoding{entry, ops, parser->program, parser_site(parser)});
-    return LineResult::CheckEnd;
+    return LineResult::Next;
 }
 
 // SEX names its two registers from narrower sets than TFR, with messages of its own.
-bool read_sex_registers(Parser* parser, Operand* ops) {
+bool read_sex_registers(Parser* parser, Operand* ops, const MnemonicEntry* entry) {
     int first = 0, second = 0;
     if (!eat_abc(parser, first)) {
-        parser_error(parser, "Invalid register.  Expected one of {A,B,CCR}.");
+        if (at_end_of_line(parser)) missing_operand(parser, entry);
+        else parser_error(parser, "Invalid register.  Expected one of {A,B,CCR}: " + text_found(parser, parser->ptr));
         return false;
     }
-    if (!eat_char(parser, ',')) {
-        parser_error(parser, "Expected comma.");
-        return false;
-    }
+    if (!read_comma(parser, entry)) return false;
     if (!eat_dxys(parser, second)) {
-        parser_error(parser, "Invalid register.  Expected one of {D,X,Y,SP}.");
+        if (at_end_of_line(parser)) missing_operand(parser, entry);
+        else parser_error(parser, "Invalid register.  Expected one of {D,X,Y,SP}: " + text_found(parser, parser->ptr));
         return false;
     }
     ops[0].kind = OPND_REG;
@@ -400,49 +582,52 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
             return encode(parser, entry, ops, assemble_general);
         [[fallthrough]];
     case CLS_GENERAL16:
-        if (!read_operand(parser, ops[0], "Bad operand.")) return abandon(parser);
+        if (!read_operand(parser, ops[0], entry)) return LineResult::Next;
         return encode(parser, entry, ops, assemble_general);
     case CLS_ALIAS:
-        if (entry->operand_count == 2 && !read_sex_registers(parser, ops)) return LineResult::CheckEnd;
+        if (entry->operand_count == 2 && !read_sex_registers(parser, ops, entry)) return LineResult::Next;
         return encode(parser, entry, ops, assemble_alias);
     case CLS_BITOP:
-        if (!read_operand(parser, ops[0], "Expected integer or label.", true) || !read_comma(parser) ||
-            !read_operand(parser, ops[1], "Bad operand."))
-            return abandon(parser);
+        if (!read_operand(parser, ops[0], entry, true) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[1], entry))
+            return LineResult::Next;
         return encode(parser, entry, ops, assemble_bit_op);
     case CLS_BRANCH:
-        if (!read_operand(parser, ops[0], "Expected integer or label.")) return abandon(parser);
+        if (!read_operand(parser, ops[0], entry)) return LineResult::Next;
         return encode(parser, entry, ops, assemble_branch);
     case CLS_LBRANCH:
-        if (!read_operand(parser, ops[0], "Expected integer or label.")) return abandon(parser);
+        if (!read_operand(parser, ops[0], entry)) return LineResult::Next;
         return encode(parser, entry, ops, assemble_long_branch);
     case CLS_LOOP:
-        if (!read_register(parser, ops[0], eat_abdxysp) || !read_comma(parser) ||
-            !read_operand(parser, ops[1], "Bad operand."))
-            return abandon(parser);
+        if (!read_register(parser, ops[0], eat_abdxysp, entry, LOOP_REGISTERS) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[1], entry))
+            return LineResult::Next;
         return encode(parser, entry, ops, assemble_loop);
     case CLS_BITBRANCH:
-        if (!read_operand(parser, ops[0], "Bad operand.", true) || !read_comma(parser) ||
-            !read_operand(parser, ops[1], "Expected integer.", true) || !read_comma(parser) ||
-            !read_operand(parser, ops[2], "Bad operand."))
-            return abandon(parser);
+        if (!read_operand(parser, ops[0], entry, true) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[1], entry, true) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[2], entry))
+            return LineResult::Next;
         return encode(parser, entry, ops, assemble_bit_branch);
     case CLS_CALL:
-        if (!read_operand(parser, ops[0], "Bad operand.", true)) return abandon(parser);
-        if (eat_char(parser, ',') && !read_operand(parser, ops[1], "Bad operand.")) return abandon(parser);
+        if (!read_operand(parser, ops[0], entry, true)) return LineResult::Next;
+        if (eat_char(parser, ',') && !read_operand(parser, ops[1], entry)) return LineResult::Next;
         return encode(parser, entry, ops, assemble_call);
     case CLS_REGXFER:
-        if (!read_register(parser, ops[0], eat_abcdxysp) || !read_comma(parser) ||
-            !read_register(parser, ops[1], eat_abcdxysp))
-            return abandon(parser);
+        if (!read_register(parser, ops[0], eat_abcdxysp, entry, TRANSFER_REGISTERS) || !read_comma(parser, entry) ||
+            !read_register(parser, ops[1], eat_abcdxysp, entry, TRANSFER_REGISTERS))
+            return LineResult::Next;
         return encode(parser, entry, ops, assemble_transfer);
     case CLS_MOVB:
     case CLS_MOVW:
-        if (!read_operand(parser, ops[0], "Bad operand.", true) || !read_comma(parser) ||
-            !read_operand(parser, ops[1], "Bad operand."))
-            return abandon(parser);
+        if (!read_operand(parser, ops[0], entry, true) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[1], entry))
+            return LineResult::Next;
         return encode(parser, entry, ops, assemble_move);
-    case CLS_DIRECTIVE: break;
+    case CLS_DIRECTIVE:
+        // equ without a label.
+        parser_error(parser, lower_name(entry) + " needs a label: NAME " + lower_name(entry) + " VALUE");
+        return LineResult::Next;
     }
     parser_error(parser, "Internal problem with instruction parsing.");
     return LineResult::Next;
@@ -517,7 +702,10 @@ bool complete_form(Parser* parser, const DirectiveWord& row) {
 bool define_label(Parser* parser, LineState& state) {
     skip_space(parser);
     const bool may_be_equ = parser->ptr < parser->buf.size() && ascii_upper(parser->buf[parser->ptr]) == 'E';
-    if (may_be_equ && eat_keyword(parser, "equ")) return assemble_equ(parser, state) != LineResult::Next;
+    if (may_be_equ && eat_keyword(parser, "equ")) {
+        state.after_equ = true;
+        return assemble_equ(parser, state) != LineResult::Next;
+    }
     Program* image = parser->program;
     if (parser->offset_counter) {
         // In an OFFSET block a label is a constant, as if an equ of the counter.
@@ -574,11 +762,76 @@ void assemble_align(Parser* parser, int32_t alignment) {
     while ((program_pc(image) & mask) != 0) program_emit_byte(image, 0);
 }
 
+// An unknown word where the statement's word stands, or text left after a
+// complete statement.
+[[gnu::noinline]] void report_line_end(Parser* parser, LineState& state) {
+    if (parser->ptr != state.word_start || state.after_equ) {
+        report_leftover(parser, nullptr);
+        return;
+    }
+    const std::string& buf = parser->buf;
+    const size_t end = word_end(buf, parser->ptr);
+    if (end == parser->ptr) {
+        parser_error(parser, "Expected an instruction, found " + text_found(parser, parser->ptr));
+        return;
+    }
+    const std::string_view word = std::string_view(buf).substr(parser->ptr, end - parser->ptr);
+    parser_error(parser, "Unknown instruction: " + text_found(parser, parser->ptr) +
+                             spelling_suggestion(word, parser->program->symtab, parser->spelling));
+}
+
+// A directive whose operands do not have the form it takes: what is wrong.
+[[gnu::noinline]] LineResult incomplete_form(Parser* parser, LineState& state, const DirectiveWord& row) {
+    const std::string name(row.word);
+    bool reported = false;
+    switch (row.form) {
+    case DirectiveForm::VALUES:
+    case DirectiveForm::BYTE_VALUES:
+        reported = !assemble_data(parser, state, row.directive == Directive::BYTES   ? DataSize::BYTE
+                                                 : row.directive == Directive::WORDS ? DataSize::WORD
+                                                                                     : DataSize::LONG,
+                                  false);
+        break;
+    case DirectiveForm::TEXT: reported = !assemble_fcc(parser, false); break;
+    case DirectiveForm::NOTHING:
+        skip_space(parser);
+        parser_error(parser, name + " takes no operand: " + text_found(parser, parser->ptr));
+        reported = true;
+        break;
+    case DirectiveForm::VALUE:
+    case DirectiveForm::STRING: {
+        skip_space(parser);
+        const size_t start = parser->ptr;
+        const bool read = row.form == DirectiveForm::VALUE ? quiet_value(parser, false) : quiet_quoted(parser, '"', 0);
+        const char* wanted = row.form == DirectiveForm::VALUE ? "a value" : "a string";
+        if (read && !at_end_of_line(parser)) report_leftover(parser, nullptr);
+        else if (at_end_of_line(parser)) parser_error(parser, "Expected an operand: " + name + " takes " + wanted);
+        else parser_error(parser, std::string("Expected ") + wanted + " after " + name + ", found " +
+                                      text_found(parser, start));
+        reported = true;
+        break;
+    }
+    case DirectiveForm::IN_OFFSET_BLOCK:
+        parser->ptr = state.word_start;
+        parser_error(parser, name + " ends an OFFSET block, and none is open");
+        reported = true;
+        break;
+    case DirectiveForm::AS_EVER:
+    case DirectiveForm::ANY:
+    case DirectiveForm::READER: break;
+    }
+    if (reported) return LineResult::Next;
+    parser->ptr = state.word_start;
+    return LineResult::CheckEnd;
+}
+
 LineResult assemble_line(Parser* parser, LineState& state) {
     Program* image = parser->program;
     std::string& buf = parser->buf;
     parser->ptr = 0;
     parser->location = program_pc(image);
+    parser->first_column_label = 0;
+    state.after_equ = false;
     // A '*' in the first column starts a comment line.
     if (!buf.empty() && buf[0] == '*') return LineResult::Next;
     const size_t comment = comment_start(buf);
@@ -589,6 +842,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         size_t end = 1;
         while (end < buf.size() && is_ident_char(buf[end])) end++;
         state.label = std::string_view(buf.data(), end);
+        parser->first_column_label = end;
         parser->ptr = end;
         eat_char(parser, ':');
         // NAME MACRO: the lines up to ENDM are the body of the macro NAME.
@@ -640,6 +894,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         }
     }
 
+    state.word_start = word_start;
     // Instructions are the most common words: looked up first (no directive is a mnemonic).
     if (entry && entry->mnemonic_class != CLS_DIRECTIVE) {
         parser->ptr = word_start + word.size();
@@ -653,10 +908,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     }
     if (directive) {
         parser->ptr = word_start + word.size();
-        if (!complete_form(parser, *directive)) {
-            parser->ptr = word_start;
-            return LineResult::CheckEnd;
-        }
+        if (!complete_form(parser, *directive)) return incomplete_form(parser, state, *directive);
         int32_t number = 0;
         switch (directive->directive) {
         case Directive::ORG:
@@ -672,6 +924,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
                 parser_error(parser, "Integer out of range");
                 return LineResult::Next;
             }
+            if (!at_end_of_line(parser)) return LineResult::CheckEnd;
             if (parser->offset_counter) {
                 *parser->offset_counter += number * directive->size;
                 return LineResult::CheckEnd;
@@ -680,8 +933,11 @@ LineResult assemble_line(Parser* parser, LineState& state) {
             program_advance_pc(image, number * directive->size);
             return LineResult::CheckEnd;
         case Directive::ALIGN:
-            if (immediate_value(parser, number)) assemble_align(parser, number);
-            return LineResult::CheckEnd;
+            if (!immediate_value(parser, number)) return LineResult::Next;
+            if (const size_t end = parser->ptr; at_end_of_line(parser)) parser->ptr = end;
+            else return LineResult::CheckEnd;
+            assemble_align(parser, number);
+            return LineResult::Next;
         case Directive::EVEN: assemble_align(parser, 2); return LineResult::CheckEnd;
         case Directive::OFFSET:
             if (!immediate_value(parser, number)) return LineResult::Next;
@@ -690,10 +946,10 @@ LineResult assemble_line(Parser* parser, LineState& state) {
             parser->offset_counter = number;
             return LineResult::CheckEnd;
         case Directive::SECTION: end_offset_block(parser); return LineResult::Next;
-        case Directive::BYTES: assemble_data(parser, state, DataSize::BYTE); return LineResult::CheckEnd;
-        case Directive::WORDS: assemble_data(parser, state, DataSize::WORD); return LineResult::CheckEnd;
-        case Directive::LONGS: assemble_data(parser, state, DataSize::LONG); return LineResult::CheckEnd;
-        case Directive::FCC: assemble_fcc(parser); return LineResult::CheckEnd;
+        case Directive::BYTES: assemble_data(parser, state, DataSize::BYTE); return LineResult::Next;
+        case Directive::WORDS: assemble_data(parser, state, DataSize::WORD); return LineResult::Next;
+        case Directive::LONGS: assemble_data(parser, state, DataSize::LONG); return LineResult::Next;
+        case Directive::FCC: assemble_fcc(parser); return LineResult::Next;
         case Directive::END: return LineResult::EndSource;
         case Directive::FAIL:
             if (eat_string(parser, state.text)) report(*parser->diag, parser->file, parser->line_no, state.text);
@@ -704,6 +960,9 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         // MACRO acts behind a name (above); the reader's words reach here
         // only where the reader did not take them: unknown, as they were.
         case Directive::MACRO:
+            parser->ptr = word_start;
+            parser_error(parser, "macro needs a name: NAME macro");
+            return LineResult::Next;
         case Directive::INCLUDE:
         case Directive::IFDEF:
         case Directive::IFNDEF:
@@ -738,12 +997,7 @@ bool assemble_source(Parser* parser, Source* source) {
             source_begin_macro(source, std::string(state.label));
             continue;
         }
-        if (result == LineResult::Abandon) {
-            // The follow-on errors (labels below never defined) need this to be understood.
-            report(*parser->diag, parser->file, parser->line_no, "The rest of file is not assembled.");
-            return true;
-        }
-        if (result == LineResult::CheckEnd && !at_end_of_line(parser)) parser_error(parser, "Unknown instruction.");
+        if (result == LineResult::CheckEnd && !at_end_of_line(parser)) report_line_end(parser, state);
     }
     return true;
 }

@@ -22,18 +22,18 @@
 	xgdy ; => B7 C6
 	ABX ; => 1A E5
 	XgDy ; => B7 C6
-	abx 5 ; => 1A E5 | error: Unknown instruction.
+	abx 5 ; error: abx takes no operand: 5
 
 	sex a,d ; => B7 04
 	sex b,y ; => B7 16
 	sex b,x ; => B7 15
 	SEX CCR,SP ; => B7 27
 	sex a , x ; => B7 05
-	sex x,d ; error: Invalid register.  Expected one of {A,B,CCR}. | error: Unknown instruction.
-	sex a d ; error: Expected comma. | error: Unknown instruction.
-	sex a,b ; error: Invalid register.  Expected one of {D,X,Y,SP}. | error: Unknown instruction.
-	sex ; error: Invalid register.  Expected one of {A,B,CCR}.
-	sex a,pc ; error: Invalid register.  Expected one of {D,X,Y,SP}. | error: Unknown instruction.
+	sex x,d ; error: Invalid register.  Expected one of {A,B,CCR}: x
+	sex a d ; error: Expected comma, found d
+	sex a,b ; error: Invalid register.  Expected one of {D,X,Y,SP}: b
+	sex ; error: Expected an operand: sex takes two
+	sex a,pc ; error: Invalid register.  Expected one of {D,X,Y,SP}: pc
 
 	tfr a,b ; => B7 01
 	tfr d,x ; => B7 45
@@ -49,4 +49,4 @@
 	tfr pc,a ; error: Invalid register in operand 1.
 	exg a,pc ; error: Invalid register in operand 2.
 	tfr pc,pc ; error: Invalid register in operand 1. | error: Invalid register in operand 2.
-	tfr a,b,c ; => B7 01 | error: Unknown instruction.
+	tfr a,b,c ; error: Unexpected text after the statement: ,c

@@ -15,8 +15,8 @@ e_then	equ 5 nop ; @100E => A7
 colon_eq:	equ 9
 noval	equ ; error: Expected integer, string, literal char or symbol
 	fdb noval ; @1011 => 00 00 | error: Undefined symbol: noval
-	equ 5 ; error: Internal problem with instruction parsing.
-	EQU 5 ; error: Internal problem with instruction parsing.
+	equ 5 ; error: equ needs a label: NAME equ VALUE
+	EQU 5 ; error: equ needs a label: NAME equ VALUE
 
 	org $2000
 	org ; error: Expected integer
@@ -37,26 +37,26 @@ noval	equ ; error: Expected integer, string, literal char or symbol
 	nop ; @4011 => A7
 	rmb 32768 ; @4012
 	nop ; @C012 => A7
-	rmb 2 junk ; @C013 | error: Unknown instruction.
-	nop ; @C015 => A7
+	rmb 2 junk ; error: Unexpected text after the statement: junk
+	nop ; @C013 => A7
 
 	org $5000
 	fcb 1,"hi",'A',f_sym ; @5000 => 01 68 69 41 07
-	fcb 1,,2 ; => 01 02 | error: Expected string, char, or integer
+	fcb 1,,2 ; error: Expected string, char, or integer
 	fcb 256,-1,$1FF ; => 00 FF FF
 	fcb "" ; => -
 	fcb 'AB' ; => 41 42
 	fcb "a;b" ; => 61 3B 62
 	fcb ; error: Expected string, char, or integer
-	fcb 9, ; => 09 | error: Expected string, char, or integer
-	fdb 9, ; => 00 09 | error: Expected label or integer
-	fcb 2 3 ; => 02 | error: Unknown instruction.
+	fcb 9, ; error: Expected string, char, or integer
+	fdb 9, ; error: Expected label or integer
+	fcb 2 3 ; error: Unexpected text after the statement: 3
 	fdb -1,$12345,0 ; => FF FF 23 45 00 00
-	fdb 1,,2 ; => 00 01 00 02 | error: Expected label or integer
-	fdb "hi" ; error: Expected label or integer | error: Unknown instruction.
+	fdb 1,,2 ; error: Expected label or integer
+	fdb "hi" ; error: Expected label or integer, found "hi"
 	fdb "A" ; => 00 41
-	fdb #1 ; error: Expected label or integer | error: Unknown instruction.
-	fcbx 1 ; error: Unknown instruction.
+	fdb #1 ; error: Expected label or integer, found #1
+	fcbx 1 ; error: Unknown instruction: fcbx (did you mean fcb?)
 f_sym	equ 7
 ;---
 	org $6000

@@ -71,11 +71,11 @@
 ;---
 ; forms that are no complete expression keep their diagnostics
 	org $1000
-	ldaa #1+ ; @1000 => 86 01 | error: Unknown instruction.
-	fdb 1+ ; @1002 => 00 01 | error: Unknown instruction.
-	ldaa #1 2 ; @1004 => 86 01 | error: Unknown instruction.
-	ldaa #(1 ; error: Expected integer or symbol | error: Bad operand. | error: The rest of file is not assembled.
-	nop ; => -
+	ldaa #1+ ; error: Expected a value after '+'
+	fdb 1+ ; error: Expected a value after '+'
+	ldaa #1 2 ; error: Unexpected text after the statement: 2
+	ldaa #(1 ; error: Expected integer or symbol: (1
+	nop ; => A7
 ;---
 	org $1000
 	ldaa #1/0 ; error: Division by zero.

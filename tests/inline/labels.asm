@@ -13,15 +13,15 @@ here	ldaa #1 ; @1102 => 86 01
 there:	nop ; @1104 => A7
 	fdb here,there ; => 11 02 11 04
 	NoP ; @1109 => A7
-	foo ; error: Unknown instruction.
-	ldaa #1 junk ; => 86 01 | error: Unknown instruction.
-	inx 5 ; => 08 | error: Unknown instruction.
+	foo ; error: Unknown instruction: foo
+	ldaa #1 junk ; error: Unexpected text after the statement: junk
+	inx 5 ; error: inx takes no operand: 5
 
 	; a comment line, a blank line and a line of blanks produce nothing
    	   
-Upper	nop ; @110D => A7
-upper	nop ; @110E => A7
-	fdb Upper,upper ; => 11 0D 11 0E
-twice	nop ; @1113 => A7
-twice	nop ; @1114 => A7 | error: Redefinition of symbol: twice
-	fdb twice ; => 11 14
+Upper	nop ; @110A => A7
+upper	nop ; @110B => A7
+	fdb Upper,upper ; => 11 0A 11 0B
+twice	nop ; @1110 => A7
+twice	nop ; @1111 => A7 | error: Redefinition of symbol: twice
+	fdb twice ; => 11 11

@@ -14,7 +14,7 @@ tbl	fcb 0 ; @1010 => 00
 	org $1000
 	fdb 2&&3,2&&0,0||0,0||5 ; @1000 => 00 01 00 00 00 00 00 01
 	fdb 1||0&&0,(1||0)&&0,2|1&&4 ; => 00 01 00 00 00 01
-	fdb 1==1&&2>1,0&&1/0 ; => 00 01 | error: Division by zero.
+	fdb 1==1&&2>1,0&&1/0 ; error: Division by zero.
 	ldaa #lab&&1 ; => 86 01
 lab	fcb 0
 ;---
@@ -47,7 +47,7 @@ FLAG	equ 1
 	#ifdef FLAG
 	nop ; @1003 => A7
 	#endif
-#define X 1 ; error: Unknown instruction.
+#define X 1 ; error: Expected an instruction, found #define
 ;---
 ; an indented NAME EQU value defines NAME; an indented end: before a
 ; statement is a label

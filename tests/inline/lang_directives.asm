@@ -68,7 +68,7 @@ main	nop ; @1000 => A7
 	nop ; @1002 => A7
 ;---
 ; include without '$': a file that cannot be opened is reported at its line
-; (no "Unknown instruction."), and the source goes on
+; (no "Unknown instruction"), and the source goes on
 	org $1000
 	include "nosuch.inc" ; => - | error: Cannot open include file "nosuch.inc": No such file or directory (searched: .)
 	include 'nosuch.inc' ; => - | error: Cannot open include file "nosuch.inc": No such file or directory (searched: .)

@@ -46,14 +46,14 @@ y	fdb 2 ; @3008 => 00 02
 ;---
 ; a new directive word with an incomplete form keeps the diagnostic it always had
 	org $4000
-	ds: 2 ; error: Unknown instruction.
-	db 1,,2 ; error: Unknown instruction.
-	fcc "ab ; error: Unknown instruction.
-	fail ; error: Unknown instruction.
-	ds 3 junk ; error: Unknown instruction.
+	ds: 2 ; error: Expected a value after ds, found :
+	db 1,,2 ; error: Expected string, char, or integer
+	fcc "ab ; error: Expected a delimited string
+	fail ; error: Expected an operand: fail takes a string
+	ds 3 junk ; error: Unexpected text after the statement: junk
 	db 1,2 ; @4000 => 01 02
 ; so does an expression that does not end its operand
-	ldaa 1+2 junk ; @4002 => 96 01 | error: Unknown instruction.
+	ldaa 1+2 junk ; @4002 | error: Unexpected text after the statement: junk
 ;---
 ; a symbol expression that the older readers read whole keeps that reading:
 ; resolution looks its front up as a name, as it always did (in parentheses

@@ -42,7 +42,7 @@ F1	ds 2
 	fcb 1 ; error: Only labels, equ, ds, rmb and align stand in an OFFSET block.
 	section
 	fcb F1 ; @3000 => 10
-	section ; error: Unknown instruction.
+	section ; error: section ends an OFFSET block, and none is open
 ; a field named again: the line reads the first field's value in its place,
 ; which is reported and never becomes a name (2 stays the number 2)
 	org $3100
@@ -52,3 +52,8 @@ G1	ds 1 ; error: Redefinition of symbol: the label is an equ already.
 	section
 	ldaa #2 ; @3100 => 86 02
 	fcb G1 ; => 02
+;---
+; an align with text after it pads nothing
+	org $2001
+	align 4 junk ; error: Unexpected text after the statement: junk
+	nop ; @2001 => A7

@@ -5,7 +5,7 @@
 *nop
 **** banner ****
 	nop ; @1000 => A7
-	* x ; error: Unknown instruction.
+	* x ; error: Expected an instruction, found *
 ; a ';' inside a quoted string or character literal belongs to it
 	fcb "a;b" ; @1001 => 61 3B 62
 	fcb ';',";" ; => 3B 3B

@@ -39,5 +39,5 @@ a	fcb 0 ; @100A => 00
 ; with no symbol of that name, A alone is the register it always was
 	org $1000
 	nop ; @1000 => A7
-	staa a ; error: Illegal register | error: Bad operand. | error: The rest of file is not assembled.
-	nop ; => -
+	staa a ; error: Illegal register: a does not stand alone here
+	nop ; => A7

@@ -25,4 +25,4 @@ Step	equ 2 *Counts per step
 	ldd #Score+* *Here ; @1027 => CC 10 2A
 	ldd #Score** *Score times here ; @102A => CC 30 7E
 ; an instruction that wants an operand does not take the comment for one
-	jmp *Somewhere ; error: Unexpected input | error: Bad operand. | error: The rest of file is not assembled.
+	jmp *Somewhere ; error: Bad operand: *Somewhere

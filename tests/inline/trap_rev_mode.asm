@@ -19,7 +19,7 @@
 	wav ; => 18 3C
 	wavr ; => 3C
 	WAVR ; => 3C
-	rev $1000 ; => 18 3A | error: Unknown instruction.
+	rev $1000 ; error: rev takes no operand: $1000
 	emacs $2000 ; => 18 12 20 00
 	mode 1 ; error: Unsupported instruction.
 	mode #1 ; error: Unsupported instruction.

@@ -283,10 +283,10 @@ TEST_F(Driver, ExitStatus) {
          0,
          {"prog.asm:2: Warning: Carriage return in strange place.\n",
           "prog.asm:3: Warning: Carriage return without newline.\n"}},
-        {"unknown instruction", "\tfoo\n", 1, {"prog.asm:1: Unknown instruction.\n"}},
+        {"unknown instruction", "\tfoo\n", 1, {"prog.asm:1: Unknown instruction: foo\n"}},
         {"redefinition", "x\tnop\nx\tnop\n", 1, {"prog.asm:2: Redefinition of symbol: x\n"}},
         {"undefined symbol", "\tjmp nowhere\n", 1, {"prog.asm:1: Undefined symbol: nowhere\n"}},
-        {"bad operand abandons the file", "\tldaa\n", 1, {"Unexpected input\n", "Bad operand.\n"}},
+        {"missing operand", "\tldaa\n", 1, {"prog.asm:1: Expected an operand: ldaa takes one\n"}},
         {"readings of words that do not settle", unsettled, 1,
          {"cpu12asm: The readings of words did not settle in 8 assemblies; the last one stands.\n"}},
     };
@@ -315,16 +315,16 @@ TEST_F(Driver, NulByteInASourceLineNeverReachesAValueText) {
     EXPECT_EQ(sym.find('\0'), std::string::npos) << sym;
 }
 
-TEST_F(Driver, EndAndAbandonEndOnlyTheirFile) {
+TEST_F(Driver, EndEndsOnlyItsFileAndAnErrorOnlyItsLine) {
     write_file(work / "a.asm", "\tnop\n\tend\n\tnop\n");
     write_file(work / "b.asm", "\tldaa\n\tnop\n");
     write_file(work / "c.asm", "later\tnop\n");
     RunResult r = run({"a.asm", "b.asm", "c.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    // a.asm stops at end (one byte), b.asm is abandoned at its first line, c.asm continues at 1.
-    EXPECT_EQ(read_file(work / "a.s19"), "S1050000A7A7AC\nS9030000FC\n");
-    EXPECT_TRUE(contains(read_file(work / "a.sym"), "later                (               c.asm:0001) = 1\n"));
+    // a.asm stops at end (one byte), b.asm goes on after its erring first line, c.asm continues at 2.
+    EXPECT_EQ(read_file(work / "a.s19"), "S1060000A7A7A704\nS9030000FC\n");
+    EXPECT_TRUE(contains(read_file(work / "a.sym"), "later                (               c.asm:0001) = 2\n"));
 }
 
 // A label spelled like a hexadecimal number and used above its definition
@@ -337,9 +337,9 @@ TEST_F(Driver, SecondAssemblyShowsItsOwnDiagnosticsOnce) {
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     const std::string caret = "--------^\n";
-    EXPECT_EQ(r.err, "prog.asm:2: Unknown instruction.\n\tfoo\n" + caret +
-                         "/dev/stdin:2: Unknown instruction.\n\tbaz\n" + caret +
-                         "prog.asm:4: Unknown instruction.\n\tbar\n" + caret + "cpu12asm: 3 errors\n");
+    EXPECT_EQ(r.err, "prog.asm:2: Unknown instruction: foo\n\tfoo\n" + caret +
+                         "/dev/stdin:2: Unknown instruction: baz\n\tbaz\n" + caret +
+                         "prog.asm:4: Unknown instruction: bar (did you mean bra or bsr?)\n\tbar\n" + caret + "cpu12asm: 3 errors\n");
     EXPECT_EQ(read_file(work / "prog.s19"), "S1091000061003A786FFA1\nS9030000FC\n");
 }
 
@@ -354,7 +354,7 @@ TEST_F(Driver, ManyHeldDiagnosticsAreShownOnce) {
     RunResult r = run({"prog.asm"});
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    const std::string one = "Unknown instruction.\n\tfoo\n--------^\n";
+    const std::string one = "Unknown instruction: foo\n\tfoo\n--------^\n";
     size_t shown = 0;
     for (size_t at = r.err.find(one); at != std::string::npos; at = r.err.find(one, at + 1)) shown++;
     EXPECT_EQ(shown, static_cast<size_t>(errors));

@@ -182,7 +182,7 @@ TEST_F(Environment, OutOfMemoryIsReported) {
         RunResult r = run({"big.asm"}, 60, limit_kib);
         ASSERT_TRUE(r.exited) << "signal " << r.signal;
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err.find("big.asm:1: Unknown instruction."), 0u) << r.err.substr(0, 500);
+        EXPECT_EQ(r.err.find("big.asm:1: Unknown instruction: "), 0u) << r.err.substr(0, 500);
         const size_t reports = count_of(r.err, "cpu12asm: Out of memory.\n");
         EXPECT_LE(reports, 1u);
         ran_out += static_cast<int>(reports);
@@ -246,9 +246,9 @@ TEST_F(Environment, KilledRunHasPrintedItsDiagnostics) {
         SCOPED_TRACE(source);
         RunResult r = run({source}, 3);
         EXPECT_TRUE(r.timed_out);
-        EXPECT_TRUE(contains(r.err, std::string(source) + ":1: Unknown instruction.")) << r.err;
+        EXPECT_TRUE(contains(r.err, std::string(source) + ":1: Unknown instruction: bogus_")) << r.err;
         if (std::string(source) == "b.asm") {
-            EXPECT_TRUE(contains(r.err, "slow:1: Unknown instruction.")) << r.err;
+            EXPECT_TRUE(contains(r.err, "slow:1: Unknown instruction: bogus_slow")) << r.err;
         }
     }
     close(writer);
@@ -284,7 +284,7 @@ TEST_F(Environment, BinaryInput) {
         {"mixed.asm", "mixed.asm:3: " + binary, true, "S1050000A7A7AC\n"},
         // A stray NUL is an odd character, not binary data.
         {"stray.asm", "\tfcb 1,\\x00,2\n", false, ""},
-        {"control.asm", "control.asm:1: Unknown instruction.\n\tfoo\\x01\\x1b[2J\\x0d\\x7f bar\n", false, ""},
+        {"control.asm", "control.asm:1: Unknown instruction: foo\n\tfoo\\x01\\x1b[2J\\x0d\\x7f bar\n", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

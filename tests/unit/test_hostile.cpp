@@ -123,10 +123,10 @@ TEST_F(Hostile, TenMebibyteDataLineIsReportedAndTheNextFileAssembled) {
     RunResult r = run({"long.asm", "tail.asm"});
     expect_ended(r, 1, "long.asm");
     EXPECT_NE(r.err.find("long.asm:1: Expected string, char, or integer"), std::string::npos);
-    EXPECT_NE(r.err.find("long.asm:2: Unknown instruction."), std::string::npos);
+    EXPECT_NE(r.err.find("long.asm:2: Expected an instruction, found ,"), std::string::npos);
+    // The first piece's list ends in a comma: an erring list emits nothing.
     auto bytes = image("long.asm");
-    EXPECT_EQ(bytes.size(), 498u);
-    for (unsigned a = 0; a < 497; a++) EXPECT_EQ(bytes[a], 1u) << a;
+    EXPECT_EQ(bytes.size(), 1u);
     EXPECT_EQ(bytes[0xF000], 0x5Au);
 }
 
@@ -144,14 +144,15 @@ TEST_F(Hostile, NulAndHighBytesInLabelsStringsAndOperands) {
         "$macro m\n\tfcb %1\n$macroend\n"
         "\tm \"\xff\0\"\n"s
         "\tldaa #\x80\n");
-    // An operand that abandons its file: the next file is still assembled.
+    // An operand that cannot be read: the next line and file are still assembled.
     put("operand.asm", "\tldx \xff\xfe,x\n\tnop\n");
     put("tail.asm", "\torg $F000\n\tfcb $5A\n");
     RunResult r = run({"bytes.asm", "operand.asm", "tail.asm"});
     expect_ended(r, 1, "bytes.asm");
-    EXPECT_NE(r.err.find("bytes.asm:3: Unknown instruction."), std::string::npos);
+    EXPECT_NE(r.err.find("bytes.asm:3: Expected an instruction, found \xe9\xe8"), std::string::npos);
     EXPECT_NE(r.err.find("bytes.asm:13: Expected integer or symbol"), std::string::npos);
-    EXPECT_NE(r.err.find("operand.asm:1: Unexpected input"), std::string::npos);
+    EXPECT_NE(r.err.find("operand.asm:1: Bad operand: \xff\xfe"), std::string::npos);
+    EXPECT_EQ(image("bytes.asm")[1], 0xA7u);  // the nop after it
     auto bytes = image("bytes.asm");
     EXPECT_EQ(bytes[0], 0x11u);
     EXPECT_EQ(bytes[0xF000], 0x5Au);

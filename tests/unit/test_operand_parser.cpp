@@ -158,41 +158,44 @@ TEST_F(OperandParser, Failures) {
         size_t caret;  // column where the scan stopped
     };
     const std::vector<Case> cases = {
-        {"a", "Illegal register", 1},
-        {"B x", "Illegal register", 2},
-        {"d", "Illegal register", 1},
-        {"#,", "Expected integer or symbol", 1},
-        {"#", "Expected integer or symbol", 1},
-        {"# ", "Expected integer or symbol", 2},
-        {",z", "Expected register {X,Y,SP,PC}", 1},
-        {",", "Expected register {X,Y,SP,PC}", 1},
-        {", a", "Expected register {X,Y,SP,PC}", 2},
-        {",xy", "Expected register {X,Y,SP,PC}", 1},
-        {"3,-1", "Expected register {X,Y,SP,PC}", 3},
-        {"3,+", "Expected register {X,Y,SP,PC}", 3},
-        {"5,-1,x", "Expected register {X,Y,SP,PC}", 3},
-        {"3, - a", "Expected register {X,Y,SP,PC}", 5},
-        {"a,1", "Unexpected input", 2},
-        {"b, ccr", "Unexpected input", 3},
-        {"d,", "Unexpected input", 2},
-        {"[d,a]", "Unexpected input", 3},
-        {"[d,x", "Unexpected input", 4},
-        {"[16,sp", "Unexpected input", 6},
-        {"[16 sp]", "Unexpected input", 4},
-        {"[16,]", "Unexpected input", 4},
-        {"[5]", "Unexpected input", 2},
-        {"[", "Unexpected input", 1},
-        {"[,x]", "Unexpected input", 1},
-        {"'AB'", "Unexpected input", 0},
-        {"", "Unexpected input", 0},
-        {"   ", "Unexpected input", 3},
-        {";comment", "Unexpected input", 0},
+        {"a", "Illegal register: a does not stand alone here", 0},
+        {"B x", "Illegal register: B does not stand alone here", 0},
+        {"d", "Illegal register: d does not stand alone here", 0},
+        {"#,", "Expected integer or symbol: ,", 1},
+        {"#", "Expected integer or symbol after '#'", 1},
+        {"# ", "Expected integer or symbol after '#'", 2},
+        {",z", "Expected register X, Y, SP or PC: z", 1},
+        {",", "Expected register X, Y, SP or PC after ','", 1},
+        {", a", "Expected register X, Y, SP or PC: a", 2},
+        {",xy", "Expected register X, Y, SP or PC: xy", 1},
+        {"3,-1", "Expected register X, Y, SP or PC: 1", 3},
+        {"3,+", "Expected register X, Y, SP or PC after '+'", 3},
+        {"5,-1,x", "Expected register X, Y, SP or PC: 1", 3},
+        {"3, - a", "Expected register X, Y, SP or PC: a", 5},
+        {"a,1", "Expected register X, Y, SP or PC: 1", 2},
+        {"b, ccr", "Expected register X, Y, SP or PC: ccr", 3},
+        {"d,", "Expected register X, Y, SP or PC after ','", 2},
+        {"[d,a]", "Expected register X, Y, SP or PC: a", 3},
+        {"[d,x", "Expected ']'", 4},
+        {"[16,sp", "Expected ']'", 6},
+        {"[16 sp]", "Expected comma, found sp", 4},
+        {"[16,]", "Expected register X, Y, SP or PC: ]", 4},
+        {"[5]", "Expected comma, found ]", 2},
+        {"[", "Expected an offset after '['", 1},
+        {"[,x]", "Expected an offset: ,", 1},
+        {"'AB'", "Bad operand: 'AB'", 0},
+        // Nothing at all: not reported here, the statement says what it wanted.
+        {"", "", 0},
+        {"   ", "", 0},
+        {";comment", "", 0},
     };
     for (const Case& c : cases) {
         Operand op;
         EXPECT_FALSE(parse(c.text, op)) << '"' << c.text << '"';
+        EXPECT_EQ(parser->operand_missing, c.message.empty()) << '"' << c.text << '"';
+        parser->operand_missing = false;
         const std::string expected =
-            "op.asm:3: " + c.message + "\n" + c.text + "\n" + std::string(c.caret, '-') + "^\n";
+            c.message.empty() ? "" : "op.asm:3: " + c.message + "\n" + c.text + "\n" + std::string(c.caret, '-') + "^\n";
         EXPECT_EQ(diagnostics(), expected) << '"' << c.text << '"';
     }
     EXPECT_TRUE(sink.error_seen);

@@ -51,10 +51,14 @@ TEST(StatementCut, ListsOfEveryLengthWithAndWithoutComment) {
             for (const std::string end : {"\n", ""}) {
                 const std::string statement = byte_list(count) + " x" + tail.substr(0, tail.find(';'));
                 const std::string line = byte_list(count) + " x" + tail + end;
+                // The list with the word after it errs and emits nothing; without the word it emits its bytes.
                 const Assembled got = assemble_text(line);
-                EXPECT_EQ(got.bytes, expected) << '"' << line << '"';
-                EXPECT_EQ(got.diagnostics.rfind("cut.asm:1: Unknown instruction.\n" + statement + "\n-", 0), 0u)
+                EXPECT_TRUE(got.bytes.empty()) << '"' << line << '"';
+                EXPECT_EQ(got.diagnostics.rfind("cut.asm:1: Unexpected text after the statement: x\n" + statement + "\n-", 0),
+                          0u)
                     << '"' << line << "\"\n" << got.diagnostics;
+                const std::string clean = byte_list(count) + tail + end;
+                EXPECT_EQ(assemble_text(clean).bytes, expected) << '"' << clean << '"';
             }
         }
     }

@@ -11,3 +11,9 @@ lab:	fcb	1,,2 ; this comment is not copied
 foo
 	fdb nowhere
 	fcb "a;b" ; the cut at the first semicolon ends the string
+	ldaa 5,z
+	ldaa	#$1G
+ldaa #5
+	lddaa #1
+	ldaa 1+2 junk
+	staa

@@ -1,4 +1,4 @@
-; the second file continues where the first stopped, until an operand error
+; the second file continues where the first stopped; an operand error drops only its line
 helper	ldab entry
 	rts
 	ldaa
