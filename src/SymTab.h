@@ -63,12 +63,12 @@ struct Reference {
     // A branch's instruction, for the message of a target out of its reach:
     // its mnemonic_table index + 1 (0: none), and a detail that message names
     // (a loop primitive's register code, a bit branch's length in bytes). With
-    // the type a byte they fit in the record's 24 bytes.
+    // the type a byte they fit in the record's padding.
     uint8_t instruction = 0;
     uint8_t detail = 0;
     const std::string* file = nullptr;  // interned in the table, never null once recorded
 };
-static_assert(sizeof(Reference) == 24, "a reference keeps to the padding of its fields");
+static_assert(sizeof(Reference) == 16 + sizeof(const std::string*), "a reference keeps to the padding of its fields");
 
 // The name of a symbol's defining file, or none: a handle to a name interned
 // in the table, read as a std::optional<std::string>.

@@ -129,4 +129,5 @@ std::string branch_reach_message(const MnemonicEntry* entry, std::string_view ta
 inline const MnemonicEntry* mnemonic_of_index(uint8_t instruction) {
     return instruction == 0 || instruction > MNEMONIC_COUNT ? nullptr : &mnemonic_table[instruction - 1];
 }
+static_assert(MNEMONIC_COUNT < 255, "a mnemonic index + 1 fits in a byte");
 inline uint8_t mnemonic_index(const MnemonicEntry* entry) { return static_cast<uint8_t>(entry - mnemonic_table + 1); }
