@@ -225,6 +225,9 @@ struct SymTab {
     size_t undefined_count = 0;
     WordReadings words;  // which bare words this assembly reads as symbols
     std::unordered_map<std::string, CommonMacro> common_macros;  // by name
+    // The symbols by their names in upper case, made by the source reader the
+    // first time a flag it looks for is not defined (source.cpp).
+    std::shared_ptr<struct LetterCaseIndex> letter_case;
     std::shared_ptr<SubstIndex> subst;  // shared_ptr: deleted without its definition here
     // Macro expansions of the run: their count (the number put in for %0) and
     // the bytes of text they produced. Once the text passes the limit, a further

@@ -334,6 +334,49 @@ bool directive_argument(std::string_view text, size_t at, std::string_view delim
     return true;
 }
 
+}  // namespace
+
+// Every symbol of the table under its name in upper case, brought up to date
+// when it is looked at: the table only ever appends symbols, which stay where
+// they were made.
+struct LetterCaseIndex {
+    std::unordered_map<std::string, std::vector<const Symbol*>> by_upper;
+    size_t indexed = 0;  // symbols[0, indexed) of the table are in by_upper
+};
+
+namespace {
+// A name a conditional looks for is not defined: where exactly one symbol of
+// that name in other letter case is of a kind the conditional accepts, a
+// warning names it (the name stays undefined: flags keep their letter case).
+// With several such symbols nothing is said.
+[[gnu::noinline]] void warn_other_letter_case(Source* source, std::string_view name,
+                                              bool (*accepted)(const Symbol&)) {
+    SymTab* table = source->symtab;
+    if (!table->letter_case) table->letter_case = std::make_shared<LetterCaseIndex>();
+    LetterCaseIndex& index = *table->letter_case;
+    for (; index.indexed < table->symbols.size(); index.indexed++) {
+        const Symbol* symbol = table->symbols[index.indexed];
+        index.by_upper[upper_case(symbol->name)].push_back(symbol);
+    }
+    const auto found = index.by_upper.find(upper_case(name));
+    if (found == index.by_upper.end()) return;
+    // Only a few spellings are looked at: a name written in many is meant in
+    // none of them in particular, and each look stays short.
+    constexpr size_t SPELLINGS_LOOKED_AT = 16;
+    const Symbol* other = nullptr;
+    for (size_t i = 0; i < found->second.size(); i++) {
+        if (i == SPELLINGS_LOOKED_AT) return;
+        const Symbol* symbol = found->second[i];
+        if (symbol->name == name || !accepted(*symbol)) continue;
+        if (other) return;
+        other = symbol;
+    }
+    if (!other) return;
+    report_warning(*table->diag, source->file, source->line_no,
+                   "Warning: " + std::string(name) + " is not defined; " + other->name + " is (defined at " +
+                       (other->file ? *other->file : std::string()) + ":" + std::to_string(other->line) + ").");
+}
+
 bool open_in_chain(const Source* source, const std::pair<uint64_t, uint64_t>& identity) {
     for (; source; source = source->parent)
         if (source->identity == identity) return true;
@@ -429,6 +472,9 @@ bool directive_flag(Source* source, std::string_view text, size_t at, std::strin
     return true;
 }
 
+bool is_flag(const Symbol& symbol) { return symbol.kind == SYM_TRUE || symbol.kind == SYM_FALSE; }
+bool is_defined(const Symbol& symbol) { return symbol.kind != SYM_UNDEFINED; }
+
 bool directive_if(Source* source, std::string_view text, size_t at) {
     if (!keyword_matches(text, at, "if")) return false;
     std::string name;
@@ -438,6 +484,7 @@ bool directive_if(Source* source, std::string_view text, size_t at) {
     } else {
         const Symbol* flag = symtab_find(source->symtab, name);
         value = flag && flag->kind == SYM_TRUE;
+        if ((!flag || !is_defined(*flag)) && source_active(source)) warn_other_letter_case(source, name, is_flag);
     }
     source_push_level(source, value);
     return true;
@@ -605,9 +652,11 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
         bool value = false;
         if (source_active(source)) {
             // Any symbol with a definition, flags included; the name as written.
-            const Symbol* flag = symtab_find(source->symtab, buf.substr(argument, stop - argument));
-            const bool defined = flag && flag->kind != SYM_UNDEFINED;
+            const std::string_view name = buf.substr(argument, stop - argument);
+            const Symbol* flag = symtab_find(source->symtab, name);
+            const bool defined = flag && is_defined(*flag);
             value = is_ifdef ? defined : !defined;
+            if (!defined) warn_other_letter_case(source, name, is_defined);
         }
         source_push_level(source, value, true);
         return true;

@@ -869,18 +869,18 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     };
     std::string_view word = measure();
     // An indented word followed by ':' is a label too, unless it names an
-    // instruction or a directive, which keep what they did there ("org:" was
-    // an org without a value, "end:" alone ends the source); "end:" with a
-    // statement after it is a label like the others. An indented word that
-    // names neither, followed by equ, is an equ as in the first column.
+    // instruction or a directive other than end, which keep what they did
+    // there ("org:" was an org without a value); "end:" is a label like the
+    // others, alone or with a statement after it ("end" without the colon
+    // ends the source). An indented word that names neither, followed by
+    // equ, is an equ as in the first column.
     if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
         (!entry || entry->mnemonic_class == CLS_DIRECTIVE)) {
         const size_t after = word_start + word.size();
         const DirectiveWord* directive = directive_of(word);
         const bool named = directive || entry;
         const bool colon = buf[after] == ':';
-        const bool label = colon && (!named || (directive && directive->directive == Directive::END &&
-                                                !operand_ends_at(parser, after + 1)));
+        const bool label = colon && (!named || (directive && directive->directive == Directive::END));
         // Not a number: that is an equ name the line's substitution replaced.
         const bool equ = !named && !colon && !(buf[word_start] >= '0' && buf[word_start] <= '9') &&
                          equ_label_length(buf, word_start) != 0;

@@ -101,3 +101,40 @@ hidden	equ 5 ; => -
 	inx ; @1000 => 08
 	endif
 later	nop ; @1001 => A7
+;---
+; flags keep their letter case: a name defined only in other letter case is
+; false, with a warning that names the one spelling defined
+	org $1000
+$set Fast
+$setnot Slow
+Count	rmb 0
+$if FAST ; error: Warning: FAST is not defined; Fast is (defined at lang_conditionals.asm:108).
+	dex ; => -
+$endif
+	ifdef FAST ; error: Warning: FAST is not defined; Fast is (defined at lang_conditionals.asm:108).
+	dex ; => -
+	endif
+	ifndef COUNT ; error: Warning: COUNT is not defined; Count is (defined at lang_conditionals.asm:110).
+	inx ; @1000 => 08
+	endif
+$if SLOW ; error: Warning: SLOW is not defined; Slow is (defined at lang_conditionals.asm:109).
+	dex ; => -
+$elseif FAST
+	iny ; @1001 => 02
+$endif
+; a name of two other spellings, a spelling of no flag for $if, and lines
+; that are skipped anyway: no warning
+$set fast
+$if FaST
+	dex ; => -
+$endif
+$if COUNT
+	dex ; => -
+$endif
+$if 0
+$if SLOW
+	ifdef FAST
+	endif
+$endif
+$endif
+	nop ; @1002 => A7

@@ -27,10 +27,17 @@ x	fcb 2 ; @1017 => 02 | error: (This is the definition): x
 start
 end
 ;---
-; an indented "end:" ends the source, as it always did
+; an indented "end:" is a label, alone on its line too; "end" without the
+; colon ends the source in any letter case
 	org $2000
 	nop ; @2000 => A7
 	end:
+	nop ; @2001 => A7
+	bra end ; @2002 => 20 FD
+	END:
+	nop ; @2004 => A7
+	bra END ; @2005 => 20 FD
+	eNd
 	nop ; => -
 ;---
 ; a macro or an equ named like a word directive keeps its substitution
