@@ -79,7 +79,7 @@ size_t binary_line_start(const char* data, size_t size, size_t before) {
     if (before > 0 && before + std::min(text.find_first_not_of('\0'), size) >= BINARY_NUL_RUN) return 0;
     const size_t run = text.find(NUL_RUN);
     if (run == std::string_view::npos) return run;
-    const size_t newline = run == 0 ? std::string_view::npos : text.rfind('\n', run - 1);
+    const size_t newline = run == 0 ? std::string_view::npos : text.find_last_of("\r\n", run - 1);
     return newline == std::string_view::npos ? 0 : newline + 1;
 }
 
@@ -208,6 +208,18 @@ inline void span_specials(Source* source, const char* base, size_t from, size_t 
     source->next_special_known = true;
 }
 
+// The line [pos, pos + length) of base holds a carriage return, the first at
+// next_cr: one that no '\n' follows ends the line. Gives the line's length;
+// line_has_star is made to fit it.
+inline size_t carriage_return_cut(Source* source, const char* base, size_t pos, size_t length, bool& has_star) {
+    const size_t cr = source->next_cr;
+    if (cr + 1 < pos + length && base[cr + 1] != '\n') {
+        length = cr + 1 - pos;
+        has_star = has_star && source->next_star < pos + length;
+    }
+    return length;
+}
+
 // Supplied-text mode: the next physical line, cut in place. slack: the text
 // goes on for SUBST_LINE_SLACK characters after it; lead as find_newline.
 bool read_text_line(Source* source, std::string_view& line, bool& slack, size_t& lead) {
@@ -225,19 +237,26 @@ bool read_text_line(Source* source, std::string_view& line, bool& slack, size_t&
     // The limit is where a line starts, or the end of the text.
     const size_t end = pos + std::min(*source->text_limit - pos, PHYSICAL_LINE_MAX);
     const size_t newline = find_newline(text.data(), pos, end, lead);
-    const size_t length = (newline < end ? newline + 1 : end) - pos;
-    line = std::string_view(text.data() + pos, length);
+    size_t length = (newline < end ? newline + 1 : end) - pos;
     span_specials(source, text.data(), pos, pos + length, text.size(), source->buf_has_cr, source->line_has_star);
+    if (source->buf_has_cr) length = carriage_return_cut(source, text.data(), pos, length, source->line_has_star);
+    line = std::string_view(text.data() + pos, length);
     source->text_pos = pos + length;
+    // A piece of a long line may end in a carriage return whose '\n' comes
+    // next: that is its line end.
+    if (source->buf_has_cr && line.back() == '\r' && source->text_pos < *source->text_limit &&
+        text[source->text_pos] == '\n')
+        source->text_pos++;
     slack = text.size() - source->text_pos >= SUBST_LINE_SLACK;
     return true;
 }
 
-// Reads the next physical line: up to and including the next '\n', at most
-// PHYSICAL_LINE_MAX characters. It stays where it was read unless it had to be
-// assembled from two blocks: then it is in buf (in_buf). slack: where it was
-// read, SUBST_LINE_SLACK characters after it can be read. lead: its leading
-// blanks, or UNKNOWN. False at the end of the input.
+// Reads the next physical line: up to and including the next '\n' or a
+// carriage return that no '\n' follows, at most PHYSICAL_LINE_MAX characters.
+// It stays where it was read unless it had to be assembled from two blocks:
+// then it is in buf (in_buf). slack: where it was read, SUBST_LINE_SLACK
+// characters after it can be read. lead: its leading blanks, or UNKNOWN.
+// False at the end of the input.
 bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bool& slack, size_t& lead) {
     source->buf_has_cr = false;
     source->line_has_star = false;
@@ -247,6 +266,13 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bo
     if (source->text) return read_text_line(source, line, slack, lead);
     std::string& buf = source->buf;
     bool assembling = false;  // the line began in an earlier block: its start is in buf
+    if (source->newline_may_follow) {
+        // The line before ended in a carriage return at the end of what was
+        // read: a '\n' next belongs to that line's end.
+        source->newline_may_follow = false;
+        if (source->read_pos == source->read_len && !fill_read_buffer(source)) return false;
+        if (source->read_buf[source->read_pos] == '\n') source->read_pos++;
+    }
     for (;;) {
         if (source->read_pos == source->read_len && !fill_read_buffer(source)) {
             if (source->read_failed || !assembling) return false;
@@ -260,12 +286,20 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bo
         const size_t end = pos + std::min(source->read_len - pos, room);
         size_t first_lead;
         const size_t newline = find_newline(base, pos, end, first_lead);
-        const size_t length = (newline < end ? newline + 1 : end) - pos;
+        size_t length = (newline < end ? newline + 1 : end) - pos;
         bool has_cr = false, has_star = false;
         span_specials(source, base, pos, pos + length, source->read_len, has_cr, has_star);
+        // A carriage return that no '\n' follows ends the line; where it is
+        // the last character read, a '\n' may still come with the next block.
+        bool cr_ends = false;
+        if (has_cr) {
+            length = carriage_return_cut(source, base, pos, length, has_star);
+            cr_ends = base[pos + length - 1] == '\r';
+            source->newline_may_follow = cr_ends;
+        }
         if (has_star) source->line_has_star = true;
         source->read_pos = pos + length;
-        const bool complete = newline < end || length == room;
+        const bool complete = newline < end || length == room || cr_ends;
         if (!assembling) {
             if (complete) {
                 line = std::string_view(base + pos, length);
@@ -288,22 +322,12 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bo
     }
 }
 
+// A line read holds a carriage return only in its line end: "\r\n" or a
+// "\r" alone (old Mac line ends) both become "\n".
 void repair_carriage_returns(Source* source) {
     std::string& buf = source->buf;
-    size_t at = buf.find('\r');
-    while (at != std::string::npos) {
-        if (at + 1 == buf.size()) {
-            buf[at] = '\n';
-            report_warning(*source->symtab->diag, source->file, source->line_no, "Warning: Carriage return without newline.");
-            return;
-        }
-        if (at + 2 == buf.size() && buf[at + 1] == '\n') {
-            buf.erase(at, 1);
-            return;
-        }
-        report_warning(*source->symtab->diag, source->file, source->line_no, "Warning: Carriage return in strange place.");
-        at = buf.find('\r', at + 1);
-    }
+    if (buf.ends_with("\r\n")) buf.erase(buf.size() - 2, 1);
+    else if (!buf.empty() && buf.back() == '\r') buf.back() = '\n';
 }
 
 // The directive keyword at `at` (just after the '$'), in any letter case and

@@ -1,5 +1,5 @@
 // The source reader and preprocessor: reads physical lines from a file or a
-// supplied text, numbers them, repairs carriage returns, runs substitution,
+// supplied text (a line ends in \n, \r\n or \r alone), numbers them, runs substitution,
 // recognises the $ directives (include, conditionals, macro recording) and
 // hands out one line per request.
 #pragma once
@@ -153,6 +153,9 @@ struct Source {
     size_t next_cr = 0;
     bool next_cr_known = false;
     bool buf_has_cr = false;  // the physical line in buf holds a carriage return
+    // File mode: the line read last ended in a carriage return that was the
+    // last character read; a '\n' right after it is part of its line end.
+    bool newline_may_follow = false;
     // The same for '*', which only a line with an old trailing comment needs.
     size_t next_star = 0;
     bool next_star_known = false;

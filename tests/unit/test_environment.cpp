@@ -270,7 +270,7 @@ TEST_F(Environment, BinaryInput) {
     }
     write_file(dir / "mixed.asm", "\tnop\n\tnop\n\tfcb 1\0\0\0\0\0\0\n\tnop\n\tbogus\n"s);
     write_file(dir / "stray.asm", "\tnop\n\tfcb 1,\0,2\n\tnop\n"s);
-    write_file(dir / "control.asm", "\tfoo\x01\x1b[2J\r\x7f bar\n");
+    write_file(dir / "control.asm", "\tfoo\x01\x1b[2J\v\x7f bar\n");
     const std::string binary = "Binary data (a run of NUL bytes): the rest of the file is not read.\n";
     struct Case {
         const char* source;
@@ -284,7 +284,7 @@ TEST_F(Environment, BinaryInput) {
         {"mixed.asm", "mixed.asm:3: " + binary, true, "S1050000A7A7AC\n"},
         // A stray NUL is an odd character, not binary data.
         {"stray.asm", "\tfcb 1,\\x00,2\n", false, ""},
-        {"control.asm", "control.asm:1: Unknown instruction: foo\n\tfoo\\x01\\x1b[2J\\x0d\\x7f bar\n", false, ""},
+        {"control.asm", "control.asm:1: Unknown instruction: foo\n\tfoo\\x01\\x1b[2J\\x0b\\x7f bar\n", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

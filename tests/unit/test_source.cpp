@@ -36,26 +36,59 @@ protected:
     }
 };
 
-TEST_F(SourceReader, CarriageReturnsAreRepairedWithWarningsThatAreNoErrors) {
+// A line ends in "\n", "\r\n" or a carriage return that no '\n' follows
+// (old Mac line ends), silently; a line holds no carriage return.
+TEST_F(SourceReader, CarriageReturnsEndLines) {
     struct Case {
         std::string text;
         std::vector<std::string> lines;
-        std::string diag;
     };
+    const std::string piece(998, 'p');
     const std::vector<Case> cases = {
-        {"ab\r\ncd\r\n", {"ab\n", "cd\n"}, ""},
-        {"one\nabc\r", {"one\n", "abc\n"}, "main.asm:2: Warning: Carriage return without newline.\n"},
-        {"a\rb\n", {"a\rb\n"}, "main.asm:1: Warning: Carriage return in strange place.\n"},
-        {"x\r\r\n", {"x\r\n"}, "main.asm:1: Warning: Carriage return in strange place.\n"},
+        {"ab\r\ncd\r\n", {"ab\n", "cd\n"}},
+        {"one\nabc\r", {"one\n", "abc\n"}},
+        {"a\rb\n", {"a\n", "b\n"}},
+        {"x\r\r\n", {"x\n", "\n"}},
+        {"\torg $1000\r\tnop\r\r; c\r\tswi", {"\torg $1000\n", "\tnop\n", "\n", "; c\n", "\tswi"}},
+        {"\r\n\r\r\n\n", {"\n", "\n", "\n", "\n"}},
+        {"a\r\nb\rc\nd\r", {"a\n", "b\n", "c\n", "d\n"}},
+        // A long line's piece that ends in the carriage return of "\r\n".
+        {piece + "\r\nz\r", {piece + "\n", "z\n"}},
+        {piece + "\rz\r", {piece + "\n", "z\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        sink.error_seen = false;
         std::vector<int> numbers;
         for (size_t i = 0; i < c.lines.size(); i++) numbers.push_back(static_cast<int>(i) + 1);
-        expect_both_modes(c.text, c.lines, numbers, c.diag);
-        EXPECT_FALSE(sink.error_seen);
+        expect_both_modes(c.text, c.lines, numbers, "");
     }
+}
+
+// The carriage return of a line end as the last byte of a read block, with
+// or without its '\n' first in the next block; binary data after lines that
+// end in carriage returns.
+TEST_F(SourceReader, CarriageReturnsAtTheEdgeOfAReadBlock) {
+    using namespace std::string_literals;
+    std::string text;
+    std::vector<std::string> lines;
+    while (text.size() < 65532) {
+        text += "x\r";
+        lines.push_back("x\n");
+    }
+    text += "abc\r";  // its carriage return is byte 65535, the last of the first block
+    lines.push_back("abc\n");
+    ASSERT_EQ(text.size(), 65536u);
+    for (const std::string& next : {"\ny\r"s, "y\r"s, "\r"s, "\n"s}) {
+        SCOPED_TRACE(next.substr(0, next.size() - 1));
+        std::vector<std::string> expected = lines;
+        if (next != "\n") expected.push_back(next[0] == '\n' ? "y\n" : next[0] == 'y' ? "y\n" : "\n");
+        std::vector<int> numbers;
+        for (size_t i = 0; i < expected.size(); i++) numbers.push_back(static_cast<int>(i) + 1);
+        expect_both_modes(text + next, expected, numbers, "");
+    }
+    const std::string binary = "Binary data (a run of NUL bytes): the rest of the file is not read.\n";
+    expect_both_modes("a\rb\rx\0\0\0\0y\rc\r"s, {"a\n", "b\n"}, {1, 2}, "main.asm:3: " + binary);
+    expect_both_modes("a\r\n\0\0\0\0\r"s, {"a\n"}, {1}, "main.asm:2: " + binary);
 }
 
 TEST_F(SourceReader, LineEndsAndLongLinesInBothModes) {

@@ -46,11 +46,11 @@ protected:
 };
 
 // Lines of every length up to a few blocks of 16 characters, with and without
-// leading blanks, carriage returns and directives, long lines cut in pieces,
+// leading blanks, all three line ends and directives, long lines cut in pieces,
 // and enough of them that many straddle the reader's blocks.
 std::string varied_text() {
     std::string text;
-    for (int i = 0; text.size() < 200000; i++) {
+    for (int i = 0; text.size() < 300000; i++) {
         const std::string indent = std::string(static_cast<size_t>(i % 19), i % 3 == 0 ? '\t' : ' ');
         const std::string word(static_cast<size_t>(i % 37), static_cast<char>('a' + i % 26));
         switch (i % 11) {
@@ -60,6 +60,9 @@ std::string varied_text() {
         case 3: text += indent + "ifdef F" + std::to_string(i - 3) + "\n" + indent + " nop\n endif\n"; break;
         case 4: text += std::string(static_cast<size_t>(990 + i % 20), 'x') + "\n"; break;
         case 5: text += indent + word + "\rz\n"; break;
+        // Old Mac line ends, and "\r\n" after a long line's full piece.
+        case 6: text += indent + word + "\r" + indent + "\r"; break;
+        case 7: text += std::string(999, 'w') + "\r\n" + std::string(998, 'v') + "\r\n"; break;
         default: text += indent + word + "\n"; break;
         }
     }
@@ -71,7 +74,8 @@ TEST_F(SourceBlocks, SameLinesFromATextAFileAndAPipe) {
     const std::vector<Line> supplied = read({{"main.asm", text}});
     const std::string supplied_diagnostics = diagnostics;
     ASSERT_GT(supplied.size(), 1000u);
-    EXPECT_NE(supplied_diagnostics.find("main.asm:8: Warning: Carriage return in strange place.\n"), std::string::npos);
+    EXPECT_EQ(supplied_diagnostics, "");
+    for (const Line& line : supplied) EXPECT_EQ(line.text.find('\r'), std::string::npos) << line.line;
     EXPECT_EQ(supplied.back().text, "  last");
 
     auto renamed = [](std::vector<Line> lines) {
