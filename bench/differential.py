@@ -1409,7 +1409,9 @@ class Gen:
         # bytes behind the last label, so that label + n stays in the section
         self._add(Item(lambda c: c.line("dc.b " + ",".join(["0"] * 64), ".fill 64,1,0", 64)))
         tail = rng.random() < 0.5
-        self._add(Item(lambda c: (c.flush(), c.o.extend(["\tend"] + (["\tthis line is not read"] if tail else [])),
+        # after the end only blank and comment lines, which it leaves silently
+        # (a statement there is counted in a warning)
+        self._add(Item(lambda c: (c.flush(), c.o.extend(["\tend"] + (["", "; not read", "* nor this", "  \t"] if tail else [])),
                                   c.g.append("\t.end")), keep=True))
 
     def comment(self):

@@ -134,9 +134,12 @@ bool input_ready(int fd) {
     return result != 0;
 }
 
-bool fill_read_buffer(Source* source) {
+// Reads the next block. Binary data ends the input, reported unless
+// report_binary is false (the rest of a source that its end left is only
+// counted).
+bool fill_read_buffer(Source* source, bool report_binary = true) {
     if (source->binary_pending) {
-        end_binary_input(source);
+        if (report_binary) end_binary_input(source);
         return false;
     }
     if (!source->stream || source->read_end) return false;
@@ -172,7 +175,7 @@ bool fill_read_buffer(Source* source) {
         source->binary_pending = true;
         got = binary_at;
         if (got == 0) {
-            end_binary_input(source);
+            if (report_binary) end_binary_input(source);
             return false;
         }
     }
@@ -1265,6 +1268,80 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
         diag_note_reading(*parent->symtab->diag, parent->file, parent->line_no + 1);
         if (Listing* listing = source_listing(parent)) listing_add(*listing, ListingLine::FILE_RETURNS, 0, parent->file);
     }
+}
+
+namespace {
+// Counts the statements of a text read in pieces: lines that hold more than
+// blanks and control characters and are no comment (';' first, or '*' in the
+// first column). Line ends as the reader's: "\n", "\r\n", "\r" (the "\n" of
+// "\r\n" ends an empty line here, which does not count).
+struct StatementCounter {
+    size_t statements = 0;
+    bool decided = false;  // the line so far holds a statement or a comment, or is a piece of one
+    bool statement = false;
+    bool first_column = true;
+
+    void add(const char* text, size_t size) {
+        for (size_t i = 0; i < size; i++) {
+            const char c = text[i];
+            if (c == '\n' || c == '\r') {
+                end_line();
+                continue;
+            }
+            if (!decided && static_cast<unsigned char>(c) > ' ') {
+                decided = true;
+                statement = c != ';' && !(first_column && c == '*');
+            }
+            first_column = false;
+        }
+    }
+    void end_line() {
+        if (statement) statements++;
+        decided = statement = false;
+        first_column = true;
+    }
+};
+
+// The rest of the source's own text, from where it was read to, fed to the
+// counter: nothing is substituted and no include followed. A terminal is not
+// read on (it would wait for more).
+void count_rest(Source* source, StatementCounter& counter) {
+    if (source->ended) return;
+    if (source->text) {
+        const size_t limit = source->text_limit.value_or(source->text->size());
+        const size_t pos = std::min(source->text_pos, limit);
+        // The piece of a long line that was read last ends only at its line end.
+        const char last = pos > 0 ? (*source->text)[pos - 1] : '\n';
+        if (last != '\n' && last != '\r') counter.decided = true;
+        counter.add(source->text->data() + pos, limit - pos);
+        source->text_pos = limit;
+        return;
+    }
+    if (!source->stream || ::isatty(fileno(source->stream))) return;
+    if (source->read_pos > 0 && source->read_pos <= source->read_len) {
+        const char last = source->read_buf[source->read_pos - 1];
+        if (last != '\n' && last != '\r') counter.decided = true;
+    }
+    for (;;) {
+        if (source->read_pos < source->read_len)
+            counter.add(source->read_buf.data() + source->read_pos, source->read_len - source->read_pos);
+        source->read_pos = source->read_len;
+        if (!fill_read_buffer(source, false)) break;
+    }
+}
+}  // namespace
+
+size_t source_statements_left(Source* source) {
+    Source* reader = source;
+    while (reader->include) reader = reader->include.get();
+    size_t statements = 0;
+    for (; reader; reader = reader->parent) {
+        StatementCounter counter;
+        count_rest(reader, counter);
+        counter.end_line();
+        statements += counter.statements;
+    }
+    return statements;
 }
 
 void source_close(Source* source) {

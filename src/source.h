@@ -191,6 +191,10 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
 // Hands out one line into out (terminated by '\n' unless it is a last line
 // without one); returns false when the input has ended.
 bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, std::string& out_file);
+// At an "end" statement: the statements (lines that are neither blank nor
+// comments) left unread in the source that handed the line out and in each
+// source that includes it, read through without substitution or includes.
+size_t source_statements_left(Source* source);
 void source_close(Source* source);
 void source_error(Source* source, const std::string& message);
 bool source_active(const Source* source);

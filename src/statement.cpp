@@ -982,6 +982,17 @@ LineResult assemble_line(Parser* parser, LineState& state) {
 }
 }  // namespace
 
+namespace {
+// The statements an "end" leaves unread, counted and named at its line.
+[[gnu::noinline]] void report_lines_after_end(Parser* parser, Source* source) {
+    const size_t left = source_statements_left(source);
+    if (left == 0) return;
+    report_warning(*parser->diag, parser->file, parser->line_no,
+                   "Warning: " + std::to_string(left) + (left == 1 ? " line after end is" : " lines after end are") +
+                       " not assembled");
+}
+}  // namespace
+
 bool assemble_source(Parser* parser, Source* source) {
     LineState state;
     while (source_read_line(source, parser->buf, parser->line_no, parser->file)) {
@@ -992,7 +1003,10 @@ bool assemble_source(Parser* parser, Source* source) {
             if (!parser->pc_moved && end != start) listing_place(*parser->listing, start, static_cast<uint16_t>(end - start));
             parser->pc_moved = false;
         }
-        if (result == LineResult::EndSource) return true;
+        if (result == LineResult::EndSource) {
+            report_lines_after_end(parser, source);
+            return true;
+        }
         if (result == LineResult::BeginMacro) {
             source_begin_macro(source, std::string(state.label));
             continue;

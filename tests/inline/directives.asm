@@ -61,7 +61,7 @@ f_sym	equ 7
 ;---
 	org $6000
 	nop ; @6000 => A7
-	end this text is not read
+	end this text is not read ; error: Warning: 3 lines after end are not assembled
 	nop ; => -
 	fcb 1,,2 ; => -
 	bogus line ; => -

@@ -37,7 +37,7 @@ end
 	END:
 	nop ; @2004 => A7
 	bra END ; @2005 => 20 FD
-	eNd
+	eNd ; error: Warning: 1 line after end is not assembled
 	nop ; => -
 ;---
 ; a macro or an equ named like a word directive keeps its substitution

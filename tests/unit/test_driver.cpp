@@ -279,9 +279,10 @@ TEST_F(Driver, ExitStatus) {
     const std::vector<Case> cases = {
         {"clean", "start\tnop\n\tjmp start\n", 0, {}},
         {"only warnings, in lines of all three line ends",
-         "start\tnop\r\n$set Flag\r$if FLAG\n$endif\r\tnop\r",
+         "start\tnop\r\n$set Flag\r$if FLAG\n$endif\r\tnop\r\tend\r\n; c\r\tnop\r",
          0,
-         {"prog.asm:3: Warning: FLAG is not defined; Flag is (defined at prog.asm:2).\n"}},
+         {"prog.asm:3: Warning: FLAG is not defined; Flag is (defined at prog.asm:2).\n",
+          "prog.asm:6: Warning: 1 line after end is not assembled\n"}},
         {"unknown instruction", "\tfoo\n", 1, {"prog.asm:1: Unknown instruction: foo\n"}},
         {"redefinition", "x\tnop\nx\tnop\n", 1, {"prog.asm:2: Redefinition of symbol: x\n"}},
         {"undefined symbol", "\tjmp nowhere\n", 1, {"prog.asm:1: Undefined symbol: nowhere\n"}},

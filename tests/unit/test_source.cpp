@@ -124,6 +124,93 @@ TEST_F(SourceReader, BinaryDataEndsTheInput) {
     expect_both_modes(text, lines, numbers, "main.asm:" + std::to_string(lines.size() + 1) + ": " + binary);
 }
 
+// What an "end" line leaves: the statements after it, in the source that
+// handed it out and in those that include it, counted from the text as it
+// stands (blank lines, control characters and comments do not count; no
+// include is followed, no binary data reported).
+class StatementsAfterEnd : public SourceFileTest {
+protected:
+    // Reads up to the line "\tend" (or "\tend" and blanks: a long line's first
+    // piece) and gives what source_statements_left counts there.
+    size_t left_after_end(const SourceProvider& provider, const std::string& main) {
+        char* data = nullptr;
+        size_t size = 0;
+        sink.stream = open_memstream(&data, &size);
+        size_t left = SIZE_MAX;
+        std::unique_ptr<Source> source = source_open(main, table.get(), provider, budget);
+        std::string out, file;
+        int32_t line_no = 0;
+        while (source && source_read_line(source.get(), out, line_no, file)) {
+            if (out.starts_with("\tend") && out.find_first_not_of(" \n", 4) == std::string::npos) {
+                left = source_statements_left(source.get());
+                break;
+            }
+        }
+        source.reset();
+        std::fclose(sink.stream);
+        sink.stream = stderr;
+        diagnostics.assign(data, size);
+        std::free(data);
+        return left;
+    }
+    // The same text supplied and as a file.
+    void expect_left(const std::string& text, size_t expected) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const Files files{{"main.asm", text}};
+        EXPECT_EQ(left_after_end([&files](const std::string& name) -> const std::string* {
+                      auto it = files.find(name);
+                      return it == files.end() ? nullptr : &it->second;
+                  }, "main.asm"), expected);
+        EXPECT_EQ(diagnostics, "");
+        table = symtab_new(sink);
+        EXPECT_EQ(left_after_end(nullptr, put("main.asm", text)), expected);
+        EXPECT_EQ(diagnostics, "");
+        table = symtab_new(sink);
+    }
+};
+
+TEST_F(StatementsAfterEnd, OnlyStatementsCount) {
+    using namespace std::string_literals;
+    expect_left("\tnop\n\tend\n", 0);
+    expect_left("\tend", 0);
+    expect_left("\tnop\n\tend\n\n; c\n* star\n  \t\n\tnop\nfoo\tswi\n   ; x\n\tnop", 3);
+    // An indented '*' is no comment line; control characters alone are blank.
+    expect_left("\tend\n  * x\n\x1a\n\f\n", 1);
+    // The three line ends; "\r\n" is one.
+    expect_left("\tend\r\n\r\tnop\r; c\r\n\tnop\r\n\r\n", 2);
+    // The rest of a long end line is no line of its own.
+    expect_left("\tend" + std::string(1200, ' ') + "x\n\tnop\n", 1);
+    // Conditionals and macro definitions are lines like any other; binary
+    // data ends the text, unreported.
+    expect_left("\tend\n$if X\n\tnop\n$endif\nm\tmacro\n\tendm\n", 5);
+    expect_left("\tend\n\tnop\n\tx\0\0\0\0\n\tnop\n"s, 1);
+}
+
+TEST_F(StatementsAfterEnd, AtTheEdgeOfAReadBlock) {
+    std::string text;
+    while (text.size() + 7 <= 65536 - 5) text += "\tnop\n";
+    text += std::string(65536 - 5 - text.size() - 1, ';') + "\n";
+    text += "\tend\r";  // its carriage return is the last byte of the first block
+    ASSERT_EQ(text.size(), 65536u);
+    expect_left(text + "\n\tnop\n", 1);
+    expect_left(text + "\tnop\r\tnop", 2);
+    expect_left(text + "\n", 0);
+}
+
+TEST_F(StatementsAfterEnd, TheIncludingSourcesCountAndNoIncludeIsFollowed) {
+    const Files files{{"main.asm", "\tnop\n$include inc.asm\n\tnop\n$include other.asm\n; c\n"},
+                      {"inc.asm", "\tend\n\tnop\n"},
+                      {"other.asm", "\tnop\n"}};
+    std::vector<std::string> asked;
+    const SourceProvider provider = [&](const std::string& name) -> const std::string* {
+        asked.push_back(name);
+        auto it = files.find(name);
+        return it == files.end() ? nullptr : &it->second;
+    };
+    EXPECT_EQ(left_after_end(provider, "main.asm"), 3u);
+    EXPECT_EQ(asked, (std::vector<std::string>{"main.asm", "inc.asm"}));
+}
+
 TEST_F(SourceReader, LongFileAcrossReadBlocks) {
     std::string text;
     std::vector<std::string> expected;
