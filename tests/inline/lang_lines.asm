@@ -29,3 +29,15 @@ lbl: fcc /a;b/ ; @2000 => 61 3B 62
 	lbl2: fcc /c;d/ ; @2003 => 63 3B 64
 x	lbl3: fcc "e;f" ; @2006 => 65 3B 66
 	fdb lbl2,lbl3 ; @2009 => 20 03 20 06
+;---
+; an end leaves the lines after it, and says how many statements it leaves:
+; blank and comment lines do not count
+	org $1000
+	nop ; @1000 => A7
+	end ; error: Warning: 3 lines after end are not assembled
+
+; a comment
+* another
+	nop ; => -
+label	swi ; => -
+	end: ; => -
