@@ -325,6 +325,15 @@ TEST_F(Driver, EndEndsOnlyItsFileAndAnErrorOnlyItsLine) {
     // a.asm stops at end (one byte), b.asm goes on after its erring first line, c.asm continues at 2.
     EXPECT_EQ(read_file(work / "a.s19"), "S1060000A7A7A704\nS9030000FC\n");
     EXPECT_TRUE(contains(read_file(work / "a.sym"), "later                (               c.asm:0001) = 2\n"));
+    EXPECT_TRUE(contains(r.err, "a.asm:2: Warning: 1 line after end is not assembled\n")) << r.err;
+
+    // A pipe read again by a further assembly: its lines after the end are
+    // counted the same way there, and named once.
+    r = run_piped({"-"}, "\tjmp Add2\nAdd2\tnop\n\tend\n\tnop\n; c\n\n\tswi");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "<stdin>:3: Warning: 2 lines after end are not assembled\ncpu12asm: 1 warning\n");
+    EXPECT_EQ(read_file(work / "stdin.s19"), "S1070000060003A748\nS9030000FC\n");
 }
 
 // A label spelled like a hexadecimal number and used above its definition
