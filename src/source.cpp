@@ -1,5 +1,5 @@
 // The source reader and preprocessor: physical lines from a file (read in large
-// blocks) or from a supplied text, line numbering, carriage-return repair,
+// blocks) or from a supplied text, line ends ("\n", "\r\n", "\r") and numbering,
 // substitution, the $ directives with the conditional stack, macro recording
 // with label suffixing, and nested inclusion through a child Source. A line is
 // looked at where it was read (the block has room after it for the scans of

@@ -27,8 +27,8 @@ x	fcb 2 ; @1017 => 02 | error: (This is the definition): x
 start
 end
 ;---
-; an indented "end:" is a label, alone on its line too; "end" without the
-; colon ends the source in any letter case
+; an indented "end:" is a label, alone on its line too, as one in the first
+; column always was; "end" without the colon ends the source in any letter case
 	org $2000
 	nop ; @2000 => A7
 	end:
@@ -37,6 +37,8 @@ end
 	END:
 	nop ; @2004 => A7
 	bra END ; @2005 => 20 FD
+End:
+	bra End ; @2007 => 20 FE
 	eNd ; error: Warning: 1 line after end is not assembled
 	nop ; => -
 ;---
