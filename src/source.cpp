@@ -401,7 +401,7 @@ namespace {
     if (!other) return;
     report_warning(*table->diag, source->file, source->line_no,
                    "Warning: " + std::string(name) + " is not defined; " + other->name + " is (defined at " +
-                       (other->file ? *other->file : std::string()) + ":" + std::to_string(other->line) + ").");
+                       (other->file ? *other->file : std::string()) + ":" + std::to_string(other->line) + ")");
 }
 
 bool open_in_chain(const Source* source, const std::pair<uint64_t, uint64_t>& identity) {
@@ -1044,6 +1044,7 @@ std::unique_ptr<Source> open_input(const std::string& name, bool standard_input,
         if (opening < openings.size()) {
             if (const KeptInputs::Kept* again = openings[opening].get()) {
                 source->text = &again->text;
+                source->may_block = again->may_block;
                 source->identity = again->identity;
                 note_opened();
                 return source;
@@ -1087,6 +1088,7 @@ std::unique_ptr<Source> open_input(const std::string& name, bool standard_input,
         *entry = std::make_unique<KeptInputs::Kept>();
         source->keeping = entry->get();
         source->keeping->identity = source->identity;
+        source->keeping->may_block = source->may_block;
     }
     return source;
 }
@@ -1303,10 +1305,12 @@ struct StatementCounter {
 };
 
 // The rest of the source's own text, from where it was read to, fed to the
-// counter: nothing is substituted and no include followed. A terminal is not
-// read on (it would wait for more).
+// counter: nothing is substituted and no include followed. A pipe or a
+// terminal is not read on (nor what a further assembly kept of one, so that
+// every assembly counts alike): its writer may keep it open, and the run
+// would wait.
 void count_rest(Source* source, StatementCounter& counter) {
-    if (source->ended) return;
+    if (source->ended || source->may_block) return;
     if (source->text) {
         const size_t limit = source->text_limit.value_or(source->text->size());
         const size_t pos = std::min(source->text_pos, limit);
@@ -1317,7 +1321,7 @@ void count_rest(Source* source, StatementCounter& counter) {
         source->text_pos = limit;
         return;
     }
-    if (!source->stream || ::isatty(fileno(source->stream))) return;
+    if (!source->stream) return;
     if (source->read_pos > 0 && source->read_pos <= source->read_len) {
         const char last = source->read_buf[source->read_pos - 1];
         if (last != '\n' && last != '\r') counter.decided = true;

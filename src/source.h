@@ -46,6 +46,7 @@ struct KeptInputs {
     struct Kept {
         std::string text;
         std::pair<uint64_t, uint64_t> identity{0, 0};
+        bool may_block = false;  // read from a pipe or a terminal
         // An input that its source stopped reading before its end (at an
         // "end" line, say): the rest is read only if a further assembly needs it.
         std::unique_ptr<std::FILE, CloseFile> rest;

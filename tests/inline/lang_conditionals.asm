@@ -108,16 +108,16 @@ later	nop ; @1001 => A7
 $set Fast
 $setnot Slow
 Count	rmb 0
-$if FAST ; error: Warning: FAST is not defined; Fast is (defined at lang_conditionals.asm:108).
+$if FAST ; error: Warning: FAST is not defined; Fast is (defined at lang_conditionals.asm:108)
 	dex ; => -
 $endif
-	ifdef FAST ; error: Warning: FAST is not defined; Fast is (defined at lang_conditionals.asm:108).
+	ifdef FAST ; error: Warning: FAST is not defined; Fast is (defined at lang_conditionals.asm:108)
 	dex ; => -
 	endif
-	ifndef COUNT ; error: Warning: COUNT is not defined; Count is (defined at lang_conditionals.asm:110).
+	ifndef COUNT ; error: Warning: COUNT is not defined; Count is (defined at lang_conditionals.asm:110)
 	inx ; @1000 => 08
 	endif
-$if SLOW ; error: Warning: SLOW is not defined; Slow is (defined at lang_conditionals.asm:109).
+$if SLOW ; error: Warning: SLOW is not defined; Slow is (defined at lang_conditionals.asm:109)
 	dex ; => -
 $elseif FAST
 	iny ; @1001 => 02

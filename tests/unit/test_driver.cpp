@@ -2,6 +2,7 @@
 // names, output failures and the exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -281,7 +282,7 @@ TEST_F(Driver, ExitStatus) {
         {"only warnings, in lines of all three line ends",
          "start\tnop\r\n$set Flag\r$if FLAG\n$endif\r\tnop\r\tend\r\n; c\r\tnop\r",
          0,
-         {"prog.asm:3: Warning: FLAG is not defined; Flag is (defined at prog.asm:2).\n",
+         {"prog.asm:3: Warning: FLAG is not defined; Flag is (defined at prog.asm:2)\n",
           "prog.asm:6: Warning: 1 line after end is not assembled\n"}},
         {"unknown instruction", "\tfoo\n", 1, {"prog.asm:1: Unknown instruction: foo\n"}},
         {"redefinition", "x\tnop\nx\tnop\n", 1, {"prog.asm:2: Redefinition of symbol: x\n"}},
@@ -327,13 +328,24 @@ TEST_F(Driver, EndEndsOnlyItsFileAndAnErrorOnlyItsLine) {
     EXPECT_TRUE(contains(read_file(work / "a.sym"), "later                (               c.asm:0001) = 2\n"));
     EXPECT_TRUE(contains(r.err, "a.asm:2: Warning: 1 line after end is not assembled\n")) << r.err;
 
-    // A pipe read again by a further assembly: its lines after the end are
-    // counted the same way there, and named once.
+    // A pipe is not read on after its end (its writer may keep it open), in
+    // a further assembly neither; standard input from a file is counted.
     r = run_piped({"-"}, "\tjmp Add2\nAdd2\tnop\n\tend\n\tnop\n; c\n\n\tswi");
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "<stdin>:3: Warning: 2 lines after end are not assembled\ncpu12asm: 1 warning\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_file(work / "stdin.s19"), "S1070000060003A748\nS9030000FC\n");
+    write_file(work / "piped.asm", "\tjmp Add2\nAdd2\tnop\n\tend\n\tnop\n; c\n\n\tswi");
+    RunOptions from_file{.args = {"-"}, .cwd = work};
+    from_file.in_process = [&]() -> int {
+        const int fd = open((work / "piped.asm").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || dup2(fd, 0) < 0) return 126;
+        return exec_program({"-"});
+    };
+    r = run_assembler(from_file);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "<stdin>:3: Warning: 2 lines after end are not assembled\ncpu12asm: 1 warning\n");
 }
 
 // A label spelled like a hexadecimal number and used above its definition
