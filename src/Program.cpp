@@ -309,6 +309,15 @@ void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& n
         symbol_error(diag, symbol, "Symbol is not an address", ref.line, file);
         return;
     }
+    // An address or a 16-bit operand outside the 16-bit range is an error (its
+    // placeholder bytes stay); a data word is truncated, with a warning.
+    if ((relative || ref.type == REF_WORD) && !in_16_bits(given)) [[unlikely]] {
+        if (relative || ref.detail == WORD_OPERAND) {
+            report(diag, file, ref.line, out_of_16_bits(given));
+            return;
+        }
+        report_warning(diag, file, ref.line, truncated_warning(given, v, 4));
+    }
     if (checked && (quantity < low || quantity > high)) {
         if (const MnemonicEntry* branch = relative ? mnemonic_of_index(ref.instruction) : nullptr) {
             report(diag, file, ref.line,

@@ -170,7 +170,7 @@ TEST_F(Hostile, BinaryFileAsSource) {
 TEST_F(Hostile, HundredThousandSymbols) {
     constexpr int N = 50000;
     std::string text;
-    for (int i = 0; i < N; i++) text += "e" + std::to_string(i) + " equ " + std::to_string(i) + "\n";
+    for (int i = 0; i < N; i++) text += "e" + std::to_string(i) + " equ " + std::to_string(i & 0xFF) + "\n";
     for (int i = 0; i < N; i++) text += "l" + std::to_string(i) + "\tfcb e" + std::to_string(i) + "\n";
     text += "\tfdb l0,l" + std::to_string(N - 1) + "\n";
     put("many.asm", text);
