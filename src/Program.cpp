@@ -52,6 +52,9 @@ std::unique_ptr<Program> program_new(SymTab* symtab) {
 
 void program_reset(Program* image) {
     image->pc = 0;
+    image->wraps = 0;
+    image->noted_line = 0;
+    image->noted_entry = 0;
     zeroed_clear(image->planes.get(), sizeof(ProgramPlanes));
     image->used_blocks = 1;
     image->files.clear();
@@ -59,12 +62,27 @@ void program_reset(Program* image) {
 }
 
 void program_set_pc(Program* image, uint32_t address) {
+    if (image->wraps != 0) program_judge_wrap(image, 0);
     image->pc = static_cast<uint16_t>(address);
     program_mark_block(image, image->pc);
 }
 void program_advance_pc(Program* image, int32_t count) {
-    image->pc = static_cast<uint16_t>(image->pc + static_cast<uint32_t>(count));
+    const uint32_t end = image->pc + static_cast<uint32_t>(count);
+    image->wraps += end >> 16;
+    image->pc = static_cast<uint16_t>(end);
     program_mark_block(image, image->pc);
+}
+
+void program_judge_wrap(Program* image, int32_t next_line) {
+    const uint32_t wraps = image->wraps;
+    image->wraps = 0;
+    // Past the top and on (or around more than once): the statement noted last crossed it.
+    const bool crossed = image->pc != 0 || wraps > 1;
+    if (!crossed && next_line == 0) return;
+    const size_t entry = crossed ? image->noted_entry : image->recent_entry;
+    if (entry >= image->files.size()) return;
+    report_warning(*image->diag, image->files[entry].name, crossed ? image->noted_line : next_line,
+                   "Warning: The location counter passed $FFFF and wrapped to $0000");
 }
 
 
@@ -454,6 +472,7 @@ void warn_words_in_other_case(Program* image) {
 
 void program_resolve(Program* image) {
     SymTab* table = image->symtab;
+    if (image->wraps != 0) program_judge_wrap(image, 0);
     table->resolving = true;
     resolve_offsets(table);
     take_letter_case(image);

@@ -762,9 +762,9 @@ void assemble_align(Parser* parser, int32_t alignment) {
     }
     const uint32_t mask = static_cast<uint32_t>(alignment) - 1;
     if (parser->offset_counter) {
-        // The counter is within -32768..65535: the sum cannot overflow.
+        // The counter is within -32768..$10000: the sum cannot overflow.
         const int32_t aligned = static_cast<int32_t>((static_cast<uint32_t>(*parser->offset_counter) + mask) & ~mask);
-        if (aligned > HIGH_16) {
+        if (aligned > HIGH_16 + 1) {
             parser_error(parser, out_of_16_bits(aligned));
             return;
         }
@@ -945,9 +945,10 @@ LineResult assemble_line(Parser* parser, LineState& state) {
             }
             if (!at_end_of_line(parser)) return LineResult::CheckEnd;
             if (parser->offset_counter) {
-                // The block's counter stays within the 16-bit range (and far from int's).
+                // The fields lie within the 16-bit range: the counter reaches
+                // $10000 at most (and stays far from int's limits).
                 const int64_t after = int64_t{*parser->offset_counter} + int64_t{number} * directive->size;
-                if (after > HIGH_16) {
+                if (after > HIGH_16 + 1) {
                     parser_error(parser, out_of_16_bits(after));
                     return LineResult::Next;
                 }

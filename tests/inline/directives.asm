@@ -26,7 +26,7 @@ noval	equ ; error: Expected integer, string, literal char or symbol
 	nop ; @2000 => A7
 	org -1
 	nop ; @FFFF => A7
-	nop ; @0000 => A7
+	nop ; @0000 => A7 | error: Warning: The location counter passed $FFFF and wrapped to $0000
 
 	org $4000
 	rmb 16 ; @4000

@@ -348,7 +348,10 @@ TEST_F(Hostile, DataPastTheTopOfMemoryWraps) {
     put("wrap.asm", text);
     RunResult r = run({"wrap.asm"});
     expect_ended(r, 0, "wrap.asm");
-    EXPECT_EQ(r.err, "");
+    // One warning for each wrap: at the first list, past 65536 bytes, and at the last word.
+    const std::string wrapped = ": Warning: The location counter passed $FFFF and wrapped to $0000\n";
+    EXPECT_EQ(r.err, "wrap.asm:2" + wrapped + "wrap.asm:4098" + wrapped + "wrap.asm:4378" + wrapped +
+                         "cpu12asm: 3 warnings\n");
     auto bytes = image("wrap.asm");
     ASSERT_EQ(bytes.size(), 65536u);
     for (unsigned a = 0; a < 65536; a++)
