@@ -28,6 +28,13 @@ bool indexed_form_defined(const MnemonicEntry* entry, IndexedForm form) {
     return true;
 }
 
+// A numeric PC-relative target outside the 16-bit range: reported, true.
+[[gnu::noinline]] bool pc_target_out_of_range(const Encoding& statement, const Operand& op) {
+    if (!op.expr.empty() || in_16_bits(op.value)) return false;
+    error(statement, out_of_16_bits(op.value));
+    return true;
+}
+
 // An indexed row with a PC-relative operand: its postbyte follows the opcode
 // (and its page prefix), and nothing follows the operand. False when the
 // operand does not fit the row.
@@ -86,6 +93,7 @@ void assemble_general(const Encoding& statement) {
         assemble_trap(statement);
         return;
     }
+    if (op.pc_relative && pc_target_out_of_range(statement, op)) return;
     const std::span<const OpcodeRow> rows = opcode_rows(entry);
     for (const OpcodeRow& row : rows) {
         int mode = row.mode;
@@ -236,6 +244,7 @@ void assemble_bit_op(const Encoding& statement) {
     Program* image = statement.image;
     const Operand& given = statement.operands[0];
     std::optional<Operand> relative;
+    if (given.pc_relative && pc_target_out_of_range(statement, given)) return;
     if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, 1);
     const Operand& op = relative ? *relative : given;
     const MemoryForm memory = bit_memory_form(op, image);
@@ -257,6 +266,7 @@ void assemble_bit_branch(const Encoding& statement) {
     const uint16_t pc = program_pc(image);
     const Operand& given = statement.operands[0];
     std::optional<Operand> relative;
+    if (given.pc_relative && pc_target_out_of_range(statement, given)) return;
     if (given.pc_relative) relative = pc_relative_form(given, pc + 1u, 2);
     const Operand& op = relative ? *relative : given;
     const MemoryForm memory = bit_memory_form(op, image);
@@ -296,6 +306,7 @@ void assemble_call(const Encoding& statement) {
     // A page byte follows the indexed operand, unless the form is indirect.
     const Operand& given = statement.operands[0];
     std::optional<Operand> relative;
+    if (given.pc_relative && pc_target_out_of_range(statement, given)) return;
     if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, page.kind != OPND_NONE ? 1 : 0);
     const Operand& target = relative ? *relative : given;
     const IndexedForm form = indexed_form(target);

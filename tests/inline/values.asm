@@ -42,6 +42,10 @@ w_neg equ -32769
 	bra $11000 ; => - | error: Value $11000 is out of the 16-bit range
 	dbne a,$11000 ; => - | error: Value $11000 is out of the 16-bit range
 	brset 0,x,#1,-40000 ; => - | error: Value -$9C40 is out of the 16-bit range
+	ldaa $12345,pcr ; => - | error: Value $12345 is out of the 16-bit range
+	ldaa [-40000,pcr] ; => - | error: Value -$9C40 is out of the 16-bit range
+	bset $10000,pcr,#1 ; => - | error: Value $10000 is out of the 16-bit range
+	call $10000,pcr,1 ; => - | error: Value $10000 is out of the 16-bit range
 	nop ; @100E => A7
 ;---
 ; an equ above its use: its value stands in the line, as a number
@@ -57,7 +61,9 @@ BAD equ $FFFF
 	jmp BIG ; => 06 AA AA | error: Value $12345 is out of the 16-bit range
 	ldd #NEG ; => CC AA AA | error: Value -$11170 is out of the 16-bit range
 	ldaa BIG,x ; => A6 E2 AA AA | error: Value $12345 is out of the 16-bit range
-	jmp here+$10000 ; => 06 AA AA | error: Value $11016 is out of the 16-bit range
+	jmp here+$10000 ; => 06 AA AA | error: Value $1101E is out of the 16-bit range
+	lbra here+$10000 ; => 18 20 AA AA | error: Value $1101E is out of the 16-bit range
+	ldaa here+$10000,pcr ; => A6 FA AA AA | error: Value $1101E is out of the 16-bit range
 	ldd #FIT ; => CC FF FF
 	jmp MINUS ; => 06 80 00
 BIG equ $12345
