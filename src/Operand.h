@@ -137,7 +137,7 @@ int64_t displacement(int64_t target, uint32_t field_address, int field_size);
 // the address of a number or an expression.
 std::string relative_target_text(const Operand& op, const RelativeCheck& check);
 
-// Of a numeric address (an OPND_ADDR) outside those 16 bits, or "".
+// The message of a numeric address (an OPND_ADDR) outside the 16-bit range, or "".
 std::string address_misfit(const Operand& op);
 
 // The messages of a value that does not fit its field, or "" when the value

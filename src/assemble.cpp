@@ -227,7 +227,7 @@ void emit_bit_memory(const Encoding& statement, const Operand& op, const MemoryF
 
 // What is wrong with a memory operand that fits no form.
 std::string memory_problem(const Operand& op) {
-    if (std::string misfit = address_misfit(op); !misfit.empty()) return misfit;
+    if (std::string address = address_misfit(op); !address.empty()) return address;
     const std::string misfit = indexed_misfit(op, false);
     return misfit.empty() ? std::string("Invalid address mode for operand 1.") : misfit;
 }

@@ -4,6 +4,8 @@
 // each row names its mnemonic and the addressing mode of the operand bytes that
 // follow), and, derived from them when the program is compiled, every
 // mnemonic's opcode rows. Every encoder takes its opcodes from here.
+// The reach of the branches and the 16-bit range of the fields, with their
+// messages, are here too: the encoders and the resolution share them.
 #pragma once
 
 #include <cstddef>
