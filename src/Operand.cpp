@@ -26,7 +26,7 @@ void record(const Operand& op, Program* image, ReferenceType type, BranchNote no
         reference = &symtab_reference(image->symtab, op.expr, program_pc(image), type, op.line, op.file);
     if (reference) {
         reference->instruction = note.instruction;
-        reference->detail = note.detail;
+        reference->detail = type == REF_WORD ? WORD_OPERAND : note.detail;
     }
 }
 
@@ -317,6 +317,11 @@ std::string relative_target_text(const Operand& op, const RelativeCheck& check) 
     return branch_target_text(check.target);
 }
 
+std::string address_misfit(const Operand& op) {
+    if (op.kind != OPND_ADDR || has_symbol(op) || in_16_bits(op.value)) return "";
+    return out_of_16_bits(op.value);
+}
+
 std::string value_misfit(int64_t value, const std::string& field) {
     return "Value " + std::to_string(value) + " does not fit in " + field;
 }
@@ -328,9 +333,8 @@ std::string indexed_misfit(const Operand& op, bool one_byte) {
         if (one_byte) return fits_oprx0_xysp(op) ? "" : value_misfit(op.value, "5 bits");
         if (fits_oprx16_xysp(op)) return "";
         // The 16-bit form takes -32767..32766, and $8000..$FFFF as the offset of those 16 bits.
-        if (op.value >= -32768 && op.value <= 65535)
-            return value_misfit(op.value, "a 16-bit offset (-32767..32766 or 32768..65535)");
-        return value_misfit(op.value, "16 bits");
+        if (in_16_bits(op.value)) return value_misfit(op.value, "a 16-bit offset (-32767..32766 or 32768..65535)");
+        return out_of_16_bits(op.value);
     case OPND_PREDEC:
     case OPND_POSTDEC:
         if (!is_xys(op.reg) || (op.value >= 1 && op.value <= 8)) return "";
@@ -345,8 +349,8 @@ std::string indexed_misfit(const Operand& op, bool one_byte) {
 
 std::string immediate_misfit(const Operand& op, int bits) {
     if (op.kind != OPND_IMM || has_symbol(op)) return "";
-    if (bits == 8 ? fits_opr8i(op) : fits_opr16i(op)) return "";
-    return value_misfit(op.value, std::to_string(bits) + " bits");
+    if (bits == 8) return fits_opr8i(op) ? "" : value_misfit(op.value, "8 bits");
+    return fits_opr16i(op) ? "" : out_of_16_bits(op.value);
 }
 
 IndexedForm indexed_form(const Operand& op) {

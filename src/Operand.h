@@ -70,11 +70,12 @@ int op_abcdxys(const Operand& op);
 // The fits_* of the table modes and fitsMode are inline: the instruction
 // encoder asks them for row after row.
 inline bool fits_opr8i(const Operand& op) { return op.kind == OPND_IMM && op.value >= -128 && op.value <= 255; }
-inline bool fits_opr16i(const Operand& op) { return op.kind == OPND_IMM && op.value >= -65536 && op.value <= 65535; }
+inline bool fits_opr16i(const Operand& op) { return op.kind == OPND_IMM && in_16_bits(op.value); }
 inline bool fits_opr8a(const Operand& op, Program*) {
     return op.kind == OPND_ADDR && op.expr.empty() && op.value >= -128 && op.value <= 255;
 }
-inline bool fits_opr16a(const Operand& op) { return op.kind == OPND_ADDR; }
+// A symbolic address is judged at resolution, when its value is known.
+inline bool fits_opr16a(const Operand& op) { return op.kind == OPND_ADDR && (!op.expr.empty() || in_16_bits(op.value)); }
 bool fits_oprx0_xysp(const Operand& op);
 bool fits_oprx9_xysp(const Operand& op);
 bool fits_oprx16_xysp(const Operand& op);
@@ -135,6 +136,9 @@ int64_t displacement(int64_t target, uint32_t field_address, int field_size);
 // How a branch's message names a target that check gave: the symbol, or
 // the address of a number or an expression.
 std::string relative_target_text(const Operand& op, const RelativeCheck& check);
+
+// The message of a numeric address (an OPND_ADDR) outside the 16-bit range, or "".
+std::string address_misfit(const Operand& op);
 
 // The messages of a value that does not fit its field, or "" when the value
 // is not what is wrong: "Value 300 does not fit in 8 bits".

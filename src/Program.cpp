@@ -52,6 +52,9 @@ std::unique_ptr<Program> program_new(SymTab* symtab) {
 
 void program_reset(Program* image) {
     image->pc = 0;
+    image->wraps = 0;
+    image->noted_line = 0;
+    image->noted_entry = 0;
     zeroed_clear(image->planes.get(), sizeof(ProgramPlanes));
     image->used_blocks = 1;
     image->files.clear();
@@ -59,12 +62,27 @@ void program_reset(Program* image) {
 }
 
 void program_set_pc(Program* image, uint32_t address) {
+    if (image->wraps != 0) program_judge_wrap(image, 0);
     image->pc = static_cast<uint16_t>(address);
     program_mark_block(image, image->pc);
 }
 void program_advance_pc(Program* image, int32_t count) {
-    image->pc = static_cast<uint16_t>(image->pc + static_cast<uint32_t>(count));
+    const uint32_t end = image->pc + static_cast<uint32_t>(count);
+    image->wraps += end >> 16;
+    image->pc = static_cast<uint16_t>(end);
     program_mark_block(image, image->pc);
+}
+
+void program_judge_wrap(Program* image, int32_t next_line) {
+    const uint32_t wraps = image->wraps;
+    image->wraps = 0;
+    // Past the top and on (or around more than once): the statement noted last crossed it.
+    const bool crossed = image->pc != 0 || wraps > 1;
+    if (!crossed && next_line == 0) return;
+    const size_t entry = crossed ? image->noted_entry : image->recent_entry;
+    if (entry >= image->files.size()) return;
+    report_warning(*image->diag, image->files[entry].name, crossed ? image->noted_line : next_line,
+                   "Warning: The location counter passed $FFFF and wrapped to $0000");
 }
 
 
@@ -309,6 +327,15 @@ void patch_reference(Program* image, const Symbol* symbol, const SymbolNumber& n
         symbol_error(diag, symbol, "Symbol is not an address", ref.line, file);
         return;
     }
+    // An address or a 16-bit operand outside the 16-bit range is an error (its
+    // placeholder bytes stay); a data word is truncated, with a warning.
+    if ((relative || ref.type == REF_WORD) && !in_16_bits(given)) [[unlikely]] {
+        if (relative || ref.detail == WORD_OPERAND) {
+            report(diag, file, ref.line, out_of_16_bits(given));
+            return;
+        }
+        report_warning(diag, file, ref.line, truncated_warning(given, v, 4));
+    }
     if (checked && (quantity < low || quantity > high)) {
         if (const MnemonicEntry* branch = relative ? mnemonic_of_index(ref.instruction) : nullptr) {
             report(diag, file, ref.line,
@@ -445,6 +472,7 @@ void warn_words_in_other_case(Program* image) {
 
 void program_resolve(Program* image) {
     SymTab* table = image->symtab;
+    if (image->wraps != 0) program_judge_wrap(image, 0);
     table->resolving = true;
     resolve_offsets(table);
     take_letter_case(image);

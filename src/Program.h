@@ -64,6 +64,12 @@ struct Program {
     int32_t last_filenum = 0;  // the file number handed out last
     // The entry of files that program_note_source used last (none while past the end).
     size_t recent_entry = 0;
+    // The times the location counter passed $FFFF (to $0000) since the
+    // statement noted last, whose line and file entry these are: judged at
+    // the next statement, org or the end (see program_judge_wrap).
+    uint32_t wraps = 0;
+    int32_t noted_line = 0;
+    size_t noted_entry = 0;
 };
 
 std::unique_ptr<Program> program_new(SymTab* symtab);
@@ -84,8 +90,17 @@ inline void program_emit_byte(Program* image, int32_t byte) {
     image->used[image->pc] = 1;
     image->image[image->pc] = static_cast<uint8_t>(byte);
     image->pc = static_cast<uint16_t>(image->pc + 1);
-    if ((image->pc & ((1u << Program::USED_BLOCK_SHIFT) - 1)) == 0) program_mark_block(image, image->pc);
+    if ((image->pc & ((1u << Program::USED_BLOCK_SHIFT) - 1)) == 0) [[unlikely]] {
+        program_mark_block(image, image->pc);
+        image->wraps += image->pc == 0;
+    }
 }
+// After the counter passed $FFFF: the warning that it wrapped, at the
+// statement whose bytes (or reserved space) crossed the top, or else at the
+// next statement (`next_line` of the recent file entry; 0: none, at an org or
+// the end), which starts at $0000. A statement that ends exactly at the top
+// (the reset vector at $FFFE) is no wrap.
+void program_judge_wrap(Program* image, int32_t next_line);
 void program_emit_word(Program* image, int32_t value);
 void program_emit_string(Program* image, const std::string& text);
 void program_define_label(Program* image, const std::string& name, int32_t line, const std::string& file);
@@ -98,6 +113,9 @@ inline void program_note_source(Program* image, int32_t line, const std::string&
     if (image->recent_entry >= image->files.size() ||
         !same_bytes(image->files[image->recent_entry].name, file))
         program_note_file(image, file);
+    if (image->wraps != 0) [[unlikely]] program_judge_wrap(image, line);
+    image->noted_line = line;
+    image->noted_entry = image->recent_entry;
     SourceInfo& info = image->source_info[image->pc];
     info.line = static_cast<uint16_t>(line);
     info.filenum = static_cast<uint8_t>(image->files[image->recent_entry].filenum);

@@ -28,6 +28,13 @@ bool indexed_form_defined(const MnemonicEntry* entry, IndexedForm form) {
     return true;
 }
 
+// A numeric PC-relative target outside the 16-bit range: reported, true.
+[[gnu::noinline]] bool pc_target_out_of_range(const Encoding& statement, const Operand& op) {
+    if (!op.expr.empty() || in_16_bits(op.value)) return false;
+    error(statement, out_of_16_bits(op.value));
+    return true;
+}
+
 // An indexed row with a PC-relative operand: its postbyte follows the opcode
 // (and its page prefix), and nothing follows the operand. False when the
 // operand does not fit the row.
@@ -68,6 +75,7 @@ std::string general_misfit(const MnemonicEntry* entry, const Operand& op) {
         indexed = indexed || row.mode == MODE_IDX;
     }
     if (op.kind == OPND_IMM) return immediate8 ? immediate_misfit(op, 8) : immediate16 ? immediate_misfit(op, 16) : "";
+    if (op.kind == OPND_ADDR) return address_misfit(op);
     if (indexed && !op.pc_relative) return indexed_misfit(op, entry->rule == RULE_IDX_ONE_BYTE);
     return "";
 }
@@ -85,6 +93,7 @@ void assemble_general(const Encoding& statement) {
         assemble_trap(statement);
         return;
     }
+    if (op.pc_relative && pc_target_out_of_range(statement, op)) return;
     const std::span<const OpcodeRow> rows = opcode_rows(entry);
     for (const OpcodeRow& row : rows) {
         int mode = row.mode;
@@ -127,6 +136,14 @@ void report_reach(const Encoding& statement, const Operand& target, const Relati
 }
 
 BranchNote note_of(const Encoding& statement, uint8_t detail) { return {mnemonic_index(statement.entry), detail}; }
+
+// A numeric branch target outside the 16-bit range: reported, true.
+bool target_out_of_range(const Encoding& statement, const Operand& target) {
+    const std::string misfit = address_misfit(target);
+    if (misfit.empty()) return false;
+    error(statement, misfit);
+    return true;
+}
 }  // namespace
 
 void assemble_branch(const Encoding& statement) {
@@ -137,6 +154,7 @@ void assemble_branch(const Encoding& statement) {
         error(statement, "Invalid branch target.");
         return;
     }
+    if (target_out_of_range(statement, op)) return;
     // Measured from the opcode byte; the displacement follows it.
     const BranchReach reach = branch_reach(statement.entry);
     const RelativeCheck check = check_relative(op, image, pc, pc + 1u, reach.low, reach.high);
@@ -160,6 +178,7 @@ void assemble_long_branch(const Encoding& statement) {
         error(statement, "Invalid branch target.");
         return;
     }
+    if (target_out_of_range(statement, op)) return;
     const int opcode = opcode_of(statement.entry, MODE_REL16);
     if (opcode < 0) {
         error(statement, "Unknown long branch.");
@@ -208,6 +227,7 @@ void emit_bit_memory(const Encoding& statement, const Operand& op, const MemoryF
 
 // What is wrong with a memory operand that fits no form.
 std::string memory_problem(const Operand& op) {
+    if (std::string address = address_misfit(op); !address.empty()) return address;
     const std::string misfit = indexed_misfit(op, false);
     return misfit.empty() ? std::string("Invalid address mode for operand 1.") : misfit;
 }
@@ -224,6 +244,7 @@ void assemble_bit_op(const Encoding& statement) {
     Program* image = statement.image;
     const Operand& given = statement.operands[0];
     std::optional<Operand> relative;
+    if (given.pc_relative && pc_target_out_of_range(statement, given)) return;
     if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, 1);
     const Operand& op = relative ? *relative : given;
     const MemoryForm memory = bit_memory_form(op, image);
@@ -245,6 +266,7 @@ void assemble_bit_branch(const Encoding& statement) {
     const uint16_t pc = program_pc(image);
     const Operand& given = statement.operands[0];
     std::optional<Operand> relative;
+    if (given.pc_relative && pc_target_out_of_range(statement, given)) return;
     if (given.pc_relative) relative = pc_relative_form(given, pc + 1u, 2);
     const Operand& op = relative ? *relative : given;
     const MemoryForm memory = bit_memory_form(op, image);
@@ -262,6 +284,7 @@ void assemble_bit_branch(const Encoding& statement) {
         error(statement, "Invalid branch address.");
         return;
     }
+    if (target_out_of_range(statement, target)) return;
     // The displacement is the last byte, after the opcode, the operand and the
     // mask; the window is measured from it.
     const uint32_t field = pc + 1u + static_cast<uint32_t>(memory_length(memory)) + 1u;
@@ -283,6 +306,7 @@ void assemble_call(const Encoding& statement) {
     // A page byte follows the indexed operand, unless the form is indirect.
     const Operand& given = statement.operands[0];
     std::optional<Operand> relative;
+    if (given.pc_relative && pc_target_out_of_range(statement, given)) return;
     if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, page.kind != OPND_NONE ? 1 : 0);
     const Operand& target = relative ? *relative : given;
     const IndexedForm form = indexed_form(target);
@@ -291,7 +315,8 @@ void assemble_call(const Encoding& statement) {
     if (page.kind != OPND_NONE) {
         const bool direct = form == IDX_ONE_BYTE || form == IDX_9BIT || form == IDX_16BIT;
         if (!fits_opr16a(target) && !direct) {
-            const std::string misfit = indexed_misfit(target, false);
+            const std::string misfit =
+                target.kind == OPND_ADDR ? address_misfit(target) : indexed_misfit(target, false);
             error(statement, misfit.empty() ? std::string("Invalid operand 1.") : misfit);
             return;
         }
@@ -332,6 +357,7 @@ void assemble_loop(const Encoding& statement) {
         error(statement, "Invalid branch target.");
         return;
     }
+    if (target_out_of_range(statement, target)) return;
     // The displacement follows 04 and the postbyte; the window is measured from it.
     const uint32_t field = program_pc(image) + 2u;
     const uint8_t detail = static_cast<uint8_t>(code);
@@ -394,9 +420,13 @@ void assemble_move(const Encoding& statement) {
     if (!src_fits || !dst_fits) {
         // An operand of a kind the move takes, whose value is out of its
         // field, is named; any other is the wrong kind of operand.
-        const std::string src_misfit =
-            src_fits ? "" : src.kind == OPND_IMM ? immediate_misfit(src, byte_move ? 8 : 16) : indexed_misfit(src, true);
-        const std::string dst_misfit = dst_fits || dst.kind == OPND_IMM ? "" : indexed_misfit(dst, true);
+        const std::string src_misfit = src_fits                ? ""
+                                       : src.kind == OPND_IMM  ? immediate_misfit(src, byte_move ? 8 : 16)
+                                       : src.kind == OPND_ADDR ? address_misfit(src)
+                                                               : indexed_misfit(src, true);
+        const std::string dst_misfit = dst_fits || dst.kind == OPND_IMM ? ""
+                                       : dst.kind == OPND_ADDR           ? address_misfit(dst)
+                                                                         : indexed_misfit(dst, true);
         const bool wrong_kind = (!src_fits && src_misfit.empty()) || (!dst_fits && dst_misfit.empty());
         error(statement, wrong_kind ? std::string("Invalid operand.") : !src_misfit.empty() ? src_misfit : dst_misfit);
         return;

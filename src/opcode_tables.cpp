@@ -514,3 +514,26 @@ std::string branch_reach_message(const MnemonicEntry* entry, std::string_view ta
         message += ", and " + std::to_string(reach.low) + ".." + signed_bound(high_here) + " to an address already known";
     return message + " (" + further(entry, target, detail) + ")";
 }
+
+namespace {
+// Upper-case hex digits of n, at least `width` of them.
+std::string hex_digits(uint64_t n, int width) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), HEX[n & 0xF]);
+        n >>= 4;
+    } while (n != 0);
+    if (digits.size() < static_cast<size_t>(width)) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    return digits;
+}
+}  // namespace
+
+std::string out_of_16_bits(int64_t value) {
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    return std::string("Value ") + (value < 0 ? "-$" : "$") + hex_digits(magnitude, 1) + " is out of the 16-bit range";
+}
+
+std::string truncated_warning(int64_t value, uint32_t low_bits, int digits) {
+    return "Warning: Value " + std::to_string(value) + " truncated to $" + hex_digits(low_bits, digits);
+}

@@ -4,6 +4,8 @@
 // each row names its mnemonic and the addressing mode of the operand bytes that
 // follow), and, derived from them when the program is compiled, every
 // mnemonic's opcode rows. Every encoder takes its opcodes from here.
+// The reach of the branches and the 16-bit range of the fields, with their
+// messages, are here too: the encoders and the resolution share them.
 #pragma once
 
 #include <cstddef>
@@ -131,3 +133,16 @@ inline const MnemonicEntry* mnemonic_of_index(uint8_t instruction) {
 }
 static_assert(MNEMONIC_COUNT < 255, "a mnemonic index + 1 fits in a byte");
 inline uint8_t mnemonic_index(const MnemonicEntry* entry) { return static_cast<uint8_t>(entry - mnemonic_table + 1); }
+
+// A 16-bit field (an address, a 16-bit immediate or offset) takes -32768..65535.
+constexpr int64_t LOW_16 = -32768, HIGH_16 = 65535;
+inline bool in_16_bits(int64_t value) { return value >= LOW_16 && value <= HIGH_16; }
+// The message of a value outside that range: "Value $10000 is out of the 16-bit range".
+std::string out_of_16_bits(int64_t value);
+// The warning of a data value outside its field, given as its low bits in
+// `digits` hex digits: "Warning: Value 300 truncated to $2C".
+std::string truncated_warning(int64_t value, uint32_t low_bits, int digits);
+// The detail of the REF_WORD reference of an operand (an address, a 16-bit
+// immediate or offset): a value outside the 16-bit range is an error there.
+// A data word's reference keeps detail 0: its value is truncated with a warning.
+constexpr uint8_t WORD_OPERAND = 1;

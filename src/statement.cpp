@@ -310,6 +310,13 @@ std::string lower_name(const MnemonicEntry* entry) {
 
 enum class DataSize { BYTE = 1, WORD = 2, LONG = 4 };
 
+// A data byte outside -128..255, a word outside -32768..65535: its low bits are
+// emitted (digits: 2 or 4 hex digits), with a warning.
+[[gnu::noinline]] void warn_truncated(Parser* parser, int32_t number, int digits) {
+    const uint32_t low_bits = static_cast<uint32_t>(number) & (digits == 2 ? 0xFFu : 0xFFFFu);
+    report_warning(*parser->diag, parser->file, parser->line_no, truncated_warning(number, low_bits, digits));
+}
+
 // fcb, fdb and dc.l items: numbers, strings (bytes only), symbol expressions
 // and expressions. Every item is read before any is emitted: a list with an
 // item that cannot be read, or with text after it, emits nothing. False
@@ -391,8 +398,10 @@ bool assemble_data(Parser* parser, LineState& state, DataSize size, bool emit = 
         case DataItem::NUMBER: {
             const int32_t number = static_cast<int32_t>(item.at);
             if (size == DataSize::BYTE) {
+                if (number < -128 || number > 255) [[unlikely]] warn_truncated(parser, number, 2);
                 program_emit_byte(image, number);
             } else if (size == DataSize::WORD) {
+                if (!in_16_bits(number)) [[unlikely]] warn_truncated(parser, number, 4);
                 program_emit_word(image, number);
             } else {
                 program_emit_word(image, static_cast<int32_t>(item.at >> 16));
@@ -753,7 +762,13 @@ void assemble_align(Parser* parser, int32_t alignment) {
     }
     const uint32_t mask = static_cast<uint32_t>(alignment) - 1;
     if (parser->offset_counter) {
-        *parser->offset_counter = static_cast<int32_t>((static_cast<uint32_t>(*parser->offset_counter) + mask) & ~mask);
+        // The counter is within -32768..$10000: the sum cannot overflow.
+        const int32_t aligned = static_cast<int32_t>((static_cast<uint32_t>(*parser->offset_counter) + mask) & ~mask);
+        if (aligned > HIGH_16 + 1) {
+            parser_error(parser, out_of_16_bits(aligned));
+            return;
+        }
+        *parser->offset_counter = aligned;
         return;
     }
     Program* image = parser->program;
@@ -915,6 +930,10 @@ LineResult assemble_line(Parser* parser, LineState& state) {
             parser->pc_moved = true;
             end_offset_block(parser);
             if (!immediate_value(parser, number)) return LineResult::Next;
+            if (!in_16_bits(number)) {
+                parser_error(parser, out_of_16_bits(number));
+                return LineResult::Next;
+            }
             program_set_pc(image, static_cast<uint32_t>(number));
             if (!at_end_of_line(parser)) parser_error(parser, "Expected end-of-line");
             return LineResult::Next;
@@ -926,7 +945,14 @@ LineResult assemble_line(Parser* parser, LineState& state) {
             }
             if (!at_end_of_line(parser)) return LineResult::CheckEnd;
             if (parser->offset_counter) {
-                *parser->offset_counter += number * directive->size;
+                // The fields lie within the 16-bit range: the counter reaches
+                // $10000 at most (and stays far from int's limits).
+                const int64_t after = int64_t{*parser->offset_counter} + int64_t{number} * directive->size;
+                if (after > HIGH_16 + 1) {
+                    parser_error(parser, out_of_16_bits(after));
+                    return LineResult::Next;
+                }
+                *parser->offset_counter = static_cast<int32_t>(after);
                 return LineResult::CheckEnd;
             }
             program_note_source(image, parser->line_no, parser->file, SRC_DATA);
@@ -941,6 +967,10 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         case Directive::EVEN: assemble_align(parser, 2); return LineResult::CheckEnd;
         case Directive::OFFSET:
             if (!immediate_value(parser, number)) return LineResult::Next;
+            if (!in_16_bits(number)) {
+                parser_error(parser, out_of_16_bits(number));
+                return LineResult::Next;
+            }
             // A block in a block starts over; the location counter to go back to stays.
             if (!parser->offset_counter) parser->offset_saved_pc = program_pc(image);
             parser->offset_counter = number;

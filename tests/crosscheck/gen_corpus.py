@@ -235,7 +235,7 @@ def gen_general(c):
         for v in vals:
             c.add("%s #%s" % (m, num(v)), m, "#" + h(v, 8), oplen(m) + 1)
     for m in ACC16:
-        vals = [0, 0x12, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF, -1, -32768, -65536] \
+        vals = [0, 0x12, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF, -1, -32768] \
             if m in FULL else [0x12, 0xFFFF, -32768]
         for v in vals:
             c.add("%s #%s" % (m, num(v)), m, "#" + h(v), oplen(m) + 2)
@@ -376,7 +376,7 @@ def gen_call(c):
 def gen_moves(c):
     idx = idx_short()
     for m, w in (("movb", 8), ("movw", 16)):
-        imms = [0, 0x12, 0xFF, -128] if w == 8 else [0, 0x1234, 0xFFFF, -1, -32768, -65536]
+        imms = [0, 0x12, 0xFF, -128] if w == 8 else [0, 0x1234, 0xFFFF, -1, -32768]
         exts = [0, 0x40, 0x1000, 0xFFFF]
         base = 2
         for i, v in enumerate(imms):

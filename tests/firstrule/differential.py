@@ -31,6 +31,18 @@ def number(rng):
                        "$%04X" % rng.randrange(0x8000, 0x10000), "'%s'" % rng.choice("AZaz09")])
 
 
+def byte_number(rng):
+    """A number within a data byte's range: fcb of 256 or more warns now."""
+    return rng.choice(["$%02X" % rng.randrange(256), "%d" % rng.randrange(256), "%%%s" % format(rng.randrange(16), "b"),
+                       "'%s'" % rng.choice("AZaz09")])
+
+
+def equ_number(rng):
+    """An equ's value: as number(), short of $FFFC, so that `ldd #NAME+3` stays within 16 bits."""
+    text = number(rng)
+    return "$FFF0" if text.startswith("$") and len(text) == 5 and int(text[1:], 16) > 0xFFF0 else text
+
+
 def line(rng, names):
     """One line of a form that assembles, the new words used as names in it."""
     n = rng.choice(names)
@@ -42,7 +54,7 @@ def line(rng, names):
         lambda: "\tjmp %s" % n,
         lambda: "\tjsr %s" % n,
         lambda: "\tfdb %s,%s" % (n, number(rng)),
-        lambda: "\tfcb %s" % number(rng),
+        lambda: "\tfcb %s" % byte_number(rng),
         lambda: "\tldd #%s+%d" % (n, rng.randrange(4)),
         lambda: "\tldd #%s-%d" % (n, rng.randrange(4)),
         lambda: "\tldaa %d,pc" % rng.randrange(-20, 300),
@@ -67,13 +79,13 @@ def program(seed):
     labels = [x for x in LABELS + NEW_WORDS if rng.random() < 0.35] or ["start"]
     equs = [x for x in EQUS + NEW_WORDS if x not in labels and rng.random() < 0.2]
     lines = ["\torg $1000"]
-    lines += ["%s\tequ %s" % (e, number(rng)) for e in equs if rng.random() < 0.5]
+    lines += ["%s\tequ %s" % (e, equ_number(rng)) for e in equs if rng.random() < 0.5]
     body = [line(rng, labels + equs) for _ in range(rng.randrange(3, 16))]
     # Labels defined between the statements (some above their uses, some below).
     for label in labels:
         body.insert(rng.randrange(len(body) + 1), rng.choice(["%s\tnop", "%s:", "%s\tfcb 1", "%s\trmb 2", "%s fdb %s" % ("%s", rng.choice(labels))]) % label)
     lines += body
-    lines += ["%s\tequ %s" % (e, number(rng)) for e in equs if ("%s\tequ" % e) not in "\n".join(lines)]
+    lines += ["%s\tequ %s" % (e, equ_number(rng)) for e in equs if ("%s\tequ" % e) not in "\n".join(lines)]
     if rng.random() < 0.3:
         lines += ["$macro M%d" % seed, "\tldaa #%1", "\tfdb %s" % rng.choice(labels), "$macroend", "\tM%d 5" % seed]
     return "\n".join(lines) + "\n"

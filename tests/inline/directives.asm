@@ -26,7 +26,7 @@ noval	equ ; error: Expected integer, string, literal char or symbol
 	nop ; @2000 => A7
 	org -1
 	nop ; @FFFF => A7
-	nop ; @0000 => A7
+	nop ; @0000 => A7 | error: Warning: The location counter passed $FFFF and wrapped to $0000
 
 	org $4000
 	rmb 16 ; @4000
@@ -43,7 +43,7 @@ noval	equ ; error: Expected integer, string, literal char or symbol
 	org $5000
 	fcb 1,"hi",'A',f_sym ; @5000 => 01 68 69 41 07
 	fcb 1,,2 ; error: Expected string, char, or integer
-	fcb 256,-1,$1FF ; => 00 FF FF
+	fcb 256,-1,$1FF ; => 00 FF FF | error: Warning: Value 256 truncated to $00 | error: Warning: Value 511 truncated to $FF
 	fcb "" ; => -
 	fcb 'AB' ; => 41 42
 	fcb "a;b" ; => 61 3B 62
@@ -51,7 +51,7 @@ noval	equ ; error: Expected integer, string, literal char or symbol
 	fcb 9, ; error: Expected string, char, or integer
 	fdb 9, ; error: Expected label or integer
 	fcb 2 3 ; error: Unexpected text after the statement: 3
-	fdb -1,$12345,0 ; => FF FF 23 45 00 00
+	fdb -1,$12345,0 ; => FF FF 23 45 00 00 | error: Warning: Value 74565 truncated to $2345
 	fdb 1,,2 ; error: Expected label or integer
 	fdb "hi" ; error: Expected label or integer, found "hi"
 	fdb "A" ; => 00 41

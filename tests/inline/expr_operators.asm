@@ -64,10 +64,10 @@
 	ldaa #-64*2 ; @1402 => 86 80
 	ldaa #-64*2-1 ; => - | error: Value -129 does not fit in 8 bits
 	ldaa #~$7F ; @1404 => 86 80
-	ldd #$FFFF+1 ; => - | error: Value 65536 does not fit in 16 bits
-	ldd #-$10000 ; @1406 => CC 00 00
-	fcb $100+1,-(1) ; @1409 => 01 FF
-	fdb $12345+1 ; => 23 46
+	ldd #$FFFF+1 ; => - | error: Value $10000 is out of the 16-bit range
+	ldd #-$10000 ; => - | error: Value -$10000 is out of the 16-bit range
+	fcb $100+1,-(1) ; @1406 => 01 FF | error: Warning: Value 257 truncated to $01
+	fdb $12345+1 ; => 23 46 | error: Warning: Value 74566 truncated to $2346
 ;---
 ; forms that are no complete expression keep their diagnostics
 	org $1000

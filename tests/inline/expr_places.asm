@@ -78,7 +78,7 @@
 	nop ; @A127 => A7
 ; byte and word items
 	org $3000
-	fcb 1+1,$10|1,'a'-$20,255+1 ; @3000 => 02 11 41 00
+	fcb 1+1,$10|1,'a'-$20,255+1 ; @3000 => 02 11 41 00 | error: Warning: Value 256 truncated to $00
 	fdb $1000+2,-1-1,1<<15 ; @3004 => 10 02 FF FE 80 00
 ; equ with a constant expression: its value text is the number, in decimal
 	fdb ahead ; @300A => 00 05

@@ -15,7 +15,7 @@ early_equ	equ $40
 	clra ; => 87
 	tstb ; => D7
 
-; immediates: 8 bits take -128..255, 16 bits -65536..65535
+; immediates: 8 bits take -128..255, 16 bits -32768..65535
 	ldaa #$12 ; => 86 12
 	ldaa #255 ; => 86 FF
 	ldaa #-128 ; => 86 80
@@ -25,10 +25,10 @@ early_equ	equ $40
 	ldaa #'A' ; => 86 41
 	ldd #$1234 ; => CC 12 34
 	ldd #65535 ; => CC FF FF
-	ldd #-65536 ; => CC 00 00
+	ldd #-65536 ; => - | error: Value -$10000 is out of the 16-bit range
 	ldd #-1 ; => CC FF FF
-	ldd #65536 ; => - | error: Value 65536 does not fit in 16 bits
-	ldd #-65537 ; => - | error: Value -65537 does not fit in 16 bits
+	ldd #65536 ; => - | error: Value $10000 is out of the 16-bit range
+	ldd #-65537 ; => - | error: Value -$10001 is out of the 16-bit range
 	ldaa #imm_late ; => 86 05
 	ldd #imm_late ; => CC 00 05
 	ldx #$1234 ; => CE 12 34
@@ -104,7 +104,7 @@ early_equ	equ $40
 	ldd #-1Fh ; => CC FF E1
 	ldd #-10t ; => CC FF F6
 	ldd #-ff ; => CC FF 01
-	dc.w -f12A,-0x10 ; => 0E D6 FF F0
+	dc.w -f12A,-0x10 ; => 0E D6 FF F0 | error: Warning: Value -61738 truncated to $0ED6
 
 	org $1234
 late_lab:

@@ -24,7 +24,7 @@ lab	fcb 0
 	ldaa $8000,x ; => A6 E2 80 00
 	ldaa $FFFF,sp ; => A6 F2 FF FF
 	ldd [$FFFE,y] ; => EC EB FF FE
-	staa $10000,x ; => - | error: Value 65536 does not fit in 16 bits
+	staa $10000,x ; => - | error: Value $10000 is out of the 16-bit range
 ;---
 ; #include, #ifdef, #ifndef, #if, #else and #endif: the word spellings
 	org $1000

@@ -4,16 +4,16 @@
 ; immediates, in whatever notation, named in decimal
 	ldaa #$12C ; => - | error: Value 300 does not fit in 8 bits
 	adda #-129 ; => - | error: Value -129 does not fit in 8 bits
-	ldx #$12345 ; => - | error: Value 74565 does not fit in 16 bits
-	cpd #-65537 ; => - | error: Value -65537 does not fit in 16 bits
+	ldx #$12345 ; => - | error: Value $12345 is out of the 16-bit range
+	cpd #-65537 ; => - | error: Value -$10001 is out of the 16-bit range
 	ldaa #255 ; => 86 FF
-	ldx #-65536 ; => CE 00 00
+	ldx #-65536 ; => - | error: Value -$10000 is out of the 16-bit range
 ; a mode the instruction lacks is no value problem
 	clr #1 ; => - | error: Can't match operand types.
 	staa #1 ; => - | error: Can't match operand types.
 ; indexed offsets and auto-increment amounts
-	ldab 65536,y ; => - | error: Value 65536 does not fit in 16 bits
-	ldab -40000,sp ; => - | error: Value -40000 does not fit in 16 bits
+	ldab 65536,y ; => - | error: Value $10000 is out of the 16-bit range
+	ldab -40000,sp ; => - | error: Value -$9C40 is out of the 16-bit range
 	ldaa 0,x- ; => - | error: Value 0 does not fit in an auto-decrement (1..8)
 	ldaa 8,x- ; => A6 38
 	staa 9,-sp ; => - | error: Value 9 does not fit in an auto-decrement (1..8)
@@ -27,7 +27,7 @@
 	trap 0 ; => - | error: Value 0 is not a trap number (trap takes $30..$39 and $40..$FF)
 	trap $39 ; => 18 39
 ; moves: each operand's own field
-	movw #$10000,0,x ; => - | error: Value 65536 does not fit in 16 bits
+	movw #$10000,0,x ; => - | error: Value $10000 is out of the 16-bit range
 	movb 1,x+,9,y+ ; => - | error: Value 9 does not fit in an auto-increment (1..8)
 	movw -17,x,$1000 ; => - | error: Value -17 does not fit in 5 bits
 	movb #1,-16,y ; => 18 08 50 01
@@ -35,7 +35,7 @@
 	bset nowhere,#$100 ; => - | error: Value 256 does not fit in 8 bits
 	movb #300,nowhere ; => - | error: Value 300 does not fit in 8 bits
 	call nowhere,256 ; => - | error: Value 256 does not fit in 8 bits
-	brset nowhere,#1,$2000 ; => - | error: Branch to $2000 is 4074 bytes away; brset reaches -128..+127 (to reach further: brclr with the same operands to *+9, then lbra $2000)
+	brset nowhere,#1,$2000 ; => - | error: Branch to $2000 is 4077 bytes away; brset reaches -128..+127 (to reach further: brclr with the same operands to *+9, then lbra $2000)
 	dbeq a,#nowhere ; => - | error: Invalid branch target.
 	brclr nowhere,9,x+,* ; => - | error: Operand 2 must be IMMEDIATE.
 

@@ -25,7 +25,7 @@ ldaa #5 ; error: Expected an instruction, found #5 (ldaa in the first column is 
 	brset PORTB,#1 ; error: Expected an operand: brset takes three
 	fcb 1,,2 ; error: Expected string, char, or integer
 	trap #$20 ; error: Value 32 is not a trap number (trap takes $30..$39 and $40..$FF)
-	ldd 70000,x ; error: Value 70000 does not fit in 16 bits
+	ldd 70000,x ; error: Value $11170 is out of the 16-bit range
 	staa #$05 ; error: Can't match operand types.
 	stab PORTB junk ; error: Unexpected text after the statement: junk
 	jsr Delay ; @400F => 16 40 DE | error: Warning: Delay taken as delay (defined at student_mistakes.asm:37).

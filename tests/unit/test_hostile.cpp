@@ -170,7 +170,7 @@ TEST_F(Hostile, BinaryFileAsSource) {
 TEST_F(Hostile, HundredThousandSymbols) {
     constexpr int N = 50000;
     std::string text;
-    for (int i = 0; i < N; i++) text += "e" + std::to_string(i) + " equ " + std::to_string(i) + "\n";
+    for (int i = 0; i < N; i++) text += "e" + std::to_string(i) + " equ " + std::to_string(i & 0xFF) + "\n";
     for (int i = 0; i < N; i++) text += "l" + std::to_string(i) + "\tfcb e" + std::to_string(i) + "\n";
     text += "\tfdb l0,l" + std::to_string(N - 1) + "\n";
     put("many.asm", text);
@@ -348,7 +348,10 @@ TEST_F(Hostile, DataPastTheTopOfMemoryWraps) {
     put("wrap.asm", text);
     RunResult r = run({"wrap.asm"});
     expect_ended(r, 0, "wrap.asm");
-    EXPECT_EQ(r.err, "");
+    // One warning for each wrap: at the first list, past 65536 bytes, and at the last word.
+    const std::string wrapped = ": Warning: The location counter passed $FFFF and wrapped to $0000\n";
+    EXPECT_EQ(r.err, "wrap.asm:2" + wrapped + "wrap.asm:4098" + wrapped + "wrap.asm:4378" + wrapped +
+                         "cpu12asm: 3 warnings\n");
     auto bytes = image("wrap.asm");
     ASSERT_EQ(bytes.size(), 65536u);
     for (unsigned a = 0; a < 65536; a++)
