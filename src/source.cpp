@@ -718,7 +718,7 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
     TextBudget& budget = *source->budget;
     if (!budget.reported) {
         budget.reported = true;
-        source_error(source, "Text limit of this run reached.");
+        source_error(source, "Text limit of this run reached: the rest of the run is not read.");
     }
 }
 

@@ -334,7 +334,7 @@ TEST_F(SourceReader, TextLimitEndsEverySourceOnce) {
     budget->limit = UINT64_MAX;
     std::vector<Line> expected = {{"main.asm", 1, "ab\n"}, {"main.asm", 2, "ab\n"}, {"inc.asm", 1, "cd\n"}};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(diagnostics, "inc.asm:2: Text limit of this run reached.\n");
+    EXPECT_EQ(diagnostics, "inc.asm:2: Text limit of this run reached: the rest of the run is not read.\n");
 }
 
 TEST_F(SourceReader, ExpansionTextLimitStopsFurtherExpansions) {
