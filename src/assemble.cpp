@@ -240,45 +240,49 @@ std::string mask_problem(const Operand& op) {
 }
 }  // namespace
 
-void assemble_bit_op(const Encoding& statement) {
+namespace {
+// The memory operand and the mask of BSET, BCLR, BRSET and BRCLR, checked
+// before anything is emitted: the memory operand as it is encoded (a
+// PC-relative one as its offset, kept in `relative`, with `after` bytes
+// behind it) and its form, or null after reporting.
+const Operand* checked_bit_operands(const Encoding& statement, int after, std::optional<Operand>& relative,
+                                    MemoryForm& memory) {
     Program* image = statement.image;
     const Operand& given = statement.operands[0];
-    std::optional<Operand> relative;
-    if (given.pc_relative && pc_target_out_of_range(statement, given)) return;
-    if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, 1);
+    if (given.pc_relative && pc_target_out_of_range(statement, given)) return nullptr;
+    if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, after);
     const Operand& op = relative ? *relative : given;
-    const MemoryForm memory = bit_memory_form(op, image);
+    memory = bit_memory_form(op, image);
     if (memory.mode == MODE_INH) {
         error(statement, memory_problem(op));
-        return;
+        return nullptr;
     }
-    const Operand& mask = statement.operands[1];
-    if (const std::string problem = mask_problem(mask); !problem.empty()) {
+    if (const std::string problem = mask_problem(statement.operands[1]); !problem.empty()) {
         error(statement, problem);
-        return;
+        return nullptr;
     }
-    emit_bit_memory(statement, op, memory);
-    encode_msk8(mask, image);
+    return &op;
+}
+}  // namespace
+
+void assemble_bit_op(const Encoding& statement) {
+    std::optional<Operand> relative;
+    MemoryForm memory;
+    const Operand* op = checked_bit_operands(statement, 1, relative, memory);
+    if (!op) return;
+    emit_bit_memory(statement, *op, memory);
+    encode_msk8(statement.operands[1], statement.image);
 }
 
 void assemble_bit_branch(const Encoding& statement) {
     Program* image = statement.image;
     const uint16_t pc = program_pc(image);
-    const Operand& given = statement.operands[0];
     std::optional<Operand> relative;
-    if (given.pc_relative && pc_target_out_of_range(statement, given)) return;
-    if (given.pc_relative) relative = pc_relative_form(given, pc + 1u, 2);
-    const Operand& op = relative ? *relative : given;
-    const MemoryForm memory = bit_memory_form(op, image);
-    if (memory.mode == MODE_INH) {
-        error(statement, memory_problem(op));
-        return;
-    }
+    MemoryForm memory;
+    const Operand* checked = checked_bit_operands(statement, 2, relative, memory);
+    if (!checked) return;
+    const Operand& op = *checked;
     const Operand& mask = statement.operands[1];
-    if (const std::string problem = mask_problem(mask); !problem.empty()) {
-        error(statement, problem);
-        return;
-    }
     const Operand& target = statement.operands[2];
     if (target.kind != OPND_ADDR) {
         error(statement, "Invalid branch address.");
