@@ -234,6 +234,9 @@ struct SymTab {
     int expansion_count = 0;
     uint64_t expansion_text_produced = 0;
     uint64_t expansion_text_limit = UINT64_MAX;
+    // The equs the line substituted last replaced inside a string, each once
+    // (substitute.h); the reader reports them for the line.
+    std::vector<const Symbol*> replaced_in_strings;
 };
 
 std::unique_ptr<SymTab> symtab_new(Diagnostics& diag);
