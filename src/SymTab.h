@@ -250,6 +250,15 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
 Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                             int32_t line, const std::string& file);
 // symtab_reference of the symbol's value plus offset.
+// symtab_reference for a data byte item (fcb) that names a symbol: one not
+// defined yet is noted in the table's words (bytes_read_early).
+void symtab_reference_data_byte(SymTab* table, std::string_view name, uint32_t address, int32_t line,
+                                const std::string& file);
+// The text between the quotes of an equ whose value is a string, into text,
+// when a data byte item naming it above its definition takes that text's
+// bytes (a string of one character reads as its code already): false for any
+// other symbol.
+bool symtab_string_bytes(const Symbol* symbol, std::string& text);
 void symtab_reference_offset(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                              int32_t offset, int32_t line, const std::string& file);
 // Why a value could not be had: the status and the name it concerns.

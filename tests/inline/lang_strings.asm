@@ -33,3 +33,19 @@ SHOW	MACRO
 	fcc	"\1 START"
 	ENDM
 	SHOW	x	; @1000 => 31 78 20 31 | error: Warning: START inside a string is replaced by its value 1
+;--- a string equ below its use as a data byte: its bytes, as when it stands above; the addresses after them move
+	org	$1000
+	ldx	#tail	; @1000 => CE 10 13
+	fcb	S	; @1003 => 41 42
+	fcb	1,S,2	; @1005 => 01 41 42 02
+	db	E	; => -
+	dc.b	S,S	; @1009 => 41 42 41 42
+	fcb	C	; @100D => 43
+	fcb	S+1	; @100E => 01
+	fdb	S	; @100F => 00 00
+	ldaa	#S	; @1011 => 86 00
+tail	fcb	S	; @1013 => 41 42
+S	equ	"AB"
+E	equ	""
+C	equ	"C"
+	fcb	S	; @1015 => 41 42
