@@ -161,6 +161,22 @@ void symtab_reference_data_byte(SymTab* table, std::string_view name, uint32_t a
     if (symbol->kind == SYM_UNDEFINED) table->words.bytes_read_early.emplace(name);
 }
 
+void symtab_report_replaced_in_strings(SymTab* table, const std::string& file, int32_t line) {
+    const std::string* interned = intern_file(table, file);
+    if (line != table->strings_reported_line || interned != table->strings_reported_file) {
+        table->strings_reported_file = interned;
+        table->strings_reported_line = line;
+        table->strings_reported.clear();
+    }
+    for (const Symbol* symbol : table->replaced_in_strings) {
+        if (!table->strings_reported.insert(symbol).second) continue;
+        report_warning(*table->diag, file, line,
+                       "Warning: " + symbol->name + " inside a string is replaced by its value " +
+                           symbol->value.value_or(std::string()));
+    }
+    symtab_forget_replaced_in_strings(table);
+}
+
 bool symtab_string_bytes(const Symbol* symbol, std::string& text) {
     if (!symbol || symbol->kind != SYM_EQU || !symbol->value) return false;
     const std::string& value = *symbol->value;

@@ -456,12 +456,8 @@ struct SubstIndex {
     // holds while the generation is the same.
     uint64_t generation = 1;
 
-    // The equs of table->replaced_in_strings, and those reported for the
-    // line named last.
+    // The equs of table->replaced_in_strings.
     std::unordered_set<const Symbol*> in_strings_seen;
-    std::string reported_file;
-    int32_t reported_line = 0;
-    std::unordered_set<const Symbol*> reported;
 };
 
 void symtab_subst_note(SymTab* table, Symbol* symbol) {
@@ -557,6 +553,34 @@ void for_runs_in_strings(const char* text, size_t size, bool call_only, Found&& 
         if (call_only) return;
         begin = end + 1;
     }
+}
+
+// False when text holds no string: no quote and no "cc" in any letter case
+// (as an fcc has). PAD bytes after size are read. Most lines are turned
+// away here in a few steps per 16 characters.
+inline bool may_hold_string(const char* text, size_t size) {
+#if defined(__SSE2__)
+    const __m128i double_quote = _mm_set1_epi8('"'), single_quote = _mm_set1_epi8('\''), c = _mm_set1_epi8('c');
+    const __m128i lower = _mm_set1_epi8(0x20);
+    for (size_t at = 0; at < size; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
+        const __m128i quote = _mm_or_si128(_mm_cmpeq_epi8(v, double_quote), _mm_cmpeq_epi8(v, single_quote));
+        const __m128i pair = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(v, lower), c),
+                                           _mm_cmpeq_epi8(_mm_or_si128(next, lower), c));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quote, pair)));
+        if (size - at < 16) bits &= (1u << (size - at)) - 1;
+        if (bits != 0) return true;
+    }
+    return false;
+#else
+    for (size_t at = 0; at < size; at++) {
+        const char ch = text[at];
+        if (ch == '"' || ch == '\'' || ((ch | 0x20) == 'c' && at + 1 < size && (text[at + 1] | 0x20) == 'c'))
+            return true;
+    }
+    return false;
+#endif
 }
 
 // Notes the equs of serial in (above, below) whose names stand inside a
@@ -927,7 +951,8 @@ struct DirectRound {
 bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& buf, int& expansions,
                               DirectRound* round);
 
-bool substitute_direct(SymTab* table, std::string& buf) {
+// The slow path, kept out of the line's fast one.
+[[gnu::noinline]] bool substitute_direct(SymTab* table, std::string& buf) {
     int expansions = 0;
     DirectRound round{buf, NOT_INSERTED};
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it)
@@ -973,7 +998,8 @@ bool append_value(SubstIndex& index, std::string& out, Entry& equ) {
 
 // out = line, which it does not hold; no call when out was as long.
 inline void put_line(std::string& out, std::string_view line) {
-    if (line.size() > out.size()) {
+    // Within the capacity resize only sets the length; copy_bytes does the rest.
+    if (line.size() > out.capacity()) [[unlikely]] {
         out.assign(line);
         return;
     }
@@ -1147,7 +1173,7 @@ enum class Round { CALLED, DONE, ENDLESS, GENERAL };
         if (text != buf.data()) buf.assign(text, size);
         return Round::DONE;
     }
-    note_strings(table, text, size, level, -1, false);
+    if (may_hold_string(text, size)) note_strings(table, text, size, level, -1, false);
     buf.swap(out);
     return Round::DONE;
 }
@@ -1331,6 +1357,15 @@ bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& 
         from = 0;
     }
 }
+// note_strings of a rewritten line, padded, whose every equ was replaced.
+[[gnu::noinline]] void note_line_strings(SymTab* table, const char* text, size_t size) {
+    if (may_hold_string(text, size)) note_strings(table, text, size, NOT_INSERTED, -1, false);
+}
+
+[[gnu::noinline]] void forget_replaced_in_strings(SymTab* table) {
+    table->replaced_in_strings.clear();
+    table->subst->in_strings_seen.clear();
+}
 }  // namespace
 
 bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, int& expansions) {
@@ -1341,10 +1376,8 @@ bool symtab_values_one_line(const SymTab* table) { return !table->subst || !tabl
 
 LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slack, std::string& out) {
     SubstIndex* index = table->subst.get();
-    if (!table->replaced_in_strings.empty()) [[unlikely]] {
-        table->replaced_in_strings.clear();
-        index->in_strings_seen.clear();
-    }
+    if (!table->replaced_in_strings.empty()) [[unlikely]]
+        forget_replaced_in_strings(table);
     if (!index || (index->words.size() == 0 && index->odd_macro_count == 0 && index->direct_only.empty())) {
         out.assign(line);
         return LineSubst::SAME;
@@ -1362,7 +1395,7 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
             put_line(out, line);
             return LineSubst::SAME;
         case Common::REWRITTEN:
-            note_strings(table, text, line.size(), NOT_INSERTED, -1, false);
+            note_line_strings(table, text, line.size());
             return index->newline_in_values ? LineSubst::LINES : LineSubst::REWRITTEN;
         case Common::TOO_LONG:
             return LineSubst::ENDLESS;
@@ -1373,30 +1406,14 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
     }
     if (!done) {
         table->expansion_count = count_before;
-        table->replaced_in_strings.clear();
-        index->in_strings_seen.clear();
+        forget_replaced_in_strings(table);
         return LineSubst::ENDLESS;
     }
     return table->expansion_count == count_before && !index->newline_in_values ? LineSubst::REWRITTEN
                                                                                 : LineSubst::LINES;
 }
 
-void symtab_report_replaced_in_strings(SymTab* table, const std::string& file, int32_t line) {
-    SubstIndex& index = *table->subst;
-    if (line != index.reported_line || file != index.reported_file) {
-        index.reported_file = file;
-        index.reported_line = line;
-        index.reported.clear();
-    }
-    for (const Symbol* symbol : table->replaced_in_strings) {
-        if (!index.reported.insert(symbol).second) continue;
-        report_warning(*table->diag, file, line,
-                       "Warning: " + symbol->name + " inside a string is replaced by its value " +
-                           std::string(value_of(symbol)));
-    }
-    table->replaced_in_strings.clear();
-    index.in_strings_seen.clear();
-}
+void symtab_forget_replaced_in_strings(SymTab* table) { forget_replaced_in_strings(table); }
 
 bool symtab_substitute(SymTab* table, std::string& buf) {
     if (!table->subst) return true;  // no equ or macro yet

@@ -42,9 +42,7 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
 // delimiters, outside the comment, in the line or in a macro's expansion that
 // a round of substitution started from. An equ whose value put its name
 // there is not counted.
-// Reports those of table->replaced_in_strings (not empty) as warnings of the
-// line, each name once per line, and clears the list.
-void symtab_report_replaced_in_strings(SymTab* table, const std::string& file, int32_t line);
+// symtab_report_replaced_in_strings (SymTab.h) reports them.
 // True while no equ value holds a newline: a line then gains a newline from
 // substitution only through a macro expansion (which counts in expansion_count).
 bool symtab_values_one_line(const SymTab* table);
