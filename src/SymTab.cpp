@@ -130,9 +130,9 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
 }
 
 namespace {
-// symtab_reference, giving the reference it added.
+// symtab_reference, giving the reference it added (and its symbol in `to`).
 Reference& add_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
-                         const std::string& file) {
+                         const std::string& file, Symbol** to = nullptr) {
     if (type < REF_BYTE || type > REF_LONG) fatal("SymTab", "(type >= 1) && (type <= 7)");
     const uint64_t hash = hash_name(name);
     Symbol* symbol = find_hashed(table, hash, name);
@@ -144,6 +144,7 @@ Reference& add_reference(SymTab* table, std::string_view name, uint32_t address,
     reference.line = line;
     reference.file = intern_file(table, file);
     symbol->refs.push_back(reference, table->reference_memory);
+    if (to) *to = symbol;
     return symbol->refs.back();
 }
 }  // namespace
@@ -151,6 +152,38 @@ Reference& add_reference(SymTab* table, std::string_view name, uint32_t address,
 Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                             int32_t line, const std::string& file) {
     return add_reference(table, name, address, type, line, file);
+}
+
+void symtab_reference_data_byte(SymTab* table, std::string_view name, uint32_t address, int32_t line,
+                                const std::string& file) {
+    Symbol* symbol = nullptr;
+    add_reference(table, name, address, REF_BYTE, line, file, &symbol);
+    if (symbol->kind == SYM_UNDEFINED) table->words.bytes_read_early.emplace(name);
+}
+
+void symtab_report_replaced_in_strings(SymTab* table, const std::string& file, int32_t line) {
+    const std::string* interned = intern_file(table, file);
+    if (line != table->strings_reported_line || interned != table->strings_reported_file) {
+        table->strings_reported_file = interned;
+        table->strings_reported_line = line;
+        table->strings_reported.clear();
+    }
+    for (const Symbol* symbol : table->replaced_in_strings) {
+        if (!table->strings_reported.insert(symbol).second) continue;
+        report_warning(*table->diag, file, line,
+                       "Warning: " + symbol->name + " inside a string is replaced by its value " +
+                           symbol->value.value_or(std::string()));
+    }
+    symtab_forget_replaced_in_strings(table);
+}
+
+bool symtab_string_bytes(const Symbol* symbol, std::string& text) {
+    if (!symbol || symbol->kind != SYM_EQU || !symbol->value) return false;
+    const std::string& value = *symbol->value;
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"' || value.size() == 3) return false;
+    if (value.find('"', 1) != value.size() - 1) return false;
+    text.assign(value, 1, value.size() - 2);
+    return true;
 }
 
 void symtab_reference_offset(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,

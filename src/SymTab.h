@@ -237,6 +237,13 @@ struct SymTab {
     int expansion_count = 0;
     uint64_t expansion_text_produced = 0;
     uint64_t expansion_text_limit = UINT64_MAX;
+    // The equs the line substituted last replaced inside a string, each once
+    // (substitute.h); the reader reports them for the line. And the line
+    // reported last, with the equs reported for it.
+    std::vector<const Symbol*> replaced_in_strings;
+    const std::string* strings_reported_file = nullptr;
+    int32_t strings_reported_line = 0;
+    std::unordered_set<const Symbol*> strings_reported;
 };
 
 std::unique_ptr<SymTab> symtab_new(Diagnostics& diag);
@@ -250,6 +257,18 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
 Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                             int32_t line, const std::string& file);
 // symtab_reference of the symbol's value plus offset.
+// Reports table->replaced_in_strings as warnings of the line ("NAME inside a
+// string is replaced by its value V"), each name once per line, and empties it.
+void symtab_report_replaced_in_strings(SymTab* table, const std::string& file, int32_t line);
+// symtab_reference for a data byte item (fcb) that names a symbol: one not
+// defined yet is noted in the table's words (bytes_read_early).
+void symtab_reference_data_byte(SymTab* table, std::string_view name, uint32_t address, int32_t line,
+                                const std::string& file);
+// The text between the quotes of an equ whose value is a string, into text,
+// when a data byte item naming it above its definition takes that text's
+// bytes (a string of one character reads as its code already): false for any
+// other symbol.
+bool symtab_string_bytes(const Symbol* symbol, std::string& text);
 void symtab_reference_offset(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                              int32_t offset, int32_t line, const std::string& file);
 // Why a value could not be had: the status and the name it concerns.
@@ -287,6 +306,8 @@ bool program_write_sym(Program* image, const std::string& first_name, OutputTarg
 // substitution index (created on the first equ or macro) stays in step with
 // the table. Defined with substitution, in substitute.cpp.
 void symtab_subst_note(SymTab* table, Symbol* symbol);
+// Empties table->replaced_in_strings, with the index's note of them.
+void symtab_forget_replaced_in_strings(SymTab* table);
 
 // Reads a value text as the C library's strtoul with base 0 does (for resolution,
 // branch pre-checks and masks).

@@ -63,8 +63,10 @@ void assemble_sources(Assembly& assembly, const std::vector<std::string>& files,
 
 // The readings of bare words that the assembly must revise: words it read
 // otherwise that the run defines as a label or an equ become symbols; A, B or
-// D taken as a symbol that the run does not define become registers again.
-// True when any reading changed.
+// D taken as a symbol that the run does not define become registers again;
+// data byte items read before their symbol's definition take the bytes of a
+// string equ of that name, and those that took them keep the string's text
+// as the run defines it now. True when any reading changed.
 bool revise_readings(SymTab* table, WordReadings& readings) {
     auto defined = [table](const std::string& word) {
         const Symbol* symbol = symtab_find(table, word);
@@ -75,6 +77,22 @@ bool revise_readings(SymTab* table, WordReadings& readings) {
         if (defined(word)) revised |= readings.as_symbols.insert(word).second;
     for (const std::string& word : table->words.taken_as_symbols)
         if (!defined(word)) revised |= readings.as_registers.insert(word).second;
+    std::string text;
+    for (auto it = readings.as_strings.begin(); it != readings.as_strings.end();) {
+        if (!symtab_string_bytes(symtab_find(table, it->first), text)) {
+            it = readings.as_strings.erase(it);
+            revised = true;
+            continue;
+        }
+        if (text != it->second) {
+            it->second = text;
+            revised = true;
+        }
+        ++it;
+    }
+    for (const std::string& word : table->words.bytes_read_early)
+        if (symtab_string_bytes(symtab_find(table, word), text))
+            revised |= readings.as_strings.try_emplace(word, text).second;
     return revised;
 }
 
@@ -86,6 +104,7 @@ void start_again(Assembly& assembly, const WordReadings& readings) {
     symtab->expansion_text_limit = assembly.symtab->expansion_text_limit;
     symtab->words.as_symbols = readings.as_symbols;
     symtab->words.as_registers = readings.as_registers;
+    symtab->words.as_strings = readings.as_strings;
     auto program = program_new(symtab.get());
     auto parser = parser_new(program.get());
     auto budget = std::make_shared<TextBudget>();
@@ -106,6 +125,7 @@ void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, 
     WordReadings readings;
     readings.as_symbols = assembly.symtab->words.as_symbols;
     readings.as_registers = assembly.symtab->words.as_registers;
+    readings.as_strings = assembly.symtab->words.as_strings;
     for (int count = 1;; count++) {
         assemble_sources(assembly, files, provider, count == 1);
         if (!revise_readings(assembly.symtab.get(), readings)) break;

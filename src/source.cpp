@@ -586,6 +586,14 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
     return initial == 'i' || initial == 'e';
 }
 
+// The equs the line's substitution replaced inside strings, as warnings of
+// the line where it is assembled (a line a conditional skips has none).
+inline void report_replaced_in_strings(Source* source) {
+    SymTab* table = source->symtab;
+    if (!table->replaced_in_strings.empty() && source_active(source))
+        symtab_report_replaced_in_strings(table, source->file, source->line_no);
+}
+
 // The directives written as words without '$': include, ifdef, ifndef, if,
 // else and endif. A word in the first column is a label unless the line could
 // not have assembled as one: a first word followed by an instruction or
@@ -702,6 +710,7 @@ inline bool may_be_word_directive(std::string_view line, size_t at) {
             source_error(source, "Macro expansion does not terminate.");
             return true;
         }
+        report_replaced_in_strings(source);
         Expression expr;
         if (!parse_expression(&parser, expr) || !at_end_of_line(&parser)) return false;
         int32_t result = 0;
@@ -817,6 +826,7 @@ void restore_equ_label(std::string& out, const std::string& label, size_t at) {
         source_error(source, "Macro expansion does not terminate.");
         return;
     }
+    report_replaced_in_strings(source);
     source->buf_one_line = source->symtab->expansion_count == expansions_before && symtab_values_one_line(source->symtab);
     source->budget->used += buf.size();
     const size_t first = leading_blanks(buf.data(), buf.size());
@@ -1213,6 +1223,7 @@ OwnLine read_own_line(Source* source, std::string& out, int32_t& out_line_no, st
                 [[fallthrough]];
             case LineSubst::REWRITTEN:
                 first = leading_blanks(out.data(), out.size());
+                report_replaced_in_strings(source);
                 break;
             }
         } else {

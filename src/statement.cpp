@@ -317,6 +317,17 @@ enum class DataSize { BYTE = 1, WORD = 2, LONG = 4 };
     report_warning(*parser->diag, parser->file, parser->line_no, truncated_warning(number, low_bits, digits));
 }
 
+// The text of a string equ that the run defines below this data byte item,
+// as an earlier assembly found it (none: the item reads as the symbol).
+inline const std::string* string_below(SymTab* table, std::string_view name) {
+    const auto& strings = table->words.as_strings;
+    if (strings.empty()) return nullptr;
+    const auto found = strings.find(std::string(name));
+    if (found == strings.end()) return nullptr;
+    const Symbol* symbol = symtab_find(table, name);
+    return !symbol || symbol->kind == SYM_UNDEFINED ? &found->second : nullptr;
+}
+
 // fcb, fdb and dc.l items: numbers, strings (bytes only), symbol expressions
 // and expressions. Every item is read before any is emitted: a list with an
 // item that cannot be read, or with text after it, emits nothing. False
@@ -413,7 +424,15 @@ bool assemble_data(Parser* parser, LineState& state, DataSize size, bool emit = 
         case DataItem::EXPRESSION:
             // A long's reference sits on its low word and patches the high word too.
             if (size == DataSize::LONG) program_emit_word(image, 0);
-            if (item.kind == DataItem::SYMBOL)
+            if (item.kind == DataItem::SYMBOL && size == DataSize::BYTE) {
+                const std::string_view name = std::string_view(buf).substr(item.at, item.length);
+                // A string equ defined below: its bytes, as substitution gives them above it.
+                if (const std::string* text = string_below(image->symtab, name)) {
+                    for (char c : *text) program_emit_byte(image, static_cast<unsigned char>(c));
+                    break;
+                }
+                symtab_reference_data_byte(image->symtab, name, program_pc(image), parser->line_no, parser->file);
+            } else if (item.kind == DataItem::SYMBOL)
                 symtab_reference(image->symtab, std::string_view(buf).substr(item.at, item.length), program_pc(image),
                                  type, parser->line_no, parser->file);
             else

@@ -455,6 +455,9 @@ struct SubstIndex {
     // Counts the changes of the index: what an entry found about its value
     // holds while the generation is the same.
     uint64_t generation = 1;
+
+    // The equs of table->replaced_in_strings.
+    std::unordered_set<const Symbol*> in_strings_seen;
 };
 
 void symtab_subst_note(SymTab* table, Symbol* symbol) {
@@ -483,6 +486,119 @@ void symtab_subst_note(SymTab* table, Symbol* symbol) {
 void text_replace(std::string& text, size_t at, size_t old_length, const std::string& replacement) {
     text.replace(at, old_length, replacement);
 }
+
+namespace {
+
+inline bool blank_char(char c) { return c == ' ' || c == '\t'; }
+
+// Where the fcc text of the line text[begin, end) opens (its delimiter), as
+// the statement loop finds it: after a label, an indented label "word:" and
+// the word fcc; npos on any other line.
+size_t fcc_open(const char* text, size_t begin, size_t end) {
+    size_t at = begin;
+    while (at < end && is_ident_char(text[at])) at++;
+    if (at < end && text[at] == ':') at++;
+    while (at < end && blank_char(text[at])) at++;
+    size_t word = at;
+    while (word < end && is_ident_char(text[word])) word++;
+    if (at > begin && word > at && word < end && text[word] == ':') {
+        at = word + 1;
+        while (at < end && blank_char(text[at])) at++;
+    }
+    if (end - at <= 4 || !same_ignoring_case(std::string_view(text + at, 3), "fcc") || !blank_char(text[at + 3]))
+        return std::string_view::npos;
+    at += 3;
+    while (at < end && blank_char(text[at])) at++;
+    return at < end ? at : std::string_view::npos;
+}
+
+// Calls found(at, length) for every word run inside a string of text: the
+// text between a quote (single or double) and the next one of its kind on
+// the same line, or between the delimiters of an fcc; a quote that does not
+// close on its line is a character like any other, and a ';' outside the
+// strings starts the comment, which holds none. call_only: the text is a
+// macro call, which ends at the first ';' or newline, quoted or not.
+template <typename Found>
+void for_runs_in_strings(const char* text, size_t size, bool call_only, Found&& found) {
+    if (call_only) size = std::min(size, std::string_view(text, size).find_first_of(";\n"));
+    for (size_t begin = 0; begin < size;) {
+        const void* newline = std::memchr(text + begin, '\n', size - begin);
+        const size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - text) : size;
+        const size_t fcc = fcc_open(text, begin, end);
+        const size_t length = end - begin;
+        if (fcc != std::string_view::npos || std::memchr(text + begin, '"', length) ||
+            std::memchr(text + begin, '\'', length)) {
+            for (size_t at = begin; at < end; at++) {
+                const char c = text[at];
+                if (c == ';') break;
+                if (c != '"' && c != '\'' && at != fcc) continue;
+                const void* close = std::memchr(text + at + 1, c, end - at - 1);
+                if (!close) continue;
+                const size_t stop = static_cast<size_t>(static_cast<const char*>(close) - text);
+                // A delimiter that is a word character makes the runs at
+                // either end part of longer ones, which are no names inside.
+                const bool word_delimiter = is_ident_char(c);
+                for (size_t run = at + 1; run < stop;) {
+                    if (!is_ident_char(text[run])) {
+                        run++;
+                        continue;
+                    }
+                    const size_t run_end = scan_run(text, run, stop);
+                    if (!word_delimiter || (run != at + 1 && run_end != stop)) found(run, run_end - run);
+                    run = run_end;
+                }
+                at = stop;
+            }
+        }
+        if (call_only) return;
+        begin = end + 1;
+    }
+}
+
+// False when text holds no string: no quote and no "cc" in any letter case
+// (as an fcc has). PAD bytes after size are read. Most lines are turned
+// away here in a few steps per 16 characters.
+inline bool may_hold_string(const char* text, size_t size) {
+#if defined(__SSE2__)
+    const __m128i double_quote = _mm_set1_epi8('"'), single_quote = _mm_set1_epi8('\''), c = _mm_set1_epi8('c');
+    const __m128i lower = _mm_set1_epi8(0x20);
+    for (size_t at = 0; at < size; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
+        const __m128i quote = _mm_or_si128(_mm_cmpeq_epi8(v, double_quote), _mm_cmpeq_epi8(v, single_quote));
+        const __m128i pair = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(v, lower), c),
+                                           _mm_cmpeq_epi8(_mm_or_si128(next, lower), c));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quote, pair)));
+        if (size - at < 16) bits &= (1u << (size - at)) - 1;
+        if (bits != 0) return true;
+    }
+    return false;
+#else
+    for (size_t at = 0; at < size; at++) {
+        const char ch = text[at];
+        if (ch == '"' || ch == '\'' || ((ch | 0x20) == 'c' && at + 1 < size && (text[at + 1] | 0x20) == 'c'))
+            return true;
+    }
+    return false;
+#endif
+}
+
+// Notes the equs of serial in (above, below) whose names stand inside a
+// string of text, a text that a round of substitution starts from: those
+// symbols replace them (call_only: the text is a macro call that the macro
+// of serial `above` expands, and only the call counts).
+[[gnu::noinline]] void note_strings(SymTab* table, const char* text, size_t size, int64_t below, int64_t above,
+                                    bool call_only) {
+    SubstIndex& index = *table->subst;
+    for_runs_in_strings(text, size, call_only, [&](size_t at, size_t length) {
+        const Entry* entry = index.find(text + at, length);
+        if (entry && entry->kind == SYM_EQU && entry->serial < below && entry->serial > above &&
+            index.in_strings_seen.insert(entry->symbol).second)
+            table->replaced_in_strings.push_back(entry->symbol);
+    });
+}
+
+}  // namespace
 
 namespace {
 void text_replace(std::string& text, size_t at, size_t old_length, std::string_view replacement) {
@@ -825,11 +941,25 @@ Finish finish(SubstIndex& index, std::string& out, const char* original) {
     return Finish::DONE;
 }
 
-bool substitute_direct(SymTab* table, std::string& buf) {
+// The text a round of the direct rule starts from (the line, or a macro's
+// expansion) and the serial that the symbols it visits are below.
+struct DirectRound {
+    std::string text;
+    int64_t level = NOT_INSERTED;
+};
+
+bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& buf, int& expansions,
+                              DirectRound* round);
+
+// The slow path, kept out of the line's fast one.
+[[gnu::noinline]] bool substitute_direct(SymTab* table, std::string& buf) {
     int expansions = 0;
+    DirectRound round{buf, NOT_INSERTED};
     for (auto it = table->symbols.rbegin(); it != table->symbols.rend(); ++it)
-        if (!symbol_substitute(table, *it, buf, expansions)) return false;
-    return buf.size() <= SUBST_MAX_TEXT;
+        if (!symbol_substitute_rounds(table, *it, buf, expansions, &round)) return false;
+    if (buf.size() > SUBST_MAX_TEXT) return false;
+    note_strings(table, round.text.data(), round.text.size(), round.level, -1, false);
+    return true;
 }
 
 // True when no run of the equ's value is rewritten by an older equ: the value
@@ -868,7 +998,8 @@ bool append_value(SubstIndex& index, std::string& out, Entry& equ) {
 
 // out = line, which it does not hold; no call when out was as long.
 inline void put_line(std::string& out, std::string_view line) {
-    if (line.size() > out.size()) {
+    // Within the capacity resize only sets the length; copy_bytes does the rest.
+    if (line.size() > out.capacity()) [[unlikely]] {
         out.assign(line);
         return;
     }
@@ -1031,7 +1162,8 @@ enum class Round { CALLED, DONE, ENDLESS, GENERAL };
 
 // The round of a padded text in which no macro expands: the runs naming
 // equs older than level are replaced, into buf.
-[[gnu::noinline]] Round last_round(SubstIndex& index, const char* text, size_t size, int64_t level, std::string& buf) {
+[[gnu::noinline]] Round last_round(SymTab* table, SubstIndex& index, const char* text, size_t size, int64_t level,
+                                   std::string& buf) {
     std::string& out = index.out;
     const Finish done =
         rewrite_runs(index, text, size, level, nullptr, 0, 0, out, [&](size_t first) { out.assign(text, first); });
@@ -1041,6 +1173,7 @@ enum class Round { CALLED, DONE, ENDLESS, GENERAL };
         if (text != buf.data()) buf.assign(text, size);
         return Round::DONE;
     }
+    if (may_hold_string(text, size)) note_strings(table, text, size, level, -1, false);
     buf.swap(out);
     return Round::DONE;
 }
@@ -1062,7 +1195,7 @@ Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size
         entry = index.words.run_at(text, front, size, name_end);
         if (entry && entry->serial >= level) entry = nullptr;
     }
-    if (!entry) return last_round(index, text, size, level, buf);
+    if (!entry) return last_round(table, index, text, size, level, buf);
     if (entry->kind != SYM_MACRO) return Round::GENERAL;
     // The call, unless an equ newer than the macro rewrites it first.
     const size_t stop = call_stop(text, name_end, size);
@@ -1145,6 +1278,8 @@ bool substitute_macros(SymTab* table, std::string_view line, const char* padded,
         index.out.clear();
         index.front_replaced = false;
         const Symbol* macro = find_call(index, level, index.out);
+        // The round's text, before the buffers are reused.
+        note_strings(table, text.data(), text.size(), level, macro ? serial_of(macro) : -1, macro != nullptr);
         if (!macro) return finish_into(index, buf);
         if (++expansions > SUBST_MAX_EXPANSIONS || table->expansion_text_produced >= table->expansion_text_limit) return false;
         Cursor cursor{index, serial_of(macro), index.frames};
@@ -1166,7 +1301,9 @@ bool substitute_macros(SymTab* table, std::string_view line, const char* padded,
 
 }  // namespace
 
-bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, int& expansions) {
+namespace {
+bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& buf, int& expansions,
+                              DirectRound* round) {
     if (symbol->kind != SYM_EQU && symbol->kind != SYM_MACRO) return true;
     const std::string& name = symbol->name;
     size_t from = 0;
@@ -1199,6 +1336,7 @@ bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, in
         const size_t token_count = split_call(call, tokens);
         table->expansion_count++;
         if (token_count > 0) tokens[0] = std::to_string(table->expansion_count);
+        if (round) note_strings(table, round->text.data(), round->text.size(), round->level, serial_of(symbol), true);
         buf = value_of(symbol);
         for (size_t j = 0; j < token_count; j++) {
             const char marker[3] = {'%', static_cast<char>('0' + j), '\0'};
@@ -1212,14 +1350,34 @@ bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, in
         }
         table->expansion_text_produced += buf.size();
         if (table->expansion_text_produced > table->expansion_text_limit) return false;
+        if (round) {
+            round->text = buf;
+            round->level = serial_of(symbol) + 1;
+        }
         from = 0;
     }
+}
+// note_strings of a rewritten line, padded, whose every equ was replaced.
+[[gnu::noinline]] void note_line_strings(SymTab* table, const char* text, size_t size) {
+    if (may_hold_string(text, size)) note_strings(table, text, size, NOT_INSERTED, -1, false);
+}
+
+[[gnu::noinline]] void forget_replaced_in_strings(SymTab* table) {
+    table->replaced_in_strings.clear();
+    table->subst->in_strings_seen.clear();
+}
+}  // namespace
+
+bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, int& expansions) {
+    return symbol_substitute_rounds(table, symbol, buf, expansions, nullptr);
 }
 
 bool symtab_values_one_line(const SymTab* table) { return !table->subst || !table->subst->newline_in_values; }
 
 LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slack, std::string& out) {
     SubstIndex* index = table->subst.get();
+    if (!table->replaced_in_strings.empty()) [[unlikely]]
+        forget_replaced_in_strings(table);
     if (!index || (index->words.size() == 0 && index->odd_macro_count == 0 && index->direct_only.empty())) {
         out.assign(line);
         return LineSubst::SAME;
@@ -1237,6 +1395,7 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
             put_line(out, line);
             return LineSubst::SAME;
         case Common::REWRITTEN:
+            note_line_strings(table, text, line.size());
             return index->newline_in_values ? LineSubst::LINES : LineSubst::REWRITTEN;
         case Common::TOO_LONG:
             return LineSubst::ENDLESS;
@@ -1247,11 +1406,14 @@ LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slac
     }
     if (!done) {
         table->expansion_count = count_before;
+        forget_replaced_in_strings(table);
         return LineSubst::ENDLESS;
     }
     return table->expansion_count == count_before && !index->newline_in_values ? LineSubst::REWRITTEN
                                                                                 : LineSubst::LINES;
 }
+
+void symtab_forget_replaced_in_strings(SymTab* table) { forget_replaced_in_strings(table); }
 
 bool symtab_substitute(SymTab* table, std::string& buf) {
     if (!table->subst) return true;  // no equ or macro yet

@@ -36,6 +36,13 @@ inline constexpr size_t SUBST_LINE_SLACK = 16;
 // the line): the result is in out unless ENDLESS. slack: SUBST_LINE_SLACK
 // bytes after the line can be read.
 LineSubst symtab_substitute_line(SymTab* table, std::string_view line, bool slack, std::string& out);
+// After symtab_substitute_line or symtab_substitute: table->replaced_in_strings
+// lists the equs whose names stood inside a string and were replaced: between
+// a quote and the next one of its kind on the line, or between fcc's
+// delimiters, outside the comment, in the line or in a macro's expansion that
+// a round of substitution started from. An equ whose value put its name
+// there is not counted.
+// symtab_report_replaced_in_strings (SymTab.h) reports them.
 // True while no equ value holds a newline: a line then gains a newline from
 // substitution only through a macro expansion (which counts in expansion_count).
 bool symtab_values_one_line(const SymTab* table);

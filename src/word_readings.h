@@ -6,6 +6,10 @@
 // defines taken as symbols. A, B or D alone where no register can stand is
 // taken as a symbol at first; if the run defines none of that name, the run
 // is assembled again with the word read as the register it was (an error).
+// A symbol that a data byte item (fcb) names above its definition reads as the
+// value of an equ at the end; when the run defines it as an equ of a string,
+// the run is assembled again with the item taking the string's bytes, as the
+// substitution of an equ above its use gives them.
 // A leaf: it includes nothing of ours.
 #pragma once
 
@@ -32,6 +36,12 @@ struct WordReadings {
     std::unordered_map<std::string, WordUse> read_otherwise;
     // Noted by the assembly: A, B or D alone taken as a symbol.
     std::unordered_set<std::string> taken_as_symbols;
+    // Given to the assembly: string equs that data byte items name above
+    // their definition, with the text between the quotes.
+    std::unordered_map<std::string, std::string> as_strings;
+    // Noted by the assembly: names of data byte items read before any
+    // definition of their symbol.
+    std::unordered_set<std::string> bytes_read_early;
 
     bool is_symbol(std::string_view word) const {
         return !as_symbols.empty() && as_symbols.count(std::string(word)) != 0;

@@ -43,10 +43,13 @@ def equ_number(rng):
     return "$FFF0" if text.startswith("$") and len(text) == 5 and int(text[1:], 16) > 0xFFF0 else text
 
 
-def line(rng, names):
-    """One line of a form that assembles, the new words used as names in it."""
+def line(rng, names, equs):
+    """One line of a form that assembles, the new words used as names in it.
+    Text in quotes holds no equ name: one there is replaced with a warning."""
     n = rng.choice(names)
     w = rng.choice(NEW_WORDS)
+    text_words = [x for x in NEW_WORDS if x not in equs]
+    text_names = [x for x in names if x not in equs] or text_words
     forms = [
         lambda: "\tldaa #%s" % number(rng),
         lambda: "\tldaa %s" % n,
@@ -62,7 +65,7 @@ def line(rng, names):
         lambda: "\tldx %s,y" % rng.choice(["0", "5", "$10", "-3", "200", "$7000"]),
         lambda: "\tleax %s,sp" % rng.choice(["1", "-16", "15", "255", "1000"]),
         lambda: "\tldaa #%s&%s|%s" % (number(rng), number(rng), number(rng)),
-        lambda: "\tfcc \"%s \\1 %s\"" % (w, n),
+        lambda: "\tfcc \"%s \\1 %s\"" % (rng.choice(text_words), rng.choice(text_names)),
         lambda: "\tfcb '%s'" % rng.choice("AZ"),
         lambda: "\tbset %s,#%s" % (number(rng), number(rng)),
         lambda: "\tmovb #1,%s" % n,
@@ -80,7 +83,7 @@ def program(seed):
     equs = [x for x in EQUS + NEW_WORDS if x not in labels and rng.random() < 0.2]
     lines = ["\torg $1000"]
     lines += ["%s\tequ %s" % (e, equ_number(rng)) for e in equs if rng.random() < 0.5]
-    body = [line(rng, labels + equs) for _ in range(rng.randrange(3, 16))]
+    body = [line(rng, labels + equs, equs) for _ in range(rng.randrange(3, 16))]
     # Labels defined between the statements (some above their uses, some below).
     for label in labels:
         body.insert(rng.randrange(len(body) + 1), rng.choice(["%s\tnop", "%s:", "%s\tfcb 1", "%s\trmb 2", "%s fdb %s" % ("%s", rng.choice(labels))]) % label)

@@ -290,6 +290,11 @@ TEST_F(Driver, ExitStatus) {
         {"missing operand", "\tldaa\n", 1, {"prog.asm:1: Expected an operand: ldaa takes one\n"}},
         {"readings of words that do not settle", unsettled, 1,
          {"cpu12asm: The readings of words did not settle in 8 assemblies; the last one stands.\n"}},
+        // S is a string only where fcb S takes one byte, and takes two bytes where it is one.
+        {"a string equ below its use that each assembly defines otherwise",
+         "\torg 0\n\tfcb S\nhere\n\tif here > 1\nS\tequ 5\n\telse\nS\tequ \"AB\"\n\tendif\n", 1,
+         {"cpu12asm: The readings of words did not settle in 8 assemblies; the last one stands.\n"}},
+        {"a string equ below its use settles", "\tfcb S\nS\tequ \"AB\"\n", 0, {}},
     };
     for (const Case& c : cases) {
         write_file(work / "prog.asm", c.source);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,91 @@ namespace {
 bool model_word(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
 }
+
+// ---- the model of the names replaced inside strings ------------------------
+
+bool model_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Where fcc's text opens on a line (after a label, an indented "word:" and
+// the word fcc), or npos.
+size_t model_fcc_open(const std::string& line) {
+    size_t at = 0;
+    while (at < line.size() && model_word(line[at])) at++;
+    if (at < line.size() && line[at] == ':') at++;
+    while (at < line.size() && model_blank(line[at])) at++;
+    size_t word = at;
+    while (word < line.size() && model_word(line[word])) word++;
+    if (at > 0 && word > at && word < line.size() && line[word] == ':') {
+        at = word + 1;
+        while (at < line.size() && model_blank(line[at])) at++;
+    }
+    if (line.size() - at <= 4 || !model_blank(line[at + 3])) return std::string::npos;
+    std::string word3 = line.substr(at, 3);
+    for (char& c : word3) c = static_cast<char>(c | 0x20);
+    if (word3 != "fcc") return std::string::npos;
+    at += 3;
+    while (at < line.size() && model_blank(line[at])) at++;
+    return at < line.size() ? at : std::string::npos;
+}
+
+// The word runs inside the strings of text (up to its first ';' or newline
+// when first_line_only, a macro call): between a quote and the next of its kind on the line, or
+// fcc's delimiters, before a ';' that no string holds.
+std::vector<std::string> model_string_words(const std::string& text, bool first_line_only) {
+    std::vector<std::string> words;
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (first_line_only && (c == ';' || c == '\n')) break;  // a macro call ends there
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    lines.push_back(line);
+    for (const std::string& l : lines) {
+        const size_t fcc = model_fcc_open(l);
+        for (size_t at = 0; at < l.size(); at++) {
+            if (l[at] == ';') break;
+            if (l[at] != '"' && l[at] != '\'' && at != fcc) continue;
+            const size_t close = l.find(l[at], at + 1);
+            if (close == std::string::npos) continue;
+            // Whole words of the line only: a word delimiter joins the words at either end.
+            std::string word;
+            size_t start = 0;
+            for (size_t i = at + 1; i <= close; i++) {
+                if (i < close && model_word(l[i])) {
+                    if (word.empty()) start = i;
+                    word.push_back(l[i]);
+                } else if (!word.empty()) {
+                    if (!model_word(l[start - 1]) && !model_word(l[i])) words.push_back(word);
+                    word.clear();
+                }
+            }
+            at = close;
+        }
+        if (first_line_only) break;
+    }
+    return words;
+}
+
+// The equs of serial in (above, below) named inside the strings of a round's text.
+void model_note(const SymTab& table, const std::string& text, uint64_t below, int64_t above, bool first_line_only,
+                std::set<std::string>& names) {
+    for (const std::string& word : model_string_words(text, first_line_only))
+        for (const Symbol* symbol : table.symbols)
+            if (symbol->kind == SYM_EQU && symbol->name == word && symbol->serial < below &&
+                static_cast<int64_t>(symbol->serial) > above)
+                names.insert(word);
+}
+
+// The text a round of the rule starts from: the line, or an expansion.
+struct ModelRound {
+    std::string text;
+    uint64_t level = UINT64_MAX;
+};
 
 // The tokens strtok would give for text and delimiters.
 std::vector<std::string> model_strtok(const std::string& text, const std::string& delimiters) {
@@ -37,7 +123,8 @@ std::vector<std::string> model_strtok(const std::string& text, const std::string
     return tokens;
 }
 
-bool model_symbol(const Symbol& symbol, std::string& buf, int& expansions, int& counter) {
+bool model_symbol(const SymTab& table, const Symbol& symbol, std::string& buf, int& expansions, int& counter,
+                  ModelRound& round, std::set<std::string>& in_strings) {
     if (symbol.kind != SYM_EQU && symbol.kind != SYM_MACRO) return true;
     const std::string& name = symbol.name;
     const std::string value = symbol.value.value_or("");
@@ -66,6 +153,7 @@ bool model_symbol(const Symbol& symbol, std::string& buf, int& expansions, int& 
         std::vector<std::string> tokens = model_strtok(call, " \t");
         counter++;
         if (!tokens.empty()) tokens[0] = std::to_string(counter);
+        model_note(table, round.text, round.level, static_cast<int64_t>(symbol.serial), true, in_strings);
         buf = value;
         for (size_t j = 0; j < tokens.size() && j < 10; j++) {
             std::string marker = "%" + std::to_string(j);
@@ -76,16 +164,20 @@ bool model_symbol(const Symbol& symbol, std::string& buf, int& expansions, int& 
             }
             if (buf.size() > SUBST_MAX_TEXT) return false;
         }
+        round = {buf, symbol.serial + 1};
         from = 0;
     }
 }
 
-// The whole rule; counter is the expansion counter to advance.
-bool model_substitute(const SymTab& table, std::string& buf, int& counter) {
+// The whole rule; counter is the expansion counter to advance, in_strings
+// the names of the equs it replaced inside strings.
+bool model_substitute(const SymTab& table, std::string& buf, int& counter, std::set<std::string>& in_strings) {
     const int before = counter;
     int expansions = 0;
+    in_strings.clear();
+    ModelRound round{buf, UINT64_MAX};
     for (auto it = table.symbols.rbegin(); it != table.symbols.rend(); ++it) {
-        if (!model_symbol(**it, buf, expansions, counter)) {
+        if (!model_symbol(table, **it, buf, expansions, counter, round, in_strings)) {
             counter = before;
             return false;
         }
@@ -94,7 +186,18 @@ bool model_substitute(const SymTab& table, std::string& buf, int& counter) {
         counter = before;
         return false;
     }
+    model_note(table, round.text, round.level, -1, false, in_strings);
     return true;
+}
+bool model_substitute(const SymTab& table, std::string& buf, int& counter) {
+    std::set<std::string> in_strings;
+    return model_substitute(table, buf, counter, in_strings);
+}
+
+std::set<std::string> names_replaced_in_strings(const SymTab& table) {
+    std::set<std::string> names;
+    for (const Symbol* symbol : table.replaced_in_strings) names.insert(symbol->name);
+    return names;
 }
 
 // ---- fixtures --------------------------------------------------------------
@@ -161,6 +264,45 @@ TEST_F(Substitute, FixedCasesMatchTheRuleAndTheModel) {
         int counter = 0;
         ASSERT_TRUE(model_substitute(*table, model, counter));
         EXPECT_EQ(model, c.expected);
+    }
+}
+
+TEST_F(Substitute, NamesReplacedInsideStringsAreListedOnce) {
+    struct StringCase {
+        const char* what;
+        std::vector<Def> defs;
+        std::string line;
+        std::vector<std::string> names;  // in the order found
+    };
+    const std::vector<Def> equs = {{"START", SYM_EQU, "1"}, {"CR", SYM_EQU, "13"}, {"LF", SYM_EQU, "10"}};
+    const std::vector<StringCase> cases = {
+        {"two names, one twice", equs, " fcc \"CR LF CR\"\n", {"CR", "LF"}},
+        {"single quotes, and names outside", equs, " fcb START,'START',CR\n", {"START"}},
+        {"fcc delimiters, behind a label", equs, "msg: fcc /START;CR/ ; LF\n", {"START", "CR"}},
+        {"a quote that does not close, and the comment", equs, " ldaa #'CR ; \"LF\"\n", {}},
+        {"quotes around names outside", equs, " fcb '\"',START,'\"'\n", {}},
+        {"a word delimiter joins the words at its ends", equs, " fcc xCR LF STARTx\n", {"LF"}},
+        {"no fcc: the slashes are no quotes", equs, " fcb /CR/\n", {}},
+        {"a value's string is not counted", {{"CR", SYM_EQU, "13"}, {"S", SYM_EQU, "\"CR\""}}, " fcc S\n", {}},
+        {"call of a macro older than the name: replaced before the call",
+         {{"M", SYM_MACRO, " fcc %1\n"}, {"CR", SYM_EQU, "13"}}, " M \"CR\" ; \"CR\"\n", {"CR"}},
+        {"name older than the macro: replaced in the expansion, where the body uses it",
+         {{"CR", SYM_EQU, "13"}, {"M", SYM_MACRO, " fcc %1\n fcc \"%2\"\n"}}, " M \"CR\" LF\n", {"CR"}},
+        {"an argument the body drops", {{"CR", SYM_EQU, "13"}, {"M", SYM_MACRO, " nop\n"}}, " M \"CR\"\n", {}},
+    };
+    for (const StringCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto table = table_of(c.defs);
+        std::string buf = c.line;
+        ASSERT_TRUE(symtab_substitute(table.get(), buf));
+        std::vector<std::string> names;
+        for (const Symbol* symbol : table->replaced_in_strings) names.push_back(symbol->name);
+        EXPECT_EQ(names, c.names) << buf;
+        std::string model = c.line;
+        int counter = 0;
+        std::set<std::string> model_names;
+        ASSERT_TRUE(model_substitute(*table, model, counter, model_names));
+        EXPECT_EQ(model_names, std::set<std::string>(c.names.begin(), c.names.end()));
     }
 }
 
@@ -266,6 +408,13 @@ struct Generator {
 
     std::string line() {
         std::string text(below(3), chance(50) ? ' ' : '\t');
+        if (chance(15)) {
+            // An fcc line, its text in a delimiter of any kind.
+            if (chance(30)) text += pick(words) + (chance(50) ? ":" : "") + " ";
+            text += chance(50) ? "fcc " : "FCC\t";
+            const std::string delimiter = chance(50) ? "/" : pick(glue);
+            return text + delimiter + fragment(false) + delimiter + fragment(false) + "\n";
+        }
         if (chance(60)) text += chance(70) ? pick(words) : pick(odd);
         size_t args = below(4);
         for (size_t i = 0; i < args; i++) text += (chance(80) ? " " : "\t") + fragment(false);
@@ -277,6 +426,7 @@ struct Generator {
 };
 
 TEST_F(Substitute, AgreesWithTheDirectRuleOnRandomTables) {
+    int in_strings_seen = 0;  // lines with a name replaced inside a string
     for (unsigned seed = 1; seed <= 3000; seed++) {
         Generator gen(seed);
         auto table = symtab_new(diagnostics);
@@ -303,16 +453,22 @@ TEST_F(Substitute, AgreesWithTheDirectRuleOnRandomTables) {
             std::string model = line;
             table->expansion_count = 10;
             int counter = 10;
+            std::set<std::string> model_in_strings;
             bool fast_done = symtab_substitute(table.get(), fast);
-            bool model_done = model_substitute(*table, model, counter);
+            bool model_done = model_substitute(*table, model, counter, model_in_strings);
             ASSERT_EQ(fast_done, model_done) << "seed " << seed << " line [" << line << "]";
             ASSERT_EQ(table->expansion_count, counter) << "seed " << seed << " line [" << line << "]";
             if (fast_done) {
                 ASSERT_EQ(fast, model) << "seed " << seed << " line [" << line << "]";
+                ASSERT_EQ(names_replaced_in_strings(*table), model_in_strings)
+                    << "seed " << seed << " line [" << line << "]";
+                in_strings_seen += !model_in_strings.empty();
             }
             STATS(line, fast, fast_done, counter - 10);
         }
     }
+    // The lines put names inside strings often enough for the comparison to mean something.
+    EXPECT_GT(in_strings_seen, 200) << in_strings_seen;
 }
 
 }  // namespace
