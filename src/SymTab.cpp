@@ -158,7 +158,11 @@ void symtab_reference_data_byte(SymTab* table, std::string_view name, uint32_t a
                                 const std::string& file) {
     Symbol* symbol = nullptr;
     add_reference(table, name, address, REF_BYTE, line, file, &symbol);
-    if (symbol->kind == SYM_UNDEFINED) table->words.bytes_read_early.emplace(name);
+    if (symbol->kind != SYM_UNDEFINED) return;
+    // A further assembly may give the item a string's bytes: from here on this
+    // assembly's diagnostics may be replaced.
+    if (table->diag) hold_diagnostics(*table->diag);
+    table->words.bytes_read_early.emplace(name);
 }
 
 void symtab_report_replaced_in_strings(SymTab* table, const std::string& file, int32_t line) {

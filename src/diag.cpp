@@ -39,20 +39,27 @@ bool admit(Diagnostics& diag, Severity severity) {
     return ++diag.count > diag.already_shown;
 }
 
-// Where a diagnostic naming file:line stands (no file: after all read so far).
+// A file's readings, a name that no reading announced taken as read from
+// where it is first named.
+Diagnostics::FileReadings& readings_of(Diagnostics& diag, const std::string& file) {
+    Diagnostics::FileReadings& readings = diag.readings[file];
+    if (readings.count == 0) {
+        readings.count = 1;
+        readings.stretches.emplace_back(1, diag.stretches++);
+    }
+    return readings;
+}
+
+// Where a diagnostic naming file:line stands (no file: after all read so far):
+// in the latest reading of the file, the stretch that holds the line.
 uint32_t stretch_of(Diagnostics& diag, const std::string* file, int32_t line) {
     if (!file) return 2 * diag.stretches;
-    auto found = diag.readings.find(*file);
-    if (found == diag.readings.end()) {
-        // A name no reading announced: it stands where it is first named.
-        found = diag.readings.emplace(*file, std::vector<std::pair<int32_t, uint32_t>>{{INT32_MIN, diag.stretches++}})
-                    .first;
-    }
-    const auto& stretches = found->second;
-    auto after = std::upper_bound(stretches.begin(), stretches.end(), line,
+    const Diagnostics::FileReadings& readings = readings_of(diag, *file);
+    const auto first = readings.stretches.begin() + static_cast<std::ptrdiff_t>(readings.latest);
+    auto after = std::upper_bound(first, readings.stretches.end(), line,
                                   [](int32_t value, const std::pair<int32_t, uint32_t>& s) { return value < s.first; });
     // A line above the first stretch's start belongs to it too.
-    if (after != stretches.begin()) --after;
+    if (after != first) --after;
     return 2 * after->second + 1;
 }
 
@@ -71,6 +78,7 @@ uint32_t stretch_of(Diagnostics& diag, const std::string* file, int32_t line) {
 void keep_for_listing(Diagnostics& diag, Severity severity, const std::string* file, int line,
                       const std::string& message) {
     ListedDiagnostic listed;
+    if (file) listed.reading = readings_of(diag, *file).count;
     listed.kind = severity == Severity::ERROR     ? ListedDiagnostic::ERROR
                   : severity == Severity::WARNING ? ListedDiagnostic::WARNING
                                                   : ListedDiagnostic::NOTE;
@@ -165,10 +173,14 @@ void report_file_error(Diagnostics& diag, const std::string& name, const std::st
 }
 
 void diag_note_reading(Diagnostics& diag, const std::string& file, int32_t from_line) {
-    auto& stretches = diag.readings[file];
-    // A file read again: its lines keep the places of the first reading.
-    if (!stretches.empty() && from_line <= stretches.back().first) return;
-    stretches.emplace_back(from_line, diag.stretches++);
+    Diagnostics::FileReadings& readings = diag.readings[file];
+    if (from_line <= 1) {
+        readings.latest = readings.stretches.size();
+        readings.count++;
+    } else if (readings.stretches.size() > readings.latest && from_line <= readings.stretches.back().first) {
+        return;  // within a reading the stretches only go down the file
+    }
+    readings.stretches.emplace_back(from_line, diag.stretches++);
 }
 
 void flush_diagnostics(Diagnostics& diag) { std::fflush(diag.stream); }

@@ -18,6 +18,7 @@ struct ListedDiagnostic {
     std::string file;  // empty: it names no file
     int32_t line = 0;
     std::string message;  // without a "Warning: " in front
+    uint32_t reading = 0;  // which reading of the file it concerns: 1 for the first
 };
 
 struct Diagnostics {
@@ -27,8 +28,9 @@ struct Diagnostics {
     // writes them in the order the run read the lines they name: each file
     // read is noted with the line it is read from (diag_note_reading, at its
     // start and where an include returns to it), and a diagnostic stands in
-    // the stretch of reading that holds its line (a file read twice: the
-    // first), then by line, then in the order reported. Those that name no
+    // the stretch of reading that holds its line (of a file read twice: the
+    // reading under way when it was reported, the latest at the end), then by
+    // line, then in the order reported. Those that name no
     // file stand after the lines read before them. Unordered (a library call
     // in a test), each is written at once unless holding began.
     bool ordered = false;
@@ -50,8 +52,15 @@ struct Diagnostics {
     std::string held_text;
     std::FILE* spill = nullptr;  // once the texts outgrew memory
     uint64_t spilled_size = 0;
-    // Each file's stretches of reading: the line each starts at (ascending) and its number.
-    std::unordered_map<std::string, std::vector<std::pair<int32_t, uint32_t>>> readings;
+    // Each file's stretches of reading: the line each starts at and its
+    // number; those of its latest reading from `latest` on (ascending), and
+    // how many times it was read.
+    struct FileReadings {
+        std::vector<std::pair<int32_t, uint32_t>> stretches;
+        size_t latest = 0;
+        uint32_t count = 0;
+    };
+    std::unordered_map<std::string, FileReadings> readings;
     uint32_t stretches = 0;
     // A run may assemble its sources again (with some words read otherwise);
     // then only the last assembly's diagnostics are to be seen.
@@ -77,9 +86,9 @@ void report_system_error(Diagnostics& diag, const std::string& name, int errnum)
 // "cpu12asm: name: reason" with a reason of our own ("cpu12asm: reason" when
 // name is empty). Counts as an error.
 void report_file_error(Diagnostics& diag, const std::string& name, const std::string& reason);
-// The run reads `file` from `from_line` on (1 where a file begins): a
-// stretch of the order that ordered diagnostics are written in. A file read
-// again keeps the places of its first reading.
+// The run reads `file` from `from_line` on (1 where a reading of it begins,
+// each time it is read): a stretch of the order that ordered diagnostics are
+// written in.
 void diag_note_reading(Diagnostics& diag, const std::string& file, int32_t from_line);
 // Writes out what was written so far (diagnostics are batched for speed).
 void flush_diagnostics(Diagnostics& diag);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "Program.h"
@@ -85,27 +86,39 @@ void put_diagnostic(std::string& out, const ListedDiagnostic& diagnostic) {
 
 std::string listing_text(const Listing& listing, const Program* image,
                          const std::vector<ListedDiagnostic>& diagnostics) {
-    // The diagnostics of each file and line, in the order reported.
-    std::map<std::pair<std::string_view, int32_t>, std::vector<size_t>> by_line;
+    // The diagnostics of each reading of a file and line, in the order reported.
+    struct Place {
+        std::string_view file;
+        uint32_t reading;
+        int32_t line;
+        bool operator<(const Place& other) const {
+            return std::tie(file, reading, line) < std::tie(other.file, other.reading, other.line);
+        }
+    };
+    std::map<Place, std::vector<size_t>> by_line;
     for (size_t i = 0; i < diagnostics.size(); i++)
-        if (!diagnostics[i].file.empty()) by_line[{diagnostics[i].file, diagnostics[i].line}].push_back(i);
+        if (!diagnostics[i].file.empty())
+            by_line[{diagnostics[i].file, diagnostics[i].reading, diagnostics[i].line}].push_back(i);
     std::vector<bool> shown(diagnostics.size(), false);
     std::string out;
-    std::string_view file;  // of the lines that follow
+    // The readings the lines come from: a file that begins is read once more;
+    // one that is returned to goes on with the reading it was in.
+    std::map<std::string_view, uint32_t> readings;
+    std::vector<std::pair<std::string_view, uint32_t>> open;
     for (const ListingLine& entry : listing.lines) {
         switch (entry.kind) {
         case ListingLine::FILE_BEGINS:
             out += "                            ; " + entry.text + "\n";
-            file = entry.text;
+            open.emplace_back(entry.text, ++readings[entry.text]);
             continue;
         case ListingLine::FILE_RETURNS:
             out += "                            ; back in " + entry.text + "\n";
-            file = entry.text;
+            while (!open.empty() && open.back().first != entry.text) open.pop_back();
             continue;
         default: put_line(out, entry, image);
         }
-        if (by_line.empty()) continue;
-        const auto found = by_line.find({file, entry.line});
+        if (by_line.empty() || open.empty()) continue;
+        const auto found = by_line.find({open.back().first, open.back().second, entry.line});
         if (found == by_line.end()) continue;
         for (const size_t i : found->second) {
             put_diagnostic(out, diagnostics[i]);

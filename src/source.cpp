@@ -478,6 +478,7 @@ void include_file(Source* source, const std::string& name) {
         source_error(source, "Include nested too deeply.");
         return;
     }
+    diag_note_reading(*source->symtab->diag, child->file, 1);
     if (Listing* listing = source_listing(source)) listing_add(*listing, ListingLine::FILE_BEGINS, 0, child->file);
     child->include_depth = source->include_depth + 1;
     child->parent = source;
@@ -1018,7 +1019,6 @@ std::unique_ptr<Source> open_input(const std::string& name, bool standard_input,
         if (::stat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode))
             diag_before_wait(*symtab->diag);
     }
-    diag_note_reading(*symtab->diag, name, 1);
     auto source = std::make_unique<Source>();
     source->budget = budget ? std::move(budget) : std::make_shared<TextBudget>();
     source->files_read = files_read ? std::move(files_read) : std::make_shared<FileIdentities>();
@@ -1112,6 +1112,7 @@ std::unique_ptr<Source> source_open(const std::string& name, SymTab* symtab, con
     std::unique_ptr<Source> source = open_input(name, standard_input, symtab, provider, std::move(budget),
                                                 std::move(files_read), std::move(kept), std::move(settings), failure);
     if (!source) report_system_error(*symtab->diag, standard_input ? STANDARD_INPUT_NAME : name, failure);
+    else diag_note_reading(*symtab->diag, source->file, 1);
     return source;
 }
 

@@ -14,6 +14,7 @@ LF	equ	10
 msg:	fcc	#LF#	; => 31 30 | error: Warning: LF inside a string is replaced by its value 10
 	fcb	'"',CR,'"'	; => 22 0D 22
 	fcb	START	; "START" and 'CR' in the comment ; => 01
+* a comment line's "START" and it's 'CR' are no strings
 	fcc	"CRLF"	; => 43 52 4C 46
 	ldaa	#'LF'	; error: Warning: LF inside a string is replaced by its value 10 | error: Expected integer or symbol: '10'
 ;--- a $macro body: replaced where it is recorded, and in an expansion where the call's text is

@@ -27,9 +27,10 @@ protected:
     Diagnostics diag;
 };
 
-// prog.asm includes regs.inc at line 3; a.asm follows. What resolution finds
-// at the end stands at its line; a message without a file after the lines
-// read before it; a file read again keeps the places of its first reading.
+// prog.asm includes regs.inc at line 3 and again at line 10; a.asm follows.
+// What resolution finds at the end stands at its line (in a file read twice:
+// in its latest reading); a message without a file after the lines read
+// before it.
 TEST_F(OrderedDiagnostics, InTheOrderTheLinesWereRead) {
     diag_note_reading(diag, "prog.asm", 1);
     report(diag, "prog.asm", 2, "two");
@@ -37,7 +38,7 @@ TEST_F(OrderedDiagnostics, InTheOrderTheLinesWereRead) {
     report(diag, "regs.inc", 5, "inc five");
     diag_note_reading(diag, "prog.asm", 4);
     report(diag, "prog.asm", 9, "nine");
-    diag_note_reading(diag, "regs.inc", 1);  // included again: no new place
+    diag_note_reading(diag, "regs.inc", 1);  // included again: what is found at the end goes here
     report(diag, "regs.inc", 1, "inc one, second reading");
     diag_note_reading(diag, "prog.asm", 11);
     report_file_error(diag, "b.asm", "No such file or directory");
@@ -55,12 +56,12 @@ TEST_F(OrderedDiagnostics, InTheOrderTheLinesWereRead) {
               "prog.asm:1: one, at the end\n"
               "prog.asm:2: two\n"
               "prog.asm:2: Warning: two again\n"
-              "regs.inc:1: inc one, second reading\n"
               "regs.inc:5: inc five\n"
-              "regs.inc:7: inc seven, at the end\n"
               "prog.asm:6: six, at the end\n"
               "regs.inc:2: (the note of six)\n"
               "prog.asm:9: nine\n"
+              "regs.inc:1: inc one, second reading\n"
+              "regs.inc:7: inc seven, at the end\n"
               "prog.asm:12: twelve, at the end\n"
               "cpu12asm: b.asm: No such file or directory\n"
               "a.asm:1: a one\n"

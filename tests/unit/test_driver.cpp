@@ -559,6 +559,38 @@ TEST_F(Driver, StandardInputAndPipesNameTheirOutputsHere) {
 // Standard input is read once and kept, a file too, for the further assembly
 // that a label spelled like a number calls for; its lines are reported and
 // listed as <stdin>, and the make rule names the files only.
+// A pipe whose writer pauses: the run writes what it holds before it waits,
+// unless a further assembly may replace it (here a string equ below its use
+// moves every later address), so nothing is lost, shown twice or miscounted.
+TEST_F(Driver, WaitingForAPipeShowsOnlyWhatStands) {
+    RunOptions options{.args = {"-"}, .cwd = work};
+    options.in_process = [&]() -> int {
+        int ends[2];
+        if (pipe(ends) != 0) return 126;
+        if (fork() == 0) {
+            close(ends[0]);
+            const std::string before = "\torg $1000\n\tfcb S\n\tldaa #*-$1000+254\n\tfcb 300\n";
+            const std::string after = "S equ \"AB\"\n";
+            if (write(ends[1], before.data(), before.size()) != static_cast<ssize_t>(before.size())) _exit(1);
+            usleep(300000);
+            if (write(ends[1], after.data(), after.size()) != static_cast<ssize_t>(after.size())) _exit(1);
+            _exit(0);
+        }
+        close(ends[1]);
+        dup2(ends[0], 0);
+        close(ends[0]);
+        return exec_program({"-"});
+    };
+    RunResult r = run_assembler(options);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "<stdin>:3: Value 256 does not fit in 8 bits\n\tldaa #*-$1000+254\n-------------------------^\n"
+              "<stdin>:4: Warning: Value 300 truncated to $2C\n"
+              "cpu12asm: 1 error, 1 warning\n");
+    EXPECT_EQ(read_file(work / "stdin.s19"), "S106100041422C3A\nS9030000FC\n");
+}
+
 TEST_F(Driver, StandardInputIsKeptForAFurtherAssembly) {
     write_file(work / "b.asm", "\tswi\n");
     const std::string program = "\tjmp Add2\n\tbaz\nAdd2\tnop\n";

@@ -66,6 +66,7 @@ std::vector<std::string> model_string_words(const std::string& text, bool first_
     }
     lines.push_back(line);
     for (const std::string& l : lines) {
+        if (!l.empty() && l[0] == '*') continue;  // a comment line
         const size_t fcc = model_fcc_open(l);
         for (size_t at = 0; at < l.size(); at++) {
             if (l[at] == ';') break;
@@ -283,6 +284,7 @@ TEST_F(Substitute, NamesReplacedInsideStringsAreListedOnce) {
         {"quotes around names outside", equs, " fcb '\"',START,'\"'\n", {}},
         {"a word delimiter joins the words at its ends", equs, " fcc xCR LF STARTx\n", {"LF"}},
         {"no fcc: the slashes are no quotes", equs, " fcb /CR/\n", {}},
+        {"a comment line with '*' first holds no string", equs, "* don't touch START's value\n", {}},
         {"a value's string is not counted", {{"CR", SYM_EQU, "13"}, {"S", SYM_EQU, "\"CR\""}}, " fcc S\n", {}},
         {"call of a macro older than the name: replaced before the call",
          {{"M", SYM_MACRO, " fcc %1\n"}, {"CR", SYM_EQU, "13"}}, " M \"CR\" ; \"CR\"\n", {"CR"}},

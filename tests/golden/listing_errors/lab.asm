@@ -1,5 +1,6 @@
 ; A lab program with mistakes: each diagnostic stands under its line in
-; the listing, those found at the end (undefined, out of range) too.
+; the listing, those found at the end (undefined, out of range) too; the
+; include read twice has its mistakes under each reading.
 	include "ports.inc"
 	org $4000
 start	lds #$3F00
@@ -16,3 +17,4 @@ loop	dec count
 far	rts
 delay	rts
 count	ds 1
+	include "ports.inc"
