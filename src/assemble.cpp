@@ -144,24 +144,32 @@ bool target_out_of_range(const Encoding& statement, const Operand& target) {
     error(statement, misfit);
     return true;
 }
+
+// A relative target checked before anything is emitted: an address (else
+// not_address is reported), within the 16-bit range and within the
+// instruction's reach, measured from measured_from for its displacement at
+// field. detail: what the message of a target out of reach names.
+bool relative_target_fits(const Encoding& statement, const Operand& target, uint32_t measured_from, uint32_t field,
+                          uint8_t detail, const char* not_address) {
+    if (target.kind != OPND_ADDR) {
+        error(statement, not_address);
+        return false;
+    }
+    if (target_out_of_range(statement, target)) return false;
+    const BranchReach reach = branch_reach(statement.entry);
+    const RelativeCheck check = check_relative(target, statement.image, measured_from, field, reach.low, reach.high);
+    if (check.verdict == RelativeVerdict::FITS) return true;
+    report_reach(statement, target, check, detail);
+    return false;
+}
 }  // namespace
 
 void assemble_branch(const Encoding& statement) {
     Program* image = statement.image;
     const Operand& op = statement.operands[0];
     const uint16_t pc = program_pc(image);
-    if (op.kind != OPND_ADDR) {
-        error(statement, "Invalid branch target.");
-        return;
-    }
-    if (target_out_of_range(statement, op)) return;
     // Measured from the opcode byte; the displacement follows it.
-    const BranchReach reach = branch_reach(statement.entry);
-    const RelativeCheck check = check_relative(op, image, pc, pc + 1u, reach.low, reach.high);
-    if (check.verdict != RelativeVerdict::FITS) {
-        report_reach(statement, op, check, 0);
-        return;
-    }
+    if (!relative_target_fits(statement, op, pc, pc + 1u, 0, "Invalid branch target.")) return;
     const int opcode = opcode_of(statement.entry, MODE_REL8);
     if (opcode < 0) {
         error(statement, "Unknown branch.");
@@ -284,21 +292,11 @@ void assemble_bit_branch(const Encoding& statement) {
     const Operand& op = *checked;
     const Operand& mask = statement.operands[1];
     const Operand& target = statement.operands[2];
-    if (target.kind != OPND_ADDR) {
-        error(statement, "Invalid branch address.");
-        return;
-    }
-    if (target_out_of_range(statement, target)) return;
     // The displacement is the last byte, after the opcode, the operand and the
     // mask; the window is measured from it.
     const uint32_t field = pc + 1u + static_cast<uint32_t>(memory_length(memory)) + 1u;
     const uint8_t length = static_cast<uint8_t>(field - pc + 1);
-    const BranchReach reach = branch_reach(statement.entry);
-    const RelativeCheck check = check_relative(target, image, field, field, reach.low, reach.high);
-    if (check.verdict != RelativeVerdict::FITS) {
-        report_reach(statement, target, check, length);
-        return;
-    }
+    if (!relative_target_fits(statement, target, field, field, length, "Invalid branch address.")) return;
     emit_bit_memory(statement, op, memory);
     encode_msk8(mask, image);
     encode_rel8(target, image, note_of(statement, length));
@@ -357,20 +355,10 @@ void assemble_loop(const Encoding& statement) {
         return;
     }
     const Operand& target = statement.operands[1];
-    if (target.kind != OPND_ADDR) {
-        error(statement, "Invalid branch target.");
-        return;
-    }
-    if (target_out_of_range(statement, target)) return;
     // The displacement follows 04 and the postbyte; the window is measured from it.
     const uint32_t field = program_pc(image) + 2u;
     const uint8_t detail = static_cast<uint8_t>(code);
-    const BranchReach reach = branch_reach(statement.entry);
-    const RelativeCheck check = check_relative(target, image, field, field, reach.low, reach.high);
-    if (check.verdict != RelativeVerdict::FITS) {
-        report_reach(statement, target, check, detail);
-        return;
-    }
+    if (!relative_target_fits(statement, target, field, field, detail, "Invalid branch target.")) return;
     program_emit_byte(image, LOOP_OPCODE);
     program_emit_byte(image, code + statement.entry->code);
     encode_rel9(target, image, note_of(statement, detail));

@@ -448,12 +448,23 @@ int opcode_of(const MnemonicEntry* entry, OpcodeMode mode) {
     return -1;
 }
 
+namespace {
+// Upper-case hex digits of n, at least `width` of them.
+std::string hex_digits(uint64_t n, int width) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), HEX[n & 0xF]);
+        n >>= 4;
+    } while (n != 0);
+    if (digits.size() < static_cast<size_t>(width)) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    return digits;
+}
+}  // namespace
+
 std::string branch_target_text(int64_t address) {
     if (address < 0 || address > 0xFFFF) return std::to_string(address);
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string text = "$";
-    for (int shift = 12; shift >= 0; shift -= 4) text += HEX[(address >> shift) & 0xF];
-    return text;
+    return "$" + hex_digits(static_cast<uint64_t>(address), 4);
 }
 
 BranchReach branch_reach(const MnemonicEntry* entry) {
@@ -462,13 +473,6 @@ BranchReach branch_reach(const MnemonicEntry* entry) {
 }
 
 namespace {
-std::string lower_case(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string signed_bound(int64_t n) {
     std::string text(n >= 0 ? "+" : "");
     return text += std::to_string(n);
@@ -514,20 +518,6 @@ std::string branch_reach_message(const MnemonicEntry* entry, std::string_view ta
         message += ", and " + std::to_string(reach.low) + ".." + signed_bound(high_here) + " to an address already known";
     return message + " (" + further(entry, target, detail) + ")";
 }
-
-namespace {
-// Upper-case hex digits of n, at least `width` of them.
-std::string hex_digits(uint64_t n, int width) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), HEX[n & 0xF]);
-        n >>= 4;
-    } while (n != 0);
-    if (digits.size() < static_cast<size_t>(width)) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
-    return digits;
-}
-}  // namespace
 
 std::string out_of_16_bits(int64_t value) {
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);

@@ -50,11 +50,6 @@ int edit_distance_within_two(std::string_view a, std::string_view b, bool ignore
 namespace {
 constexpr size_t NAMED_MAX = 3;  // suggestions named at most
 
-void lower(std::string& text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-}
-
 // The run's macros defined since the last question: both kinds.
 void learn_macros(const SymTab* table, SpellingMemory& memory) {
     if (memory.table != table) {
@@ -80,8 +75,7 @@ std::string spelling_suggestion(std::string_view word, const SymTab* table, Spel
             best = distance;
             nearest.clear();
         }
-        std::string name(candidate);
-        if (ignore_case) lower(name);
+        std::string name = ignore_case ? lower_case(candidate) : std::string(candidate);
         if (std::find(nearest.begin(), nearest.end(), name) == nearest.end()) nearest.push_back(std::move(name));
     };
     for (const MnemonicEntry& entry : mnemonic_table) consider(entry.name, true);

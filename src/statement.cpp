@@ -235,12 +235,7 @@ bool eat_single_quoted_text(Parser* parser, std::string& out) {
     return true;
 }
 
-std::string lower_name(const MnemonicEntry* entry) {
-    std::string name = entry->name;
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name;
-}
+std::string lower_name(const MnemonicEntry* entry) { return lower_case(entry->name); }
 
 // What is left on the line after a complete statement: named, in words that
 // fit it (entry: the instruction, or null after a directive).

@@ -33,6 +33,13 @@ inline std::string upper_case(std::string_view text) {
     for (char& c : out) c = ascii_upper(c);
     return out;
 }
+inline constexpr char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// The text in ASCII lower case.
+inline std::string lower_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = ascii_lower(c);
+    return out;
+}
 
 // a and b are equal in any ASCII letter case.
 inline bool same_ignoring_case(std::string_view a, std::string_view b) {

@@ -6,25 +6,21 @@
 #include <string>
 
 #include "diag.h"
+#include "test_diag_fixture.h"
 #include "test_util.h"
 
 namespace {
 
-class OrderedDiagnostics : public ::testing::Test {
+class OrderedDiagnostics : public CapturedDiagnostics {
 protected:
     void SetUp() override {
-        stream = std::tmpfile();
-        ASSERT_NE(stream, nullptr);
-        diag.stream = stream;
-        diag.ordered = true;
+        CapturedDiagnostics::SetUp();
+        sink.ordered = true;
     }
-    void TearDown() override { std::fclose(stream); }
     std::string written() {
-        std::fflush(stream);
-        return read_stream(stream);
+        std::fflush(diag);
+        return read_stream(diag);
     }
-    std::FILE* stream = nullptr;
-    Diagnostics diag;
 };
 
 // prog.asm includes regs.inc at line 3 and again at line 10; a.asm follows.
@@ -32,26 +28,26 @@ protected:
 // in its latest reading); a message without a file after the lines read
 // before it.
 TEST_F(OrderedDiagnostics, InTheOrderTheLinesWereRead) {
-    diag_note_reading(diag, "prog.asm", 1);
-    report(diag, "prog.asm", 2, "two");
-    diag_note_reading(diag, "regs.inc", 1);
-    report(diag, "regs.inc", 5, "inc five");
-    diag_note_reading(diag, "prog.asm", 4);
-    report(diag, "prog.asm", 9, "nine");
-    diag_note_reading(diag, "regs.inc", 1);  // included again: what is found at the end goes here
-    report(diag, "regs.inc", 1, "inc one, second reading");
-    diag_note_reading(diag, "prog.asm", 11);
-    report_file_error(diag, "b.asm", "No such file or directory");
-    diag_note_reading(diag, "a.asm", 1);
-    report(diag, "a.asm", 1, "a one");
+    diag_note_reading(sink, "prog.asm", 1);
+    report(sink, "prog.asm", 2, "two");
+    diag_note_reading(sink, "regs.inc", 1);
+    report(sink, "regs.inc", 5, "inc five");
+    diag_note_reading(sink, "prog.asm", 4);
+    report(sink, "prog.asm", 9, "nine");
+    diag_note_reading(sink, "regs.inc", 1);  // included again: what is found at the end goes here
+    report(sink, "regs.inc", 1, "inc one, second reading");
+    diag_note_reading(sink, "prog.asm", 11);
+    report_file_error(sink, "b.asm", "No such file or directory");
+    diag_note_reading(sink, "a.asm", 1);
+    report(sink, "a.asm", 1, "a one");
     // Found at the end, in no order.
-    report(diag, "prog.asm", 12, "twelve, at the end");
-    report(diag, "regs.inc", 7, "inc seven, at the end");
-    report(diag, "prog.asm", 1, "one, at the end");
-    report_warning(diag, "prog.asm", 2, "Warning: two again");
-    report(diag, "prog.asm", 6, "six, at the end");
-    report_note(diag, "regs.inc", 2, "(the note of six)");
-    finish_diagnostics(diag);
+    report(sink, "prog.asm", 12, "twelve, at the end");
+    report(sink, "regs.inc", 7, "inc seven, at the end");
+    report(sink, "prog.asm", 1, "one, at the end");
+    report_warning(sink, "prog.asm", 2, "Warning: two again");
+    report(sink, "prog.asm", 6, "six, at the end");
+    report_note(sink, "regs.inc", 2, "(the note of six)");
+    finish_diagnostics(sink);
     EXPECT_EQ(written(),
               "prog.asm:1: one, at the end\n"
               "prog.asm:2: two\n"
@@ -95,11 +91,11 @@ TEST_F(OrderedDiagnostics, CountLineLeavesOutAZeroPart) {
 // Past what is held in memory the texts go to a temporary file; the order
 // and every text survive.
 TEST_F(OrderedDiagnostics, HeldPastMemoryKeepTheirOrder) {
-    diag_note_reading(diag, "big.asm", 1);
+    diag_note_reading(sink, "big.asm", 1);
     const std::string filler(200, 'x');
     const int count = static_cast<int>(HOLD_MEMORY_MAX / filler.size()) + 1000;
-    for (int line = count; line >= 1; line--) report(diag, "big.asm", line, filler);
-    release_diagnostics(diag);
+    for (int line = count; line >= 1; line--) report(sink, "big.asm", line, filler);
+    release_diagnostics(sink);
     const std::string text = written();
     size_t at = 0;
     for (int line = 1; line <= count; line++) {
@@ -113,14 +109,14 @@ TEST_F(OrderedDiagnostics, HeldPastMemoryKeepTheirOrder) {
 // A further assembly drops what the earlier one held; what was written out
 // before (a wait for a pipe) is not written again.
 TEST_F(OrderedDiagnostics, FurtherAssemblyShowsEachOnce) {
-    report(diag, "p.asm", 1, "first");
-    diag_before_wait(diag);
-    hold_diagnostics(diag);
-    report(diag, "p.asm", 5, "held, then replaced");
-    restart_diagnostics(diag);
-    report(diag, "p.asm", 1, "first");
-    report(diag, "p.asm", 3, "the last assembly's");
-    finish_diagnostics(diag);
+    report(sink, "p.asm", 1, "first");
+    diag_before_wait(sink);
+    hold_diagnostics(sink);
+    report(sink, "p.asm", 5, "held, then replaced");
+    restart_diagnostics(sink);
+    report(sink, "p.asm", 1, "first");
+    report(sink, "p.asm", 3, "the last assembly's");
+    finish_diagnostics(sink);
     EXPECT_EQ(written(), "p.asm:1: first\np.asm:3: the last assembly's\ncpu12asm: 2 errors\n");
 }
 
