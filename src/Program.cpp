@@ -426,10 +426,8 @@ void take_letter_case(Program* image) {
         Symbol* taken = candidates.front();
         table->case_aliases.emplace(symbol, taken);
         const Reference& first = symbol->refs[0];
-        std::string defined = taken->file ? *taken->file : std::string();
         report_warning(*image->diag, *first.file, first.line,
-                       "Warning: " + names[i].name + " taken as " + taken->name + " (defined at " + defined + ":" +
-                           std::to_string(taken->line) + ").");
+                       "Warning: " + names[i].name + " taken as " + taken->name + " " + symbol_defined_at(taken) + ".");
         for (Reference ref : symbol->refs) {
             if (names[i].offset) ref.offset += names[i].offset_value;
             taken->refs.push_back(ref, table->reference_memory);
@@ -464,8 +462,7 @@ void warn_words_in_other_case(Program* image) {
         const Symbol* symbol = defined[upper_case(*word)];
         report_warning(*image->diag, use->file, use->line,
                        "Warning: " + *word + " read as a " + (use->as_register ? "register" : "number") + "; " +
-                           symbol->name + " is a symbol (defined at " + (symbol->file ? *symbol->file : "") + ":" +
-                           std::to_string(symbol->line) + ").");
+                           symbol->name + " is a symbol " + symbol_defined_at(symbol) + ".");
     }
 }
 }  // namespace

@@ -311,6 +311,10 @@ Reference* symtab_reference_expression(SymTab* table, int32_t expression, uint32
     return first;
 }
 
+std::string symbol_defined_at(const Symbol* symbol) {
+    return "(defined at " + (symbol->file ? *symbol->file : std::string()) + ":" + std::to_string(symbol->line) + ")";
+}
+
 void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line,
                   const std::string& file) {
     report(diag, file, line, message + ": " + symbol->name);

@@ -295,6 +295,8 @@ int32_t symtab_keep_expression(SymTab* table, Expression&& expr);
 Reference* symtab_reference_expression(SymTab* table, int32_t expression, uint32_t address, ReferenceType type,
                                  int32_t line, const std::string& file);
 void symbol_error(Diagnostics& diag, const Symbol* symbol, const std::string& message, int32_t line, const std::string& file);
+// "(defined at FILE:LINE)", for the messages that point to a symbol's definition.
+std::string symbol_defined_at(const Symbol* symbol);
 void symtab_print(SymTab* table, std::FILE* stream);
 // The listing handed out in pieces of about 16 KiB.
 void symtab_print(SymTab* table, const std::function<void(std::string_view)>& write);

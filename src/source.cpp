@@ -400,8 +400,7 @@ namespace {
     }
     if (!other) return;
     report_warning(*table->diag, source->file, source->line_no,
-                   "Warning: " + std::string(name) + " is not defined; " + other->name + " is (defined at " +
-                       (other->file ? *other->file : std::string()) + ":" + std::to_string(other->line) + ")");
+                   "Warning: " + std::string(name) + " is not defined; " + other->name + " is " + symbol_defined_at(other));
 }
 
 bool open_in_chain(const Source* source, const std::pair<uint64_t, uint64_t>& identity) {
