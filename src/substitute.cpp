@@ -516,8 +516,9 @@ size_t fcc_open(const char* text, size_t begin, size_t end) {
 // text between a quote (single or double) and the next one of its kind on
 // the same line, or between the delimiters of an fcc; a quote that does not
 // close on its line is a character like any other, and a ';' outside the
-// strings starts the comment, which holds none, as a line with '*' first does. call_only: the text is a
-// macro call, which ends at the first ';' or newline, quoted or not.
+// strings starts the comment, which holds none, as a line with '*' first
+// does. call_only: the text is a macro call, which ends at the first ';' or
+// newline, quoted or not.
 template <typename Found>
 void for_runs_in_strings(const char* text, size_t size, bool call_only, Found&& found) {
     if (call_only) size = std::min(size, std::string_view(text, size).find_first_of(";\n"));
@@ -526,10 +527,9 @@ void for_runs_in_strings(const char* text, size_t size, bool call_only, Found&& 
         const size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - text) : size;
         const size_t fcc = fcc_open(text, begin, end);
         const size_t length = end - begin;
-        if (begin < end && text[begin] == '*') {
-            // A comment line.
-        } else if (fcc != std::string_view::npos || std::memchr(text + begin, '"', length) ||
-            std::memchr(text + begin, '\'', length)) {
+        const bool comment_line = begin < end && text[begin] == '*';
+        if (!comment_line && (fcc != std::string_view::npos || std::memchr(text + begin, '"', length) ||
+                              std::memchr(text + begin, '\'', length))) {
             for (size_t at = begin; at < end; at++) {
                 const char c = text[at];
                 if (c == ';') break;
