@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-need_packages g++ cmake make libgtest-dev srecord binutils-m68hc1x python3 clang
+need_packages g++ cmake make libgtest-dev srecord binutils-m68hc1x python3 clang lintian
 jobs="$(nproc)"
 
 echo "== normal build"

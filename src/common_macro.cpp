@@ -51,7 +51,8 @@ std::vector<MacroArgument> common_macro_arguments(std::string_view text) {
 
 std::string common_macro_expand(const CommonMacro& macro, const std::vector<MacroArgument>& arguments, int number) {
     const std::string& body = macro.body;
-    const std::string suffix = "." + std::to_string(number);
+    std::string suffix = ".";
+    suffix += std::to_string(number);
     std::unordered_set<std::string_view> labels(macro.labels.begin(), macro.labels.end());
     std::string out;
     out.reserve(body.size() + 16);
@@ -77,7 +78,8 @@ std::string common_macro_expand(const CommonMacro& macro, const std::vector<Macr
                 continue;
             }
             if (marker == '@') {
-                out += "_" + std::to_string(number);
+                out += '_';
+                out += std::to_string(number);
                 at += 2;
                 continue;
             }

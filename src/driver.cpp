@@ -167,15 +167,30 @@ std::string make_escaped(const std::string& name) {
 }
 }  // namespace
 
+// The listing's name: as given, else beside the S-records, else after the first source.
+static std::string listing_output_name(const Assembly& assembly, const std::string& first_name) {
+    if (!assembly.listing_name.empty()) return assembly.listing_name;
+    const OutputTarget& target = assembly.outputs;
+    if (!target.s19_name.empty()) return listing_name_for(target.s19_name, ".lst");
+    return output_file_name(first_name, ".lst");
+}
+
 std::string driver_make_rule(const Assembly& assembly, const std::string& first_name) {
     const OutputTarget& target = assembly.outputs;
     std::string rule = make_escaped(target.s19_name.empty() ? output_file_name(first_name, ".s19") : target.s19_name);
     rule += ' ';
     rule += make_escaped(target.sym_name.empty() ? output_file_name(first_name, ".sym") : target.sym_name);
+    if (assembly.listing_wanted) {
+        rule += ' ';
+        rule += make_escaped(listing_output_name(assembly, first_name));
+    }
     rule += ':';
     std::set<std::string> listed;
     for (const std::string& name : assembly.read_settings->files_opened)
-        if (listed.insert(name).second) rule += " " + make_escaped(name);
+        if (listed.insert(name).second) {
+            rule += ' ';
+            rule += make_escaped(name);
+        }
     rule += '\n';
     return rule;
 }
@@ -214,9 +229,7 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
         attempt(target.sym_name.empty() ? output_file_name(first, ".sym") : target.sym_name,
                 [&] { program_write_sym(assembly.program.get(), first, &assembly.outputs); });
         if (assembly.listing_wanted) {
-            const std::string name = !assembly.listing_name.empty() ? assembly.listing_name
-                                     : !target.s19_name.empty()    ? listing_name_for(target.s19_name, ".lst")
-                                                                   : output_file_name(first, ".lst");
+            const std::string name = listing_output_name(assembly, first);
             attempt(name, [&] {
                 write_text(assembly, name,
                            listing_text(assembly.listing, assembly.program.get(), assembly.diag.listed));

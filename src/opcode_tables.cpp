@@ -464,7 +464,9 @@ std::string hex_digits(uint64_t n, int width) {
 
 std::string branch_target_text(int64_t address) {
     if (address < 0 || address > 0xFFFF) return std::to_string(address);
-    return "$" + hex_digits(static_cast<uint64_t>(address), 4);
+    std::string text = "$";
+    text += hex_digits(static_cast<uint64_t>(address), 4);
+    return text;
 }
 
 BranchReach branch_reach(const MnemonicEntry* entry) {

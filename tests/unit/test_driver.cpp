@@ -469,6 +469,10 @@ TEST_F(Driver, CommandLineOptions) {
     RunResult rule = run({"--MD", "deps.d", "-I", "inc", "main.asm", "--", "-odd.asm"});
     EXPECT_EQ(rule.status, 0) << rule.err;
     EXPECT_EQ(read_file(work / "deps.d"), "main.s19 main.sym: main.asm inc/regs.inc -odd.asm\n");
+    // With a listing, the rule names it among the outputs.
+    RunResult listed_rule = run({"-l", "--MD", "deps.d", "-o", "build/app.s19", "-I", "inc", "main.asm"});
+    EXPECT_EQ(listed_rule.status, 0) << listed_rule.err;
+    EXPECT_EQ(read_file(work / "deps.d"), "build/app.s19 build/app.sym build/app.lst: main.asm inc/regs.inc\n");
     RunResult no_rule_file = run({"--MD"});
     EXPECT_EQ(no_rule_file.err, "cpu12asm: option '--MD' needs a value\n");
     // -l: the listing beside the S-record file; --listing=FILE: where it is named.
@@ -604,7 +608,7 @@ TEST_F(Driver, StandardInputIsKeptForAFurtherAssembly) {
         EXPECT_EQ(count_of(r.err, ":2: "), 1u) << r.err;
         EXPECT_EQ(read_file(work / "stdin.s19"), "S1080000060003A73F08\nS9030000FC\n");
         EXPECT_TRUE(contains(read_file(work / "stdin.sym"), "<stdin>")) << read_file(work / "stdin.sym");
-        EXPECT_EQ(read_file(work / "deps.d"), "stdin.s19 stdin.sym: b.asm\n");
+        EXPECT_EQ(read_file(work / "deps.d"), "stdin.s19 stdin.sym stdin.lst: b.asm\n");
         const std::string listing = read_file(work / "stdin.lst");
         EXPECT_TRUE(contains(listing, "; <stdin>\n")) << listing;
         EXPECT_TRUE(contains(listing, "    3   0003 A7           Add2\tnop\n")) << listing;
