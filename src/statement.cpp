@@ -574,9 +574,11 @@ bool read_sex_registers(Parser* parser, Operand* ops, const MnemonicEntry* entry
         return false;
     }
     if (!read_comma(parser, entry)) return false;
-    if (!eat_dxys(parser, second)) {
+    const bool wide = first == REG_D;
+    if (!eat_register_of(parser, second, wide ? register_bit(REG_X) | register_bit(REG_Y) : REGISTER_SET_DXYS)) {
         if (at_end_of_line(parser)) missing_operand(parser, entry);
-        else parser_error(parser, "Invalid register.  Expected one of {D,X,Y,SP}: " + text_found(parser, parser->ptr));
+        else parser_error(parser, std::string("Invalid register.  Expected one of ") +
+                                      (wide ? "{X,Y}: " : "{D,X,Y,SP}: ") + text_found(parser, parser->ptr));
         return false;
     }
     ops[0].kind = OPND_REG;

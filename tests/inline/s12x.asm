@@ -4,7 +4,9 @@
 ; GNU as takes direct addresses only with '*' (gldaa *0x12); its bytes for
 ; those rows are the forced ones. It encodes gsts $1234 as 18 6F 12 34, the
 ; opcode of the indexed form; the CPU's is 18 7F, as for STS (7F) and the
-; other global stores: that row follows the CPU.
+; other global stores: that row follows the CPU. GNU as also takes sex d,a,
+; sex d,d and sex d,sp (B7 48, 4C, 4F), which its disassembler reads as TFR:
+; the S12X extends D into X or Y only, and those are refused.
 	cpu s12x
 	org $1000
 ; 16-bit arithmetic on X, Y and D: immediate, direct, extended, indexed
@@ -349,10 +351,8 @@
  movb [1000,sp],0,x ; => 18 0A F3 03 E8 00
  movw [1000,sp],0,x ; => 18 02 F3 03 E8 00
 ; sign extension of D
- sex d,d ; => B7 4C
  sex d,x ; => B7 4D
  sex d,y ; => B7 4E
- sex d,sp ; => B7 4F
 ;--- without the switch the S12X's words are unknown, and say how to switch
 	org $2000
 	clrw 0,x ; => - | error: Unknown instruction: clrw (an S12X instruction: CPU S12X or --cpu=s12x)
@@ -371,7 +371,8 @@
 	movb 100,x,$1000 ; => 18 0D E0 64 10 00
 	trap $40 ; => - | error: Value 64 is not a trap number (trap takes $30..$34, $49..$4F, $59, $81, $86, $91, $A1, $B1, $B7, $C1, $C6, $CC..$CF, $D1, $E1, $F1 on the S12X)
 	trap $34 ; => 18 34
-	sex d,a ; => - | error: Invalid register.  Expected one of {D,X,Y,SP}: a
+	sex d,a ; => - | error: Invalid register.  Expected one of {X,Y}: a
+	sex d,sp ; => - | error: Invalid register.  Expected one of {X,Y}: sp
 	sex x,y ; => - | error: Invalid register.  Expected one of {A,B,CCR,D}: x
 	clwr 0,x ; => - | error: Unknown instruction: clwr (did you mean clr or clrw?)
 cpu hcs12
