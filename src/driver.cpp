@@ -41,6 +41,7 @@ std::string outputs_named_after(const std::string& name, const Source& source) {
 void assemble_sources(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider,
                       bool first_assembly) {
     assembly.parser->cpu = assembly.cpu;
+    assembly.symtab->s12x = assembly.cpu == Cpu::S12X;
     if (!assembly.definitions.empty()) {
         const std::string* text = &assembly.definitions;
         SourceProvider definitions = [text](const std::string&) { return text; };

@@ -863,6 +863,7 @@ void assemble_align(Parser* parser, int32_t alignment) {
 // the listing says so.
 [[gnu::noinline]] void switch_cpu(Parser* parser, Cpu cpu) {
     parser->cpu = cpu;
+    parser->program->symtab->s12x = cpu == Cpu::S12X;
     if (parser->listing) listing_add(*parser->listing, ListingLine::CPU_BEGINS, parser->line_no, cpu_name(cpu));
 }
 

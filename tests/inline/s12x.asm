@@ -361,12 +361,14 @@
 	movb 100,x,$1000 ; => - | error: Value 100 does not fit in 5 bits
 	trap $40 ; => 18 40
 	trap $35 ; => 18 35
+	pulcw  *Return ; => - | error: Unknown instruction: pulcw (an S12X instruction: CPU S12X or --cpu=s12x)
 	clrx: nop ; => A7
 	ldx #clrx ; => CE 20 04
 ;--- the switch both ways, in any case, indented or in the first column
 	org $2000
 	CPU S12X
 	clrx ; @2000 => 18 87
+	pulcw  *Return ; => 18 38
 	sex d,y ; => B7 4E
 	movb 100,x,$1000 ; => 18 0D E0 64 10 00
 	trap $40 ; => - | error: Value 64 is not a trap number (trap takes $30..$34, $49..$4F, $59, $81, $86, $91, $A1, $B1, $B7, $C1, $C6, $CC..$CF, $D1, $E1, $F1 on the S12X)
