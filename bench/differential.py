@@ -14,6 +14,10 @@ GNU reads otherwise given as bytes). Both are assembled and the images are
 compared byte for byte; a region that `ds`/`rmb`/`org` skips must hold no byte
 in cpu12asm's image (GNU fills it with zeros).
 
+With --cpu s12x the programs are the S12X's: they switch to it in their first
+line (CPU S12X), the S12X's instructions and forms join the HCS12's, and the
+twin is assembled with m68hc11-as -mm9s12x.
+
 Every program that does not agree is shrunk (statements deleted while the
 same kind of difference stays) and printed with both twins. Exit status 0
 when every program agrees. See bench/differential.md for the forms that are
@@ -1443,9 +1447,140 @@ def render(gen, items):
 
 def program(seed):
     """The program of a seed: its generator, whose items are the statements."""
-    gen = Gen(seed)
+    gen = S12XGen(seed) if CPU == "s12x" else Gen(seed)
     gen.generate()
     return gen
+
+
+# ----- the S12X mode (--cpu s12x) --------------------------------------------
+CPU = "hcs12"     # the programs' CPU, from --cpu
+S12X_ARITH = ("addx addy aded adex adey andx andy bitx bity cped cpes cpex cpey eorx eory orx ory sbed sbex "
+              "sbey subx suby").split()
+S12X_WORD = "clrw comw decw incw negw tstw aslw asrw lslw lsrw rolw rorw".split()
+S12X_INH = ("clrx clry comx comy decx decy incx incy aslx asly asrx asry lslx lsly lsrx lsry negx negy rolx roly "
+            "rorx rory tstx tsty sys pshcw pulcw").split()
+# GSTS is left out of the extended form: GNU as encodes it with the indexed form's opcode.
+S12X_GLOBAL = "gldaa gldab gldd glds gldx gldy gstaa gstab gstd gsts gstx gsty".split()
+
+
+class S12XGen(Gen):
+    """A program for the S12X: CPU S12X in its first line, and the S12X's
+    instructions among the HCS12's."""
+
+    def instruction(self):
+        if self.rng.random() < 0.6:
+            return super().instruction()
+        rng = self.rng
+        r = rng.random()
+        if r < 0.15:
+            mn = self.pick(S12X_INH)
+            t = self.mn(mn)
+            return lambda c: c.line(t, mn, 2)
+        if r < 0.3:
+            mn = self.pick(S12X_ARITH)
+            t = self.mn(mn)
+            e = self.symexpr() if rng.random() < 0.4 else self.ranged(-32768, 65535)
+
+            def fn(c):
+                c.stmt = c.pc
+                c.line("%s #%s" % (t, e.o()), "%s #%s" % (mn, e.g(c)), 4)
+            return fn
+        if r < 0.55:
+            mn = self.pick(S12X_ARITH + S12X_WORD + S12X_GLOBAL + ["btas"])
+            t = self.mn(mn)
+            direct = mn not in S12X_WORD
+            tail = ""
+            if mn == "btas":
+                mask = self.ranged(0, 255)
+                tail = None
+            if rng.random() < 0.5 and mn != "gsts":
+                op = self.addr_operand(direct, comma=mn == "btas")
+
+                def fn(c):
+                    c.stmt = c.pc
+                    o, g, n, _ = op(c)
+                    to, tg = (",#%s" % mask.o(), ",#%s" % mask.g(c)) if tail is None else ("", "")
+                    c.line("%s %s%s" % (t, o, to), "%s %s%s" % (mn, g, tg), 2 + n + (1 if tail is None else 0))
+                return fn
+            op = self.idx_operand(mn, indirect=mn != "btas", pc=False)
+
+            def fn(c):
+                c.stmt = c.pc
+                o, g, n, _ = op(c)
+                to, tg = (",#%s" % mask.o(), ",#%s" % mask.g(c)) if tail is None else ("", "")
+                c.line("%s %s%s" % (t, o, to), "%s %s%s" % (mn, g, tg), 2 + n + (1 if tail is None else 0))
+            return fn
+        if r < 0.9:
+            return self.s12x_move()
+        reg = self.pick("xy")
+        t = self.mn("sex")
+        return lambda c: c.line("%s d,%s" % (t, self.reg(reg) if reg not in self.regnames_taken else reg),
+                                "sex d,%s" % reg, 2)
+
+    def s12x_move_indexed(self):
+        """An indexed operand of an S12X move, offsets as plain numbers (GNU as
+        reads no expression there): (its kind, the operand)."""
+        rng = self.rng
+        reg = self.pick(["x", "y", "sp"])
+        rt = self.reg(reg) if reg not in self.regnames_taken else reg
+        k = rng.random()
+        if k < 0.35:
+            v = self.pick([rng.randrange(-16, 16), rng.randrange(-255, 255), rng.randrange(-32767, 32767)])
+            n = 1 if -16 <= v <= 15 else 2 if -255 <= v <= 254 else 3
+            o = ("-" + self.number(-v).o() if v < 0 else self.number(v).o())
+            return "offset", lambda c: ("%s,%s" % (o, rt), "%d,%s" % (v, reg), n, None)
+        if k < 0.55:
+            n = rng.randrange(1, 9)
+            form = self.pick(["%d,-%s", "%d,+%s", "%d,%s-", "%d,%s+"])
+            return "auto", lambda c: (form % (n, rt), form % (n, reg), 1, None)
+        if k < 0.7:
+            acc = self.pick("abd")
+            return "acc", lambda c: ("%s,%s" % (acc, rt), "%s,%s" % (acc, reg), 1, None)
+        if k < 0.8:
+            return "indirect", lambda c: ("[d,%s]" % rt, "[d,%s]" % reg, 1, None)
+        v = rng.randrange(0, 65536)
+        o = self.number(v).o()
+        return "indirect", lambda c: ("[%s,%s]" % (o, rt), "[%d,%s]" % (v, reg), 3, None)
+
+    def s12x_move(self):
+        """MOVB and MOVW with every indexed form on both sides."""
+        rng = self.rng
+        mn = self.pick(["movb", "movw"])
+        t = self.mn(mn)
+        w = 1 if mn == "movb" else 2
+        src = rng.random()
+        sk = dk = None
+        if src < 0.3:
+            s = self.ranged(0, 255) if w == 1 else self.ranged(0, 65535)
+            sk = "imm"
+        elif src < 0.5:
+            s = self.addr_operand(direct=False, comma=True)
+            sk = "ext"
+        else:
+            sk, s = self.s12x_move_indexed()
+        if sk in ("imm", "ext") or rng.random() < 0.7:
+            dk, d = self.s12x_move_indexed()
+        else:
+            d = self.addr_operand(False, comma=True, second=True)
+        # GNU as refuses an indirect form beside an accumulator offset, and after an automatic one
+        if (sk, dk) in (("acc", "indirect"), ("indirect", "acc"), ("auto", "indirect")):
+            raise Bad()
+
+        def fn(c):
+            c.stmt = c.pc
+            if sk == "imm":
+                so, sg, sn = "#" + s.o(), "#" + s.g(c), w
+            else:
+                so, sg, sn, _ = s(c)
+            do, dg, dn, _ = d(c)
+            if do.startswith("-") and sk == "ext":
+                raise Bad()     # `addr,-5,x` reads as addr,-5 then x
+            c.line("%s %s,%s" % (t, so, do), "%s %s,%s" % (mn, sg, dg), 2 + sn + dn)
+        return fn
+
+    def generate(self):
+        super().generate()
+        self.items.insert(0, Item(lambda c: (c.flush(), c.o.append("\tcpu s12x")), keep=True))
 
 
 # ----- running both assemblers ---------------------------------------------
@@ -1485,7 +1620,7 @@ def run_pair(binary, d, ours, gnu, ld, holes):
     except subprocess.TimeoutExpired:
         ours_ok, ours_err = False, "(timed out)\n"
     gnu_err = ""
-    for cmd in (["m68hc11-as", "-m68hc12", "-o", "g.o", "g.s"],
+    for cmd in (["m68hc11-as", "-mm9s12x" if CPU == "s12x" else "-m68hc12", "-o", "g.o", "g.s"],
                 ["m68hc11-ld", "-m", "m68hc12elf", "--no-check-sections", "-T", "g.ld", "-o", "g.elf", "g.o"],
                 ["m68hc11-objcopy", "-O", "srec", "g.elf", "g.srec"]):
         g = subprocess.run(cmd, cwd=d, capture_output=True, timeout=30)
@@ -1610,7 +1745,10 @@ def main():
     ap.add_argument("--show", type=int, default=10, help="differences shrunk and printed (default 10)")
     ap.add_argument("--print", action="store_true", help="print the program of --seed (both twins) and stop")
     ap.add_argument("--explain", action="store_true", help="print the diagnostics of every program that differs, unshrunk")
+    ap.add_argument("--cpu", choices=["hcs12", "s12x"], default="hcs12", help="the programs' CPU (default hcs12)")
     a = ap.parse_args()
+    global CPU
+    CPU = a.cpu
     if a.explain:
         explain(os.path.abspath(a.bin), range(a.seed, a.seed + a.programs))
         return 0

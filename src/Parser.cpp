@@ -38,7 +38,7 @@ std::string first_column_hint(const Parser* parser) {
     const size_t length = parser->first_column_label;
     const std::string& buf = parser->buf;
     if (length == 0 || length > buf.size() || (length < buf.size() && buf[length] == ':')) return "";
-    const MnemonicEntry* entry = mnemonic_lookup(buf.data(), length);
+    const MnemonicEntry* entry = mnemonic_lookup(buf.data(), length, parser->cpu);
     if (!entry) return "";
     const char* kind = entry->mnemonic_class == CLS_DIRECTIVE ? "directives" : "instructions";
     return " (" + buf.substr(0, length) + " in the first column is a label; indent " + kind + ")";
@@ -232,7 +232,7 @@ void note_word_taken_as_symbol(Parser* parser, std::string_view word) {
 bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out) {
     skip_space(parser);
     size_t end = word_end(parser->buf, parser->ptr);
-    out = mnemonic_lookup(parser->buf.data() + parser->ptr, end - parser->ptr);
+    out = mnemonic_lookup(parser->buf.data() + parser->ptr, end - parser->ptr, parser->cpu);
     if (!out) return false;
     parser->ptr = end;
     return true;

@@ -52,6 +52,9 @@ struct Parser {
     // error of a line whose label is a mnemonic tells that it was read so.
     size_t first_column_label = 0;
     SpellingMemory spelling;  // for the suggestions of unknown words
+    // The CPU the statements are assembled for: the run's (--cpu), then the
+    // last CPU directive's.
+    Cpu cpu = Cpu::HCS12;
 };
 
 std::unique_ptr<Parser> parser_new(Program* program);

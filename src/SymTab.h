@@ -225,6 +225,9 @@ struct SymTab {
     size_t undefined_count = 0;
     WordReadings words;  // which bare words this assembly reads as symbols
     std::unordered_map<std::string, CommonMacro> common_macros;  // by name
+    // The statement loop assembles for the S12X now (from the CPU directive
+    // or --cpu): the reader cuts old-style comments after its instructions too.
+    bool s12x = false;
     // The symbols by their names in upper case, made by the source reader the
     // first time a flag it looks for is not defined (source.cpp).
     std::shared_ptr<struct LetterCaseIndex> letter_case;

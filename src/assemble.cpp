@@ -1,6 +1,7 @@
 #include "assemble.h"
 
 #include <optional>
+#include <string_view>
 
 #include "Operand.h"
 #include "Program.h"
@@ -48,7 +49,32 @@ bool indexed_form_defined(const MnemonicEntry* entry, IndexedForm form) {
     return true;
 }
 
-// TRAP selects its row by its operand: the trap number n itself follows the prefix.
+// Whether row n of that page 2 is a trap (n from 0x30 on).
+bool trap_row(const OpcodeEntry* page2, int n) {
+    return n >= 0x30 && n <= 0xFF && page2[n].mnemonic && std::string_view(page2[n].mnemonic) == "TRAP";
+}
+
+// The trap numbers of the S12X, whose instructions take most of the page 2
+// rows that are traps on the HCS12: "$30..$34, $49..$4F, ...".
+[[gnu::noinline]] std::string s12x_trap_numbers() {
+    std::string text;
+    auto trap = [](int n) { return trap_row(opcode_page2_s12x, n); };
+    auto hex = [](int n) {
+        static constexpr char HEX[] = "0123456789ABCDEF";
+        return std::string{'$', HEX[n >> 4], HEX[n & 15]};
+    };
+    for (int n = 0x30; n < 256; n++) {
+        if (!trap(n) || trap(n - 1)) continue;
+        int last = n;
+        while (trap(last + 1)) last++;
+        if (!text.empty()) text += ", ";
+        text += last == n ? hex(n) : hex(n) + ".." + hex(last);
+    }
+    return text;
+}
+
+// TRAP selects its row by its operand: the trap number n itself follows the
+// prefix. The numbers are those of the TRAP rows of the CPU's page 2.
 void assemble_trap(const Encoding& statement) {
     const Operand& op = statement.operands[0];
     bool numeric = (op.kind == OPND_IMM || op.kind == OPND_ADDR) && op.expr.empty();
@@ -57,8 +83,11 @@ void assemble_trap(const Encoding& statement) {
         error(statement, "Can't match operand types.");
         return;
     }
-    if (!((n >= 0x30 && n <= 0x39) || (n >= 0x40 && n <= 0xFF))) {
-        error(statement, "Value " + std::to_string(n) + " is not a trap number (trap takes $30..$39 and $40..$FF)");
+    const OpcodeEntry* page2 = statement.cpu == Cpu::S12X ? opcode_page2_s12x : opcode_page2;
+    if (!trap_row(page2, n)) {
+        error(statement, "Value " + std::to_string(n) + " is not a trap number (trap takes " +
+                             (statement.cpu == Cpu::S12X ? s12x_trap_numbers() + " on the S12X)"
+                                                         : std::string("$30..$39 and $40..$FF)")));
         return;
     }
     program_emit_byte(statement.image, PAGE2_PREFIX);
@@ -223,9 +252,17 @@ int memory_length(const MemoryForm& memory) {
     }
 }
 
+// The instruction's row of that mode (its first row when it has none of it).
+const OpcodeRow& row_of(const MnemonicEntry* entry, OpcodeMode mode) {
+    const std::span<const OpcodeRow> rows = opcode_rows(entry);
+    for (const OpcodeRow& row : rows)
+        if (row.mode == mode) return row;
+    return rows.front();
+}
+
 void emit_bit_memory(const Encoding& statement, const Operand& op, const MemoryForm& memory) {
     Program* image = statement.image;
-    program_emit_byte(image, opcode_of(statement.entry, memory.mode));
+    emit_row(image, row_of(statement.entry, memory.mode));
     switch (memory.mode) {
     case MODE_DIR: encode_opr8(op, image); return;
     case MODE_EXT: encode_opr16(op, image); return;
@@ -258,7 +295,9 @@ const Operand* checked_bit_operands(const Encoding& statement, int after, std::o
     Program* image = statement.image;
     const Operand& given = statement.operands[0];
     if (given.pc_relative && pc_target_out_of_range(statement, given)) return nullptr;
-    if (given.pc_relative) relative = pc_relative_form(given, program_pc(image) + 1u, after);
+    // The postbyte follows the opcode and its page prefix (BTAS).
+    const uint32_t postbyte = program_pc(image) + (row_of(statement.entry, MODE_IDX).page2 ? 2u : 1u);
+    if (given.pc_relative) relative = pc_relative_form(given, postbyte, after);
     const Operand& op = relative ? *relative : given;
     memory = bit_memory_form(op, image);
     if (memory.mode == MODE_INH) {
@@ -390,8 +429,12 @@ void assemble_transfer(const Encoding& statement) {
     if (source == -1) error(statement, "Invalid register in operand 1.");
     if (destination == -1) error(statement, "Invalid register in operand 2.");
     if (source == -1 || destination == -1) return;
+    int postbyte = source * 16 + destination + statement.entry->code;
+    // SEX of D, which only the S12X reads, sets the wide-source bit.
+    if (statement.entry->mnemonic_class == CLS_ALIAS && statement.operands[0].reg == REG_D)
+        postbyte |= SIGN_EXTEND_WIDE;
     program_emit_byte(statement.image, TRANSFER_OPCODE);
-    program_emit_byte(statement.image, source * 16 + destination + statement.entry->code);
+    program_emit_byte(statement.image, postbyte);
 }
 
 void assemble_move(const Encoding& statement) {
@@ -406,7 +449,16 @@ void assemble_move(const Encoding& statement) {
     const Operand& dst = statement.operands[1];
     bool src_immediate = byte_move ? fits_opr8i(src) : (fits_opr8i(src) || fits_opr16i(src));
     bool src_address = fits_opr16a(src), dst_address = fits_opr16a(dst);
-    bool src_indexed = fits_oprx0_xysp(src), dst_indexed = fits_oprx0_xysp(dst);
+    // The HCS12 moves take the one-byte indexed forms, the S12X's every form.
+    const bool every_form = statement.cpu == Cpu::S12X;
+    auto move_indexed = [every_form](const Operand& op) {
+        return every_form ? indexed_form(op) != IDX_NONE : fits_oprx0_xysp(op);
+    };
+    auto encode_move_indexed = [every_form, image](const Operand& op) {
+        if (every_form) encode_indexed(op, indexed_form(op), image);
+        else encode_oprx0_xysp(op, image);
+    };
+    bool src_indexed = move_indexed(src), dst_indexed = move_indexed(dst);
     const bool src_fits = src_immediate || src_address || src_indexed;
     const bool dst_fits = dst_address || dst_indexed;
     if (!src_fits || !dst_fits) {
@@ -415,10 +467,10 @@ void assemble_move(const Encoding& statement) {
         const std::string src_misfit = src_fits                ? ""
                                        : src.kind == OPND_IMM  ? immediate_misfit(src, byte_move ? 8 : 16)
                                        : src.kind == OPND_ADDR ? address_misfit(src)
-                                                               : indexed_misfit(src, true);
+                                                               : indexed_misfit(src, !every_form);
         const std::string dst_misfit = dst_fits || dst.kind == OPND_IMM ? ""
                                        : dst.kind == OPND_ADDR           ? address_misfit(dst)
-                                                                         : indexed_misfit(dst, true);
+                                                                         : indexed_misfit(dst, !every_form);
         const bool wrong_kind = (!src_fits && src_misfit.empty()) || (!dst_fits && dst_misfit.empty());
         error(statement, wrong_kind ? std::string("Invalid operand.") : !src_misfit.empty() ? src_misfit : dst_misfit);
         return;
@@ -435,7 +487,7 @@ void assemble_move(const Encoding& statement) {
         encode_opr16(dst, image);
     } else if (src_immediate && dst_indexed) {
         emit_opcode(MODE_MOVE_IMM_IDX);
-        encode_oprx0_xysp(dst, image);
+        encode_move_indexed(dst);
         emit_immediate();
     } else if (src_address && dst_address) {
         emit_opcode(MODE_MOVE_EXT_EXT);
@@ -443,15 +495,15 @@ void assemble_move(const Encoding& statement) {
         encode_opr16(dst, image);
     } else if (src_address && dst_indexed) {
         emit_opcode(MODE_MOVE_EXT_IDX);
-        encode_oprx0_xysp(dst, image);
+        encode_move_indexed(dst);
         encode_opr16(src, image);
     } else if (src_indexed && dst_address) {
         emit_opcode(MODE_MOVE_IDX_EXT);
-        encode_oprx0_xysp(src, image);
+        encode_move_indexed(src);
         encode_opr16(dst, image);
     } else {
         emit_opcode(MODE_MOVE_IDX_IDX);
-        encode_oprx0_xysp(src, image);
-        encode_oprx0_xysp(dst, image);
+        encode_move_indexed(src);
+        encode_move_indexed(dst);
     }
 }

@@ -22,6 +22,7 @@ struct Encoding {
     const Operand* operands;  // three; unused ones are OPND_NONE
     Program* image;
     CaretSite site;
+    Cpu cpu = Cpu::HCS12;  // the CPU the statement is assembled for
 };
 
 void assemble_general(const Encoding& statement);

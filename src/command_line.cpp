@@ -56,6 +56,16 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             out.listing_file = argument.substr(10);
             continue;
         }
+        // --cpu=NAME or --cpu NAME: s12x or hcs12, in any letter case.
+        if (argument == "--cpu" || argument.compare(0, 6, "--cpu=") == 0) {
+            std::string name;
+            if (argument.size() > 6) name = argument.substr(6);
+            else if (argument == "--cpu" && i + 1 < arguments.size()) name = arguments[++i];
+            if (same_ignoring_case(name, "s12x")) out.s12x = true;
+            else if (same_ignoring_case(name, "hcs12")) out.s12x = false;
+            else return failure("option '--cpu' needs s12x or hcs12");
+            continue;
+        }
         // An option with a value: -o FILE, -oFILE, --output=FILE, --output FILE.
         struct Valued {
             const char* short_name;
@@ -115,6 +125,9 @@ std::string command_line_help() {
            "  -l, --listing[=FILE]         write a listing: every line with its address and\n"
            "                               bytes, then the symbols (FILE: beside the\n"
            "                               S-record file, with the extension .lst)\n"
+           "  --cpu=s12x                   assemble for the S12X: its instructions and forms\n"
+           "                               too (the directive CPU S12X does so from its line)\n"
+           "  --cpu=hcs12                  assemble for the HCS12 (the default; CPU HCS12)\n"
            "  -h, --help                   show this summary\n"
            "  --version                    show the version\n"
            "  --                           end the options: every later argument is a source\n"

@@ -19,6 +19,7 @@ struct CommandLine {
     std::vector<std::string> include_dirs;  // -I DIR, in the order given
     // -D NAME (a flag, as $set NAME) and -D NAME=VALUE (as NAME equ VALUE), in order.
     std::vector<std::pair<std::string, std::optional<std::string>>> defines;
+    bool s12x = false;  // --cpu=s12x: the run is assembled for the S12X (--cpu=hcs12: the HCS12, the default)
     std::string error;  // the message of an ERROR, without the program's name
 };
 

@@ -70,3 +70,21 @@ const DirectiveWord* directive_of(std::string_view word, DirectiveStage stage) {
 }
 
 std::span<const DirectiveWord> directive_words() { return DIRECTIVES; }
+
+std::optional<Cpu> cpu_directive(std::string_view statement, size_t at) {
+    auto blank = [&](size_t i) { return statement[i] == ' ' || statement[i] == '\t'; };
+    if (statement.size() < at + 4 || !same_ignoring_case(statement.substr(at, 3), "cpu") || !blank(at + 3))
+        return std::nullopt;
+    size_t name = at + 3;
+    while (name < statement.size() && blank(name)) name++;
+    size_t end = name;
+    while (end < statement.size() && !blank(end) && statement[end] != '\r' && statement[end] != '\n') end++;
+    for (size_t i = end; i < statement.size(); i++)
+        if (!blank(i) && statement[i] != '\r' && statement[i] != '\n') return std::nullopt;
+    const std::string_view word = statement.substr(name, end - name);
+    if (same_ignoring_case(word, "s12x")) return Cpu::S12X;
+    if (same_ignoring_case(word, "hcs12")) return Cpu::HCS12;
+    return std::nullopt;
+}
+
+const char* cpu_name(Cpu cpu) { return cpu == Cpu::S12X ? "S12X" : "HCS12"; }

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string_view>
+
+#include "opcode_tables.h"
 
 enum class Directive : uint8_t {
     NONE,
@@ -47,3 +50,10 @@ struct DirectiveWord {
 const DirectiveWord* directive_of(std::string_view word, DirectiveStage stage);
 // Every row of the table (for spelling suggestions).
 std::span<const DirectiveWord> directive_words();
+
+// The CPU of a CPU directive at `at` of the statement (its comment cut off):
+// the word CPU, blanks, then S12X or HCS12, in any letter case, and nothing
+// but blanks after it; nullopt for any other text there.
+std::optional<Cpu> cpu_directive(std::string_view statement, size_t at);
+// The name a CPU directive gives the CPU: "S12X" or "HCS12".
+const char* cpu_name(Cpu cpu);

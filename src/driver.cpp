@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "command_line.h"
+#include "directives.h"
 #include "large_memory.h"
 #include "statement.h"
 
@@ -39,6 +40,8 @@ std::string outputs_named_after(const std::string& name, const Source& source) {
 // read and what its outputs are named after.
 void assemble_sources(Assembly& assembly, const std::vector<std::string>& files, const SourceProvider& provider,
                       bool first_assembly) {
+    assembly.parser->cpu = assembly.cpu;
+    assembly.symtab->s12x = assembly.cpu == Cpu::S12X;
     if (!assembly.definitions.empty()) {
         const std::string* text = &assembly.definitions;
         SourceProvider definitions = [text](const std::string&) { return text; };
@@ -56,7 +59,11 @@ void assemble_sources(Assembly& assembly, const std::vector<std::string>& files,
             assembly.first_source_read = true;
             assembly.outputs_name = outputs_named_after(name, *source);
         }
-        if (assembly.listing_wanted) listing_add(assembly.listing, ListingLine::FILE_BEGINS, 0, source->file);
+        if (assembly.listing_wanted) {
+            listing_add(assembly.listing, ListingLine::FILE_BEGINS, 0, source->file);
+            if (assembly.parser->cpu == Cpu::S12X)
+                listing_add(assembly.listing, ListingLine::CPU_BEGINS, 0, cpu_name(Cpu::S12X));
+        }
         if (!assemble_source(assembly.parser.get(), source.get())) break;
     }
 }
@@ -268,6 +275,7 @@ int driver_main(int argc, char** argv) {
     assembly.read_settings->include_dirs = command_line.include_dirs;
     assembly.definitions = command_line_definitions(command_line);
     assembly.dependencies = command_line.dependencies;
+    assembly.cpu = command_line.s12x ? Cpu::S12X : Cpu::HCS12;
     if (command_line.listing) {
         assembly.listing_wanted = true;
         assembly.listing_name = command_line.listing_file;

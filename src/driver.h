@@ -34,6 +34,7 @@ struct Assembly {
     std::shared_ptr<ReadSettings> read_settings = std::make_shared<ReadSettings>();
     std::string definitions;
     std::string dependencies;  // --MD: where the make rule goes ("": none)
+    Cpu cpu = Cpu::HCS12;      // --cpu: what each assembly starts with
     // -l: the listing's lines as the run records them, and its name.
     bool listing_wanted = false;
     std::string listing_name;

@@ -111,6 +111,9 @@ std::string listing_text(const Listing& listing, const Program* image,
             out += "                            ; " + entry.text + "\n";
             open.emplace_back(entry.text, ++readings[entry.text]);
             continue;
+        case ListingLine::CPU_BEGINS:
+            out += "                            ; CPU " + entry.text + "\n";
+            continue;
         case ListingLine::FILE_RETURNS:
             out += "                            ; back in " + entry.text + "\n";
             while (!open.empty() && open.back().first != entry.text) open.pop_back();

@@ -19,7 +19,10 @@
 struct Program;
 
 struct ListingLine {
-    enum Kind : uint8_t { SOURCE, EXPANSION, SKIPPED, FILE_BEGINS, FILE_RETURNS };
+    // CPU_BEGINS: a header naming the CPU the lines below it are assembled
+    // for (text: its name), where a CPU directive switches, and where a file
+    // begins on the S12X; a listing without one is the HCS12's throughout.
+    enum Kind : uint8_t { SOURCE, EXPANSION, SKIPPED, FILE_BEGINS, FILE_RETURNS, CPU_BEGINS };
     Kind kind = SOURCE;
     int32_t line = 0;
     std::string text;  // the line as written (for a header: the file's name)

@@ -26,7 +26,7 @@ constexpr OpcodeEntry opcode_page1[256] = {
     /* Fx */ {"SUBB", MODE_EXT}, {"CMPB", MODE_EXT}, {"SBCB", MODE_EXT}, {"ADDD", MODE_EXT}, {"ANDB", MODE_EXT}, {"BITB", MODE_EXT}, {"LDAB", MODE_EXT}, {"TST", MODE_EXT}, {"EORB", MODE_EXT}, {"ADCB", MODE_EXT}, {"ORAB", MODE_EXT}, {"ADDB", MODE_EXT}, {"LDD", MODE_EXT}, {"LDY", MODE_EXT}, {"LDX", MODE_EXT}, {"LDS", MODE_EXT},
 };
 
-// The bytes after the 0x18 prefix; rows 0x40 to 0xFF are all TRAP.
+// The bytes after the 0x18 prefix on the HCS12; rows 0x40 to 0xFF are all TRAP.
 constexpr OpcodeEntry opcode_page2[256] = {
     /* 0x */ {"MOVW", MODE_MOVE_IMM_IDX}, {"MOVW", MODE_MOVE_EXT_IDX}, {"MOVW", MODE_MOVE_IDX_IDX}, {"MOVW", MODE_MOVE_IMM_EXT}, {"MOVW", MODE_MOVE_EXT_EXT}, {"MOVW", MODE_MOVE_IDX_EXT}, {"ABA", MODE_INH}, {"DAA", MODE_INH}, {"MOVB", MODE_MOVE_IMM_IDX}, {"MOVB", MODE_MOVE_EXT_IDX}, {"MOVB", MODE_MOVE_IDX_IDX}, {"MOVB", MODE_MOVE_IMM_EXT}, {"MOVB", MODE_MOVE_EXT_EXT}, {"MOVB", MODE_MOVE_IDX_EXT}, {"TAB", MODE_INH}, {"TBA", MODE_INH},
     /* 1x */ {"IDIV", MODE_INH}, {"FDIV", MODE_INH}, {"EMACS", MODE_SPECIAL}, {"EMULS", MODE_INH}, {"EDIVS", MODE_INH}, {"IDIVS", MODE_INH}, {"SBA", MODE_INH}, {"CBA", MODE_INH}, {"MAXA", MODE_IDX}, {"MINA", MODE_IDX}, {"EMAXD", MODE_IDX}, {"EMIND", MODE_IDX}, {"MAXM", MODE_IDX}, {"MINM", MODE_IDX}, {"EMAXM", MODE_IDX}, {"EMINM", MODE_IDX},
@@ -44,6 +44,27 @@ constexpr OpcodeEntry opcode_page2[256] = {
     /* Dx */ {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH},
     /* Ex */ {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH},
     /* Fx */ {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH},
+};
+
+// The bytes after the 0x18 prefix on the S12X, whose instructions take most
+// of the rows that are TRAP on the HCS12; the rows 0x00 to 0x34 are the HCS12's.
+constexpr OpcodeEntry opcode_page2_s12x[256] = {
+    /* 0x */ {"MOVW", MODE_MOVE_IMM_IDX}, {"MOVW", MODE_MOVE_EXT_IDX}, {"MOVW", MODE_MOVE_IDX_IDX}, {"MOVW", MODE_MOVE_IMM_EXT}, {"MOVW", MODE_MOVE_EXT_EXT}, {"MOVW", MODE_MOVE_IDX_EXT}, {"ABA", MODE_INH}, {"DAA", MODE_INH}, {"MOVB", MODE_MOVE_IMM_IDX}, {"MOVB", MODE_MOVE_EXT_IDX}, {"MOVB", MODE_MOVE_IDX_IDX}, {"MOVB", MODE_MOVE_IMM_EXT}, {"MOVB", MODE_MOVE_EXT_EXT}, {"MOVB", MODE_MOVE_IDX_EXT}, {"TAB", MODE_INH}, {"TBA", MODE_INH},
+    /* 1x */ {"IDIV", MODE_INH}, {"FDIV", MODE_INH}, {"EMACS", MODE_SPECIAL}, {"EMULS", MODE_INH}, {"EDIVS", MODE_INH}, {"IDIVS", MODE_INH}, {"SBA", MODE_INH}, {"CBA", MODE_INH}, {"MAXA", MODE_IDX}, {"MINA", MODE_IDX}, {"EMAXD", MODE_IDX}, {"EMIND", MODE_IDX}, {"MAXM", MODE_IDX}, {"MINM", MODE_IDX}, {"EMAXM", MODE_IDX}, {"EMINM", MODE_IDX},
+    /* 2x */ {"LBRA", MODE_REL16}, {"LBRN", MODE_REL16}, {"LBHI", MODE_REL16}, {"LBLS", MODE_REL16}, {"LBCC", MODE_REL16}, {"LBCS", MODE_REL16}, {"LBNE", MODE_REL16}, {"LBEQ", MODE_REL16}, {"LBVC", MODE_REL16}, {"LBVS", MODE_REL16}, {"LBPL", MODE_REL16}, {"LBMI", MODE_REL16}, {"LBGE", MODE_REL16}, {"LBLT", MODE_REL16}, {"LBGT", MODE_REL16}, {"LBLE", MODE_REL16},
+    /* 3x */ {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"BTAS", MODE_DIR}, {"BTAS", MODE_EXT}, {"BTAS", MODE_IDX}, {"PULCW", MODE_INH}, {"PSHCW", MODE_INH}, {"REV", MODE_SPECIAL}, {"REVW", MODE_SPECIAL}, {"WAV", MODE_SPECIAL}, {"TBL", MODE_IDX}, {"STOP", MODE_INH}, {"ETBL", MODE_IDX},
+    /* 4x */ {"NEGX", MODE_INH}, {"COMX", MODE_INH}, {"INCX", MODE_INH}, {"DECX", MODE_INH}, {"LSRX", MODE_INH}, {"ROLX", MODE_INH}, {"RORX", MODE_INH}, {"ASRX", MODE_INH}, {"ASLX", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH},
+    /* 5x */ {"NEGY", MODE_INH}, {"COMY", MODE_INH}, {"INCY", MODE_INH}, {"DECY", MODE_INH}, {"LSRY", MODE_INH}, {"ROLY", MODE_INH}, {"RORY", MODE_INH}, {"ASRY", MODE_INH}, {"ASLY", MODE_INH}, {"TRAP", MODE_INH}, {"GSTAA", MODE_DIR}, {"GSTAB", MODE_DIR}, {"GSTD", MODE_DIR}, {"GSTY", MODE_DIR}, {"GSTX", MODE_DIR}, {"GSTS", MODE_DIR},
+    /* 6x */ {"NEGW", MODE_IDX}, {"COMW", MODE_IDX}, {"INCW", MODE_IDX}, {"DECW", MODE_IDX}, {"LSRW", MODE_IDX}, {"ROLW", MODE_IDX}, {"RORW", MODE_IDX}, {"ASRW", MODE_IDX}, {"ASLW", MODE_IDX}, {"CLRW", MODE_IDX}, {"GSTAA", MODE_IDX}, {"GSTAB", MODE_IDX}, {"GSTD", MODE_IDX}, {"GSTY", MODE_IDX}, {"GSTX", MODE_IDX}, {"GSTS", MODE_IDX},
+    /* 7x */ {"NEGW", MODE_EXT}, {"COMW", MODE_EXT}, {"INCW", MODE_EXT}, {"DECW", MODE_EXT}, {"LSRW", MODE_EXT}, {"ROLW", MODE_EXT}, {"RORW", MODE_EXT}, {"ASRW", MODE_EXT}, {"ASLW", MODE_EXT}, {"CLRW", MODE_EXT}, {"GSTAA", MODE_EXT}, {"GSTAB", MODE_EXT}, {"GSTD", MODE_EXT}, {"GSTY", MODE_EXT}, {"GSTX", MODE_EXT}, {"GSTS", MODE_EXT},
+    /* 8x */ {"SUBX", MODE_IMM16}, {"TRAP", MODE_INH}, {"SBEX", MODE_IMM16}, {"SBED", MODE_IMM16}, {"ANDX", MODE_IMM16}, {"BITX", MODE_IMM16}, {"TRAP", MODE_INH}, {"CLRX", MODE_INH}, {"EORX", MODE_IMM16}, {"ADEX", MODE_IMM16}, {"ORX", MODE_IMM16}, {"ADDX", MODE_IMM16}, {"CPED", MODE_IMM16}, {"CPEY", MODE_IMM16}, {"CPEX", MODE_IMM16}, {"CPES", MODE_IMM16},
+    /* 9x */ {"SUBX", MODE_DIR}, {"TRAP", MODE_INH}, {"SBEX", MODE_DIR}, {"SBED", MODE_DIR}, {"ANDX", MODE_DIR}, {"BITX", MODE_DIR}, {"GLDAA", MODE_DIR}, {"TSTX", MODE_INH}, {"EORX", MODE_DIR}, {"ADEX", MODE_DIR}, {"ORX", MODE_DIR}, {"ADDX", MODE_DIR}, {"CPED", MODE_DIR}, {"CPEY", MODE_DIR}, {"CPEX", MODE_DIR}, {"CPES", MODE_DIR},
+    /* Ax */ {"SUBX", MODE_IDX}, {"TRAP", MODE_INH}, {"SBEX", MODE_IDX}, {"SBED", MODE_IDX}, {"ANDX", MODE_IDX}, {"BITX", MODE_IDX}, {"GLDAA", MODE_IDX}, {"SYS", MODE_INH}, {"EORX", MODE_IDX}, {"ADEX", MODE_IDX}, {"ORX", MODE_IDX}, {"ADDX", MODE_IDX}, {"CPED", MODE_IDX}, {"CPEY", MODE_IDX}, {"CPEX", MODE_IDX}, {"CPES", MODE_IDX},
+    /* Bx */ {"SUBX", MODE_EXT}, {"TRAP", MODE_INH}, {"SBEX", MODE_EXT}, {"SBED", MODE_EXT}, {"ANDX", MODE_EXT}, {"BITX", MODE_EXT}, {"GLDAA", MODE_EXT}, {"TRAP", MODE_INH}, {"EORX", MODE_EXT}, {"ADEX", MODE_EXT}, {"ORX", MODE_EXT}, {"ADDX", MODE_EXT}, {"CPED", MODE_EXT}, {"CPEY", MODE_EXT}, {"CPEX", MODE_EXT}, {"CPES", MODE_EXT},
+    /* Cx */ {"SUBY", MODE_IMM16}, {"TRAP", MODE_INH}, {"SBEY", MODE_IMM16}, {"ADED", MODE_IMM16}, {"ANDY", MODE_IMM16}, {"BITY", MODE_IMM16}, {"TRAP", MODE_INH}, {"CLRY", MODE_INH}, {"EORY", MODE_IMM16}, {"ADEY", MODE_IMM16}, {"ORY", MODE_IMM16}, {"ADDY", MODE_IMM16}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH}, {"TRAP", MODE_INH},
+    /* Dx */ {"SUBY", MODE_DIR}, {"TRAP", MODE_INH}, {"SBEY", MODE_DIR}, {"ADED", MODE_DIR}, {"ANDY", MODE_DIR}, {"BITY", MODE_DIR}, {"GLDAB", MODE_DIR}, {"TSTY", MODE_INH}, {"EORY", MODE_DIR}, {"ADEY", MODE_DIR}, {"ORY", MODE_DIR}, {"ADDY", MODE_DIR}, {"GLDD", MODE_DIR}, {"GLDY", MODE_DIR}, {"GLDX", MODE_DIR}, {"GLDS", MODE_DIR},
+    /* Ex */ {"SUBY", MODE_IDX}, {"TRAP", MODE_INH}, {"SBEY", MODE_IDX}, {"ADED", MODE_IDX}, {"ANDY", MODE_IDX}, {"BITY", MODE_IDX}, {"GLDAB", MODE_IDX}, {"TSTW", MODE_IDX}, {"EORY", MODE_IDX}, {"ADEY", MODE_IDX}, {"ORY", MODE_IDX}, {"ADDY", MODE_IDX}, {"GLDD", MODE_IDX}, {"GLDY", MODE_IDX}, {"GLDX", MODE_IDX}, {"GLDS", MODE_IDX},
+    /* Fx */ {"SUBY", MODE_EXT}, {"TRAP", MODE_INH}, {"SBEY", MODE_EXT}, {"ADED", MODE_EXT}, {"ANDY", MODE_EXT}, {"BITY", MODE_EXT}, {"GLDAB", MODE_EXT}, {"TSTW", MODE_EXT}, {"EORY", MODE_EXT}, {"ADEY", MODE_EXT}, {"ORY", MODE_EXT}, {"ADDY", MODE_EXT}, {"GLDD", MODE_EXT}, {"GLDY", MODE_EXT}, {"GLDX", MODE_EXT}, {"GLDS", MODE_EXT},
 };
 
 // Every instruction and directive word, sorted by name for binary search.
@@ -271,6 +292,86 @@ constexpr MnemonicEntry mnemonic_table[MNEMONIC_COUNT] = {
     {"XGDY", 0, CLS_ALIAS, "EXG", 0xC6},
 };
 
+
+// The instructions the S12X adds, sorted by name like mnemonic_table: a run
+// finds them only while it assembles for the S12X.
+constexpr MnemonicEntry s12x_mnemonic_table[S12X_MNEMONIC_COUNT] = {
+    {"ADDX", 1, CLS_GENERAL16},
+    {"ADDY", 1, CLS_GENERAL16},
+    {"ADED", 1, CLS_GENERAL16},
+    {"ADEX", 1, CLS_GENERAL16},
+    {"ADEY", 1, CLS_GENERAL16},
+    {"ANDX", 1, CLS_GENERAL16},
+    {"ANDY", 1, CLS_GENERAL16},
+    {"ASLW", 1, CLS_GENERAL},
+    {"ASLX", 0, CLS_GENERAL},
+    {"ASLY", 0, CLS_GENERAL},
+    {"ASRW", 1, CLS_GENERAL},
+    {"ASRX", 0, CLS_GENERAL},
+    {"ASRY", 0, CLS_GENERAL},
+    {"BITX", 1, CLS_GENERAL16},
+    {"BITY", 1, CLS_GENERAL16},
+    {"BTAS", 2, CLS_BITOP},
+    {"CLRW", 1, CLS_GENERAL},
+    {"CLRX", 0, CLS_GENERAL},
+    {"CLRY", 0, CLS_GENERAL},
+    {"COMW", 1, CLS_GENERAL},
+    {"COMX", 0, CLS_GENERAL},
+    {"COMY", 0, CLS_GENERAL},
+    {"CPED", 1, CLS_GENERAL16},
+    {"CPES", 1, CLS_GENERAL16},
+    {"CPEX", 1, CLS_GENERAL16},
+    {"CPEY", 1, CLS_GENERAL16},
+    {"DECW", 1, CLS_GENERAL},
+    {"DECX", 0, CLS_GENERAL},
+    {"DECY", 0, CLS_GENERAL},
+    {"EORX", 1, CLS_GENERAL16},
+    {"EORY", 1, CLS_GENERAL16},
+    {"GLDAA", 1, CLS_GENERAL},
+    {"GLDAB", 1, CLS_GENERAL},
+    {"GLDD", 1, CLS_GENERAL},
+    {"GLDS", 1, CLS_GENERAL},
+    {"GLDX", 1, CLS_GENERAL},
+    {"GLDY", 1, CLS_GENERAL},
+    {"GSTAA", 1, CLS_GENERAL},
+    {"GSTAB", 1, CLS_GENERAL},
+    {"GSTD", 1, CLS_GENERAL},
+    {"GSTS", 1, CLS_GENERAL},
+    {"GSTX", 1, CLS_GENERAL},
+    {"GSTY", 1, CLS_GENERAL},
+    {"INCW", 1, CLS_GENERAL},
+    {"INCX", 0, CLS_GENERAL},
+    {"INCY", 0, CLS_GENERAL},
+    {"LSLW", 1, CLS_GENERAL, "ASLW"},
+    {"LSLX", 0, CLS_ALIAS, "ASLX"},
+    {"LSLY", 0, CLS_ALIAS, "ASLY"},
+    {"LSRW", 1, CLS_GENERAL},
+    {"LSRX", 0, CLS_GENERAL},
+    {"LSRY", 0, CLS_GENERAL},
+    {"NEGW", 1, CLS_GENERAL},
+    {"NEGX", 0, CLS_GENERAL},
+    {"NEGY", 0, CLS_GENERAL},
+    {"ORX", 1, CLS_GENERAL16},
+    {"ORY", 1, CLS_GENERAL16},
+    {"PSHCW", 0, CLS_GENERAL},
+    {"PULCW", 0, CLS_GENERAL},
+    {"ROLW", 1, CLS_GENERAL},
+    {"ROLX", 0, CLS_GENERAL},
+    {"ROLY", 0, CLS_GENERAL},
+    {"RORW", 1, CLS_GENERAL},
+    {"RORX", 0, CLS_GENERAL},
+    {"RORY", 0, CLS_GENERAL},
+    {"SBED", 1, CLS_GENERAL16},
+    {"SBEX", 1, CLS_GENERAL16},
+    {"SBEY", 1, CLS_GENERAL16},
+    {"SUBX", 1, CLS_GENERAL16},
+    {"SUBY", 1, CLS_GENERAL16},
+    {"SYS", 0, CLS_GENERAL},
+    {"TSTW", 1, CLS_GENERAL},
+    {"TSTX", 0, CLS_GENERAL},
+    {"TSTY", 0, CLS_GENERAL},
+};
+
 namespace {
 // A name of up to 5 characters, upper-cased and packed high byte first, so that
 // comparing keys compares the names alphabetically; 0 for other words.
@@ -291,12 +392,25 @@ constexpr size_t length_of(const char* name) {
     return n;
 }
 
-constexpr std::array<uint64_t, MNEMONIC_COUNT> MNEMONIC_KEYS = [] {
-    std::array<uint64_t, MNEMONIC_COUNT> keys{};
-    for (int i = 0; i < MNEMONIC_COUNT; i++) keys[i] = name_key(mnemonic_table[i].name, length_of(mnemonic_table[i].name));
+// The entries of both tables in one numbering: mnemonic_table's first, then
+// the S12X's.
+constexpr int ENTRY_COUNT = MNEMONIC_COUNT + S12X_MNEMONIC_COUNT;
+constexpr const MnemonicEntry& entry_at(int i) {
+    return i < MNEMONIC_COUNT ? mnemonic_table[i] : s12x_mnemonic_table[i - MNEMONIC_COUNT];
+}
+constexpr int number_of(const MnemonicEntry* entry) {
+    const bool s12x = entry >= s12x_mnemonic_table && entry < s12x_mnemonic_table + S12X_MNEMONIC_COUNT;
+    return s12x ? MNEMONIC_COUNT + static_cast<int>(entry - s12x_mnemonic_table) : static_cast<int>(entry - mnemonic_table);
+}
+
+constexpr std::array<uint64_t, ENTRY_COUNT> MNEMONIC_KEYS = [] {
+    std::array<uint64_t, ENTRY_COUNT> keys{};
+    for (int i = 0; i < ENTRY_COUNT; i++) keys[i] = name_key(entry_at(i).name, length_of(entry_at(i).name));
     return keys;
 }();
-static_assert(std::is_sorted(MNEMONIC_KEYS.begin(), MNEMONIC_KEYS.end()), "the mnemonic table is sorted by name");
+static_assert(std::is_sorted(MNEMONIC_KEYS.begin(), MNEMONIC_KEYS.begin() + MNEMONIC_COUNT) &&
+                  std::is_sorted(MNEMONIC_KEYS.begin() + MNEMONIC_COUNT, MNEMONIC_KEYS.end()),
+              "each mnemonic table is sorted by name");
 
 constexpr size_t MAX_ROWS = 8;  // MOVB and MOVW have the most: six
 struct RowSet {
@@ -304,8 +418,7 @@ struct RowSet {
     size_t count = 0;
 };
 
-constexpr int index_of_key(uint64_t key) {
-    int low = 0, high = MNEMONIC_COUNT - 1;
+constexpr int index_in(uint64_t key, int low, int high) {
     while (low <= high) {
         const int mid = (low + high) / 2;
         if (MNEMONIC_KEYS[mid] == key) return mid;
@@ -314,37 +427,61 @@ constexpr int index_of_key(uint64_t key) {
     }
     return -1;
 }
+// The number of the entry of that key, in either table.
+constexpr int index_of_key(uint64_t key) {
+    const int hcs12 = index_in(key, 0, MNEMONIC_COUNT - 1);
+    return hcs12 >= 0 ? hcs12 : index_in(key, MNEMONIC_COUNT, ENTRY_COUNT - 1);
+}
+static_assert(
+    [] {
+        for (int i = MNEMONIC_COUNT; i < ENTRY_COUNT; i++)
+            if (index_in(MNEMONIC_KEYS[i], 0, MNEMONIC_COUNT - 1) >= 0) return false;
+        return true;
+    }(),
+    "no S12X name is an HCS12 name");
 
-// Each page row goes to the mnemonic that names it; a mnemonic with rows_of
-// then takes that one's rows. One pass over the pages keeps the order.
-constexpr std::array<RowSet, MNEMONIC_COUNT> ROWS = [] {
-    std::array<RowSet, MNEMONIC_COUNT> own{};
-    for (int page = 0; page < 2; page++) {
-        const OpcodeEntry* table = page == 0 ? opcode_page1 : opcode_page2;
+// Each page row goes to the mnemonic that names it (the S12X's page 2 gives
+// only the S12X instructions their rows); a mnemonic with rows_of then takes
+// that one's rows. One pass over the pages keeps the order.
+constexpr std::array<RowSet, ENTRY_COUNT> ROWS = [] {
+    std::array<RowSet, ENTRY_COUNT> own{};
+    for (int page = 0; page < 3; page++) {
+        const OpcodeEntry* table = page == 0 ? opcode_page1 : page == 1 ? opcode_page2 : opcode_page2_s12x;
         for (int opcode = 0; opcode < 256; opcode++) {
             const char* name = table[opcode].mnemonic;
             if (!name) continue;
             const int m = index_of_key(name_key(name, length_of(name)));
-            if (m < 0 || mnemonic_table[m].rule == RULE_TRAP) continue;
+            if (m < 0 || entry_at(m).rule == RULE_TRAP || (page == 2) != (m >= MNEMONIC_COUNT)) continue;
             if (own[m].count == MAX_ROWS) throw "more opcode rows than MAX_ROWS";
-            own[m].rows[own[m].count++] = OpcodeRow{page == 1, static_cast<uint8_t>(opcode), table[opcode].mode};
+            own[m].rows[own[m].count++] = OpcodeRow{page != 0, static_cast<uint8_t>(opcode), table[opcode].mode};
         }
     }
-    std::array<RowSet, MNEMONIC_COUNT> sets{};
-    for (int m = 0; m < MNEMONIC_COUNT; m++) {
-        const char* name = mnemonic_table[m].rows_of;
+    std::array<RowSet, ENTRY_COUNT> sets{};
+    for (int m = 0; m < ENTRY_COUNT; m++) {
+        const char* name = entry_at(m).rows_of;
         const int from = name ? index_of_key(name_key(name, length_of(name))) : m;
-        if (from >= 0 && mnemonic_table[m].rule != RULE_TRAP) sets[m] = own[from];
+        if (from >= 0 && entry_at(m).rule != RULE_TRAP) sets[m] = own[from];
     }
     return sets;
 }();
+static_assert(
+    [] {
+        for (int opcode = 0; opcode < 256; opcode++) {
+            const char* name = opcode_page2_s12x[opcode].mnemonic;
+            const bool trap = name && name[0] == 'T' && name[1] == 'R' && name[2] == 'A' && name[3] == 'P';
+            if (opcode < 0x35 && name != opcode_page2[opcode].mnemonic) return false;
+            if (!name || (!trap && index_of_key(name_key(name, length_of(name))) < 0)) return false;
+        }
+        return true;
+    }(),
+    "the S12X's page 2 keeps the HCS12's rows below 0x35 and names only instructions of the tables");
 // Open addressing over the packed keys, laid out when the program is
 // compiled: one probe for most words. Slots hold an entry's index + 1.
 constexpr size_t MNEMONIC_SLOTS = 1024;
 constexpr size_t slot_of(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 54; }
 constexpr std::array<int16_t, MNEMONIC_SLOTS> MNEMONIC_INDEX = [] {
     std::array<int16_t, MNEMONIC_SLOTS> slots{};
-    for (int i = 0; i < MNEMONIC_COUNT; i++) {
+    for (int i = 0; i < ENTRY_COUNT; i++) {
         size_t at = slot_of(MNEMONIC_KEYS[i]);
         while (slots[at]) at = (at + 1) % MNEMONIC_SLOTS;
         slots[at] = static_cast<int16_t>(i + 1);
@@ -380,14 +517,19 @@ static_assert(
 }  // namespace
 
 namespace {
-const MnemonicEntry* entry_of_key(uint64_t key) {
-    for (size_t at = slot_of(key); MNEMONIC_INDEX[at]; at = (at + 1) % MNEMONIC_SLOTS)
-        if (MNEMONIC_KEYS[MNEMONIC_INDEX[at] - 1] == key) return &mnemonic_table[MNEMONIC_INDEX[at] - 1];
+// The entry of the key, or nullptr; an S12X instruction only for the S12X.
+const MnemonicEntry* entry_of_key(uint64_t key, Cpu cpu) {
+    for (size_t at = slot_of(key); MNEMONIC_INDEX[at]; at = (at + 1) % MNEMONIC_SLOTS) {
+        const int i = MNEMONIC_INDEX[at] - 1;
+        if (MNEMONIC_KEYS[i] != key) continue;
+        if (i < MNEMONIC_COUNT) return &mnemonic_table[i];
+        return cpu == Cpu::S12X ? &s12x_mnemonic_table[i - MNEMONIC_COUNT] : nullptr;
+    }
     return nullptr;
 }
 }  // namespace
 
-const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
+const MnemonicEntry* mnemonic_lookup(const char* name, size_t length, Cpu cpu) {
     // Names are 3 to 5 letters; any other word (digits, '_' or '.' included) matches none.
     if (length <= 2 || length > 5) return nullptr;
     // name_key, one table look per byte.
@@ -397,10 +539,10 @@ const MnemonicEntry* mnemonic_lookup(const char* name, size_t length) {
         if (letter == 0) return nullptr;
         key = key << 8 | letter;
     }
-    return entry_of_key(key << 8 * (5 - length));
+    return entry_of_key(key << 8 * (5 - length), cpu);
 }
 
-const MnemonicEntry* mnemonic_lookup_word(const char* text, size_t size, size_t& length) {
+const MnemonicEntry* mnemonic_lookup_word(const char* text, size_t size, size_t& length, Cpu cpu) {
     if (size >= 6) {
         // The codes of the first six bytes, the first in the highest of six
         // bytes: the first zero ends the word.
@@ -420,7 +562,7 @@ const MnemonicEntry* mnemonic_lookup_word(const char* text, size_t size, size_t&
         if (word <= 2) return nullptr;
         // The five bytes of the key, the word's first and zeros after them.
         const uint64_t kept = ~((uint64_t{1} << 8 * (5 - word)) - 1) & 0xFFFFFFFFFFull;
-        return entry_of_key((codes >> 8) & kept);
+        return entry_of_key((codes >> 8) & kept, cpu);
     }
     // The first five bytes make the key. A word character that is no letter
     // puts a byte in it that no name's key holds.
@@ -433,12 +575,12 @@ const MnemonicEntry* mnemonic_lookup_word(const char* text, size_t size, size_t&
     }
     length = at;
     if (at <= 2) return nullptr;
-    return entry_of_key(key << 8 * (5 - at));
+    return entry_of_key(key << 8 * (5 - at), cpu);
 }
 
 
 std::span<const OpcodeRow> opcode_rows(const MnemonicEntry* entry) {
-    const RowSet& set = ROWS[static_cast<size_t>(entry - mnemonic_table)];
+    const RowSet& set = ROWS[static_cast<size_t>(number_of(entry))];
     return {set.rows.data(), set.count};
 }
 

@@ -43,9 +43,17 @@ constexpr uint8_t PAGE2_PREFIX = 0x18;
 // operation is in the postbyte) and the register transfers.
 constexpr uint8_t LOOP_OPCODE = 0x04;
 constexpr uint8_t TRANSFER_OPCODE = 0xB7;
+// The postbyte bit of a sign extension from D into a 16-bit register (SEX D,X: S12X only).
+constexpr uint8_t SIGN_EXTEND_WIDE = 0x08;
 
 extern const OpcodeEntry opcode_page1[256];
 extern const OpcodeEntry opcode_page2[256];
+// Page 2 of the S12X: the HCS12's, with the S12X instructions in most of its TRAP rows.
+extern const OpcodeEntry opcode_page2_s12x[256];
+
+// The CPU a statement is assembled for: the HCS12, or the S12X, which runs
+// every HCS12 instruction and adds the instructions of s12x_mnemonic_table.
+enum class Cpu : uint8_t { HCS12, S12X };
 
 enum MnemonicClass : int32_t {
     CLS_GENERAL = 1,
@@ -87,15 +95,22 @@ struct MnemonicEntry {
 
 constexpr int MNEMONIC_COUNT = 221;
 extern const MnemonicEntry mnemonic_table[MNEMONIC_COUNT];
+// The S12X's own instructions, found only for the S12X.
+constexpr int S12X_MNEMONIC_COUNT = 74;
+extern const MnemonicEntry s12x_mnemonic_table[S12X_MNEMONIC_COUNT];
+inline bool is_s12x_instruction(const MnemonicEntry* entry) {
+    return entry >= s12x_mnemonic_table && entry < s12x_mnemonic_table + S12X_MNEMONIC_COUNT;
+}
 
-// The entry of a word in any letter case, or nullptr.
-const MnemonicEntry* mnemonic_lookup(const char* name, size_t length);
+// The entry of a word in any letter case, or nullptr (an S12X instruction
+// only when cpu is the S12X).
+const MnemonicEntry* mnemonic_lookup(const char* name, size_t length, Cpu cpu = Cpu::HCS12);
 // The word of the characters of is_ident_char at text[0, size): its length in
 // `length` and its entry, as mnemonic_lookup gives it (the key is built while
 // the word is measured).
-const MnemonicEntry* mnemonic_lookup_word(const char* text, size_t size, size_t& length);
-inline const MnemonicEntry* mnemonic_lookup(const std::string& name) {
-    return mnemonic_lookup(name.data(), name.size());
+const MnemonicEntry* mnemonic_lookup_word(const char* text, size_t size, size_t& length, Cpu cpu = Cpu::HCS12);
+inline const MnemonicEntry* mnemonic_lookup(const std::string& name, Cpu cpu = Cpu::HCS12) {
+    return mnemonic_lookup(name.data(), name.size(), cpu);
 }
 
 struct OpcodeRow {

@@ -54,7 +54,8 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
     const std::string_view first_word = line.substr(word, at - word);
     const Symbol* macro = symtab_find(table, first_word);
     if (macro && macro->kind == SYM_MACRO) return NONE;
-    const MnemonicEntry* entry = mnemonic_lookup(first_word.data(), first_word.size());
+    const MnemonicEntry* entry =
+        mnemonic_lookup(first_word.data(), first_word.size(), table && table->s12x ? Cpu::S12X : Cpu::HCS12);
     const bool takes_no_operand = entry && entry->mnemonic_class != CLS_DIRECTIVE && entry->operand_count == 0;
     char last = '\0';  // the last character of the operands so far
     char before_last = '\0';

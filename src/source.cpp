@@ -632,7 +632,8 @@ inline void report_replaced_in_strings(Source* source) {
     };
     auto names_an_instruction = [&](size_t i) {
         size_t length = 0;
-        return mnemonic_lookup_word(buf.data() + i, size - i, length) != nullptr;
+        return mnemonic_lookup_word(buf.data() + i, size - i, length,
+                                    source->symtab->s12x ? Cpu::S12X : Cpu::HCS12) != nullptr;
     };
 
     // A word that substitution rewrites (an equ or a macro of that name) keeps that meaning.

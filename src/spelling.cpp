@@ -63,7 +63,11 @@ void learn_macros(const SymTab* table, SpellingMemory& memory) {
 }
 }  // namespace
 
-std::string spelling_suggestion(std::string_view word, const SymTab* table, SpellingMemory& memory) {
+std::string spelling_suggestion(std::string_view word, const SymTab* table, SpellingMemory& memory, Cpu cpu) {
+    if (cpu == Cpu::HCS12 && is_s12x_instruction(mnemonic_lookup(word.data(), word.size(), Cpu::S12X)))
+        return " (an S12X instruction: CPU S12X or --cpu=s12x)";
+    // A CPU directive naming no CPU.
+    if (same_ignoring_case(word, "cpu")) return " (the CPU directive takes S12X or HCS12)";
     // Two edits turn most short words into some mnemonic: a short word is
     // told only the words one edit away.
     int best = word.size() <= 4 ? 1 : 2;
@@ -79,6 +83,8 @@ std::string spelling_suggestion(std::string_view word, const SymTab* table, Spel
         if (std::find(nearest.begin(), nearest.end(), name) == nearest.end()) nearest.push_back(std::move(name));
     };
     for (const MnemonicEntry& entry : mnemonic_table) consider(entry.name, true);
+    if (cpu == Cpu::S12X)
+        for (const MnemonicEntry& entry : s12x_mnemonic_table) consider(entry.name, true);
     for (const DirectiveWord& directive : directive_words()) consider(directive.word, true);
     if (table) {
         learn_macros(table, memory);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "opcode_tables.h"
+
 struct SymTab;
 
 // The macro names of one run seen so far, and how much comparing is left: a
@@ -23,7 +25,11 @@ struct SpellingMemory {
 
 // " (did you mean ldaa?)", " (did you mean ldaa or ldab?)" or "" when no word
 // is near. Mnemonics and directives are compared in any letter case.
-std::string spelling_suggestion(std::string_view word, const SymTab* table, SpellingMemory& memory);
+// For the HCS12, a word that names an S12X instruction is told how to switch
+// instead: " (an S12X instruction: CPU S12X or --cpu=s12x)"; the S12X's
+// instructions are suggested only for the S12X.
+std::string spelling_suggestion(std::string_view word, const SymTab* table, SpellingMemory& memory,
+                                Cpu cpu = Cpu::HCS12);
 // The edit distance of a and b (insertions, deletions, substitutions and
 // transpositions of neighbours) when it is at most 2, else 3.
 int edit_distance_within_two(std::string_view a, std::string_view b, bool ignore_case);

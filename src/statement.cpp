@@ -558,22 +558,27 @@ constexpr const char* LOOP_REGISTERS = "A, B, D, X, Y, SP or PC";
     // Only a symbolic operand records a reference, which names the file.
     for (int i = 0; i < 3; i++)
         if (!ops[i].expr.empty() && ops[i].file != parser->file) ops[i].file = parser->file;
-    encoder(Encoding{entry, ops, parser->program, parser_site(parser)});
+    encoder(Encoding{entry, ops, parser->program, parser_site(parser), parser->cpu});
     return LineResult::Next;
 }
 
 // SEX names its two registers from narrower sets than TFR, with messages of its own.
 bool read_sex_registers(Parser* parser, Operand* ops, const MnemonicEntry* entry) {
     int first = 0, second = 0;
-    if (!eat_abc(parser, first)) {
+    // The S12X also extends D into X or Y.
+    const bool s12x = parser->cpu == Cpu::S12X;
+    if (!eat_register_of(parser, first, s12x ? REGISTER_SET_ABC | register_bit(REG_D) : REGISTER_SET_ABC)) {
         if (at_end_of_line(parser)) missing_operand(parser, entry);
-        else parser_error(parser, "Invalid register.  Expected one of {A,B,CCR}: " + text_found(parser, parser->ptr));
+        else parser_error(parser, std::string("Invalid register.  Expected one of ") +
+                                      (s12x ? "{A,B,CCR,D}: " : "{A,B,CCR}: ") + text_found(parser, parser->ptr));
         return false;
     }
     if (!read_comma(parser, entry)) return false;
-    if (!eat_dxys(parser, second)) {
+    const bool wide = first == REG_D;
+    if (!eat_register_of(parser, second, wide ? register_bit(REG_X) | register_bit(REG_Y) : REGISTER_SET_DXYS)) {
         if (at_end_of_line(parser)) missing_operand(parser, entry);
-        else parser_error(parser, "Invalid register.  Expected one of {D,X,Y,SP}: " + text_found(parser, parser->ptr));
+        else parser_error(parser, std::string("Invalid register.  Expected one of ") +
+                                      (wide ? "{X,Y}: " : "{D,X,Y,SP}: ") + text_found(parser, parser->ptr));
         return false;
     }
     ops[0].kind = OPND_REG;
@@ -806,7 +811,7 @@ void assemble_align(Parser* parser, int32_t alignment) {
     }
     const std::string_view word = std::string_view(buf).substr(parser->ptr, end - parser->ptr);
     parser_error(parser, "Unknown instruction: " + text_found(parser, parser->ptr) +
-                             spelling_suggestion(word, parser->program->symtab, parser->spelling));
+                             spelling_suggestion(word, parser->program->symtab, parser->spelling, parser->cpu));
 }
 
 // A directive whose operands do not have the form it takes: what is wrong.
@@ -854,6 +859,14 @@ void assemble_align(Parser* parser, int32_t alignment) {
     return LineResult::CheckEnd;
 }
 
+// A CPU directive: the statements after it are assembled for that CPU, and
+// the listing says so.
+[[gnu::noinline]] void switch_cpu(Parser* parser, Cpu cpu) {
+    parser->cpu = cpu;
+    parser->program->symtab->s12x = cpu == Cpu::S12X;
+    if (parser->listing) listing_add(*parser->listing, ListingLine::CPU_BEGINS, parser->line_no, cpu_name(cpu));
+}
+
 LineResult assemble_line(Parser* parser, LineState& state) {
     Program* image = parser->program;
     std::string& buf = parser->buf;
@@ -871,6 +884,13 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         size_t end = 1;
         while (end < buf.size() && is_ident_char(buf[end])) end++;
         state.label = std::string_view(buf.data(), end);
+        // "CPU S12X" in the first column is the directive, not a label.
+        if (end == 3 && (buf[0] | 0x20) == 'c') {
+            if (const std::optional<Cpu> cpu = cpu_directive(buf, 0)) {
+                switch_cpu(parser, *cpu);
+                return LineResult::Next;
+            }
+        }
         parser->first_column_label = end;
         parser->ptr = end;
         eat_char(parser, ':');
@@ -893,7 +913,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     const MnemonicEntry* entry = nullptr;
     auto measure = [&] {
         size_t length = 0;
-        entry = mnemonic_lookup_word(buf.data() + word_start, buf.size() - word_start, length);
+        entry = mnemonic_lookup_word(buf.data() + word_start, buf.size() - word_start, length, parser->cpu);
         return std::string_view(buf.data() + word_start, length);
     };
     std::string_view word = measure();
@@ -1019,6 +1039,12 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         }
     }
 
+    if (!entry && word.size() == 3) {
+        if (const std::optional<Cpu> cpu = cpu_directive(buf, word_start)) {
+            switch_cpu(parser, *cpu);
+            return LineResult::Next;
+        }
+    }
     // A directive word of the table that is no statement directive (equ without a label).
     if (!entry) return LineResult::CheckEnd;
     parser->ptr = word_start + word.size();

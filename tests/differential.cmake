@@ -11,3 +11,8 @@ endif()
 add_test(NAME differential_against_gnu
   COMMAND bash -c "if ! command -v m68hc11-as >/dev/null; then [ -n \"$CI\" ] && exit 1; exit 77; fi; exec '${Python3_EXECUTABLE}' '${PROJECT_SOURCE_DIR}/bench/differential.py' --programs ${DIFFERENTIAL_PROGRAMS} --seed 1 --jobs 2 --bin '$<TARGET_FILE:cpu12asm>'")
 set_tests_properties(differential_against_gnu PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# The same for the S12X (--cpu s12x): programs that switch to it, its
+# instructions among the HCS12's, GNU as for the S12X (-mm9s12x).
+add_test(NAME differential_s12x_against_gnu
+  COMMAND bash -c "if ! command -v m68hc11-as >/dev/null; then [ -n \"$CI\" ] && exit 1; exit 77; fi; exec '${Python3_EXECUTABLE}' '${PROJECT_SOURCE_DIR}/bench/differential.py' --cpu s12x --programs ${DIFFERENTIAL_PROGRAMS} --seed 1 --jobs 2 --bin '$<TARGET_FILE:cpu12asm>'")
+set_tests_properties(differential_s12x_against_gnu PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

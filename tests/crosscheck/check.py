@@ -2,7 +2,8 @@
 """Cross-checks the assembler's encodings against the GNU disassembler for the
 68HC12: assembles the corpus of gen_corpus.py, turns the S-records into a binary
 image, disassembles it, and compares every statement's mnemonic, operand and
-length with what the corpus expects.
+length with what the corpus expects. The S12X corpus files, which switch to the
+S12X, are read by the disassembler for the S12X (m9s12x).
 
 Exit status: 0 all statements agree, 1 a mismatch or a broken step, 77 the
 binutils are missing outside CI (the test is then skipped; under CI it fails).
@@ -49,8 +50,11 @@ def normalise_operand(text):
     return re.sub(r"\s+", "", s).upper()
 
 
-def normalise_instruction(mnem, opnd):
+def normalise_instruction(mnem, opnd, cpu="hcs12"):
     mnem = mnem.lower()
+    # the S12X's sign extension of D has a postbyte of its own: not a TFR
+    if cpu == "s12x" and mnem == "sex" and opnd.strip().upper().startswith("D,"):
+        return mnem, normalise_operand(opnd)
     if mnem == ".byte" and normalise_operand(opnd) == "$3C":
         return "wavr", ""                             # the disassembler has no name for 3C
     if mnem in DISASSEMBLER_ALIASES:
@@ -59,15 +63,15 @@ def normalise_instruction(mnem, opnd):
     return mnem, normalise_operand(opnd)
 
 
-def table_mnemonics(path):
-    """Instruction names of the mnemonic table in the assembler's source."""
+def table_mnemonics(path, table="mnemonic_table"):
+    """Instruction names of a mnemonic table in the assembler's source."""
     text = open(path).read()
-    body = re.search(r"mnemonic_table\s*\[[^\]]*\]\s*=\s*\{(.*?)\n\};", text, re.S)
+    body = re.search(r"\b%s\s*\[[^\]]*\]\s*=\s*\{(.*?)\n\};" % table, text, re.S)
     if not body:
-        raise SystemExit("crosscheck: no mnemonic_table found in %s" % path)
+        raise SystemExit("crosscheck: no %s found in %s" % (table, path))
     rows = re.findall(r'\{\s*"([A-Za-z]+)"\s*,\s*-?\d+\s*,\s*(\w+)\s*[,}]', body.group(1))
     if not rows:
-        raise SystemExit("crosscheck: mnemonic_table in %s has no rows" % path)
+        raise SystemExit("crosscheck: %s in %s has no rows" % (table, path))
     return {name.upper() for name, cls in rows if cls != "CLS_DIRECTIVE"}
 
 
@@ -94,9 +98,9 @@ def read_s19(path):
 LINE_RE = re.compile(r"^\s*([0-9a-f]+):\t([0-9a-f ]+?)\s*(?:\t(\S+)(?:\t(.*))?)?$")
 
 
-def disassemble(objdump, binary, vma):
+def disassemble(objdump, binary, vma, machine):
     """Address -> (length, mnemonic, operand) of every decoded instruction."""
-    out = subprocess.run([objdump, "-D", "-z", "-b", "binary", "-m", "m68hc12",
+    out = subprocess.run([objdump, "-D", "-z", "-b", "binary", "-m", machine,
                           "--adjust-vma=0x%x" % vma, binary],
                          capture_output=True, text=True, check=True).stdout
     insns, last = {}, None
@@ -148,7 +152,8 @@ def check_chunk(args, tools, chunk, slot, failures, seen_exc):
     binary = os.path.join(work, name + ".bin")
     subprocess.run([tools["objcopy"], "-I", "srec", "-O", "binary", "--gap-fill", "0x%x" % GAP_FILL,
                     s19, binary], check=True)
-    insns = disassemble(tools["objdump"], binary, low)
+    cpu = chunk.get("cpu", "hcs12")
+    insns = disassemble(tools["objdump"], binary, low, "m9s12x" if cpu == "s12x" else "m68hc12")
 
     slots = set()
     for st in chunk["stmts"]:
@@ -170,10 +175,17 @@ def check_chunk(args, tools, chunk, slot, failures, seen_exc):
                                 % (where, exp["reject"], ours,
                                    (" [" + "; ".join(msgs) + "]") if msgs else " and no message"))
             continue
-        want = (exp["mnem"], normalise_operand(exp["opnd"]))
         problems = []
         if msgs:
             problems.append("messages: " + "; ".join(msgs))
+        if exp.get("bytes") is not None:
+            # bytes the disassembler cannot read back (see the exception)
+            if emitted != exp["bytes"] or len(emitted) != n:
+                problems.append("expected the bytes %s" % " ".join("%02X" % b for b in exp["bytes"]))
+            if problems:
+                failures.append("%s: ours %s; %s" % (where, ours, "; ".join(problems)))
+            continue
+        want = (exp["mnem"], normalise_operand(exp["opnd"]))
         if len(emitted) != n or n != exp["len"]:
             problems.append("emitted %d byte(s), expected %d" % (len(emitted), exp["len"]))
         got = insns.get(a)
@@ -183,7 +195,7 @@ def check_chunk(args, tools, chunk, slot, failures, seen_exc):
         else:
             length, mn, op = got
             reading = "%s %s (%d bytes)" % (mn, op, length)
-            if normalise_instruction(mn, op) != want:
+            if normalise_instruction(mn, op, cpu) != want:
                 problems.append("read as %s %s, expected %s %s"
                                 % (mn, op, want[0], exp["opnd"]))
             if length != exp["len"]:
@@ -236,6 +248,11 @@ def main():
     absent = sorted(table - set(manifest["mnemonics"]))
     if absent:
         failures.append("mnemonics of the table missing from the corpus: " + ", ".join(absent))
+    s12x_table = table_mnemonics(args.table, "s12x_mnemonic_table")
+    absent = sorted(s12x_table - set(manifest["s12x_mnemonics"]))
+    if absent:
+        failures.append("S12X mnemonics missing from the S12X corpus: " + ", ".join(absent))
+    table |= s12x_table
 
     seen_exc = set()
     for chunk in manifest["chunks"]:

@@ -30,6 +30,8 @@ EXCEPTIONS = {
     "loop-precheck": "loop range is measured from the displacement byte: the farthest forward target is refused",
     "bitbranch-precheck": "bit-branch range is measured from the displacement byte: the farthest forward target is refused",
     "symbol-extended": "an address given by a symbol always takes the extended form, even when its value fits a byte",
+    "gsts-opcode": "S12X GSTS extended is 18 7F, as the CPU's map has it; GNU's tables give it 18 6F, the indexed "
+                   "form's opcode, so the disassembler misreads both: their bytes are checked instead",
 }
 
 # Opcodes behind the 0x18 prefix (CPU12 opcode map, page 2).
@@ -50,14 +52,18 @@ def num(v):
 
 
 class Corpus:
-    def __init__(self):
+    def __init__(self, cpu="hcs12"):
+        self.cpu = cpu
         self.chunks = []
         self._new_chunk()
         self.mnemonics = set()
 
     def _new_chunk(self):
-        self.chunks.append({"name": "corpus%d" % (len(self.chunks) + 1),
-                            "lines": [], "stmts": [], "next": BASE})
+        prefix = "corpus" if self.cpu == "hcs12" else "s12x_corpus"
+        # An S12X corpus file switches to the S12X in its first line.
+        self.chunks.append({"name": "%s%d" % (prefix, len(self.chunks) + 1), "cpu": self.cpu,
+                            "lines": ["        cpu s12x"] if self.cpu == "s12x" else [],
+                            "stmts": [], "next": BASE})
 
     @property
     def addr(self):
@@ -70,7 +76,8 @@ class Corpus:
         """One statement. mnem/opnd/length: what the CPU12 encoding is.
         reject=n: the statement must be refused, leaving n bytes. exc/ours:
         an exception tag and the expectation that replaces the natural one,
-        a (mnem, opnd, length) tuple or ("reject", n)."""
+        a (mnem, opnd, length) tuple, ("reject", n) or ("bytes", [b, ...]):
+        those bytes, not read back by the disassembler."""
         a = self.addr
         chunk = self.chunks[-1]
         chunk["lines"].append("        org $%04x" % a)
@@ -81,6 +88,8 @@ class Corpus:
             assert exc in EXCEPTIONS, exc
             if ours[0] == "reject":
                 expect = {"mnem": None, "opnd": None, "len": None, "reject": ours[1]}
+            elif ours[0] == "bytes":
+                expect = {"mnem": None, "opnd": None, "len": len(ours[1]), "reject": None, "bytes": ours[1]}
             else:
                 expect = {"mnem": ours[0], "opnd": ours[1], "len": ours[2], "reject": None}
         chunk["stmts"].append({"line": len(chunk["lines"]), "addr": a, "src": src,
@@ -96,7 +105,7 @@ class Corpus:
 
 
 def oplen(m):
-    return 2 if m in PAGE2 else 1
+    return 2 if m in PAGE2 or m in S12X_NAMES else 1
 
 
 # ---------------------------------------------------------------- operands
@@ -532,6 +541,82 @@ def gen_symbolic(c):
                     use("%s %s,#$81,%%s" % (m, mem), None, None, None, t, before, reject=length)
 
 
+# ---------------------------------------------------------------- the S12X
+
+S12X_ARITH = """addx addy aded adex adey andx andy bitx bity cped cpes cpex cpey eorx eory orx ory
+sbed sbex sbey subx suby""".split()
+S12X_WORD = "aslw asrw clrw comw decw incw lslw lsrw negw rolw rorw tstw".split()
+S12X_XY = """aslx asly asrx asry clrx clry comx comy decx decy incx incy lslx lsly lsrx lsry negx negy
+rolx roly rorx rory tstx tsty sys pshcw pulcw""".split()
+S12X_GLOBAL = "gldaa gldab gldd glds gldx gldy gstaa gstab gstd gsts gstx gsty".split()
+S12X_FULL = {"addx", "incw", "gldaa", "gsts"}
+S12X_NAMES = set(S12X_ARITH + S12X_WORD + S12X_XY + S12X_GLOBAL + ["btas"])
+
+
+def s12x_alias(m):
+    return "asl" + m[3:] if m.startswith("lsl") else m
+
+
+def gen_s12x(c):
+    """Every S12X instruction in every form it takes, for the disassembler in
+    S12X mode."""
+    for m in S12X_XY:
+        c.add(m, s12x_alias(m), "", 2)
+    for m in S12X_ARITH:
+        vals = [0, 0x12, 0xFF, 0x100, 0xFFFF, -1, -32768] if m in S12X_FULL else [0x1234, -1]
+        for v in vals:
+            c.add("%s #%s" % (m, num(v)), m, "#" + h(v), 4)
+    for m in S12X_ARITH + S12X_GLOBAL:
+        if m == "gsts":
+            for v in (0x40, 0xFF):
+                c.add("gsts %s" % num(v), "gsts", "*" + h(v, 8), 3)
+            for v in (0x100, 0x1234, 0xFFFF):
+                c.add("gsts %s" % num(v), "gsts", h(v), 4, "gsts-opcode",
+                      ("bytes", [0x18, 0x7F, (v >> 8) & 0xFF, v & 0xFF]))
+            continue
+        gen_direct_extended(c, m, m, True, m in S12X_FULL)
+    for m in S12X_WORD:
+        gen_direct_extended(c, m, s12x_alias(m), False, m in S12X_FULL)
+    for m in S12X_ARITH + S12X_WORD + S12X_GLOBAL:
+        for f in (idx_full() if m in S12X_FULL else idx_sample()):
+            if m == "gsts":
+                continue
+            add_form(c, m, s12x_alias(m), f)
+    for src, post in (("0,x", [0x00]), ("-16,y", [0x50]), ("5,sp+", [0xB4]), ("a,x", [0xE4]),
+                      ("100,y", [0xE8, 0x64]), ("-1000,sp", [0xF2, 0xFC, 0x18]), ("[d,x]", [0xE7]),
+                      ("[1000,y]", [0xEB, 0x03, 0xE8])):
+        c.add("gsts %s" % src, "gsts", None, 2 + len(post), "gsts-opcode", ("bytes", [0x18, 0x6F] + post))
+    masks = [("#$1", 0x01), ("#$ff", 0xFF), ("#$80", 0x80), ("#0", 0)]
+    for i, (src, text, n) in enumerate(bit_memory_forms()):
+        ms, mv = masks[i % len(masks)]
+        c.add("btas %s,%s" % (src, ms), "btas", "%s, #%s" % (text, h(mv, 8)), 2 + n + 1)
+    # moves with every indexed form on both sides
+    forms = [f for f in idx_sample() if f[3] is None and not f[1].endswith("PC")] + \
+        [idx_const(200, "X"), idx_const(-1000, "Y"), idx_ind_d("SP"), idx_ind16(100, "X")]
+    for m, w in (("movb", 8), ("movw", 16)):
+        for i, f in enumerate(forms):
+            g = forms[(i * 5 + 3) % len(forms)]
+            v = (0x12, -1, 0xFF)[i % 3] if w == 8 else (0x1234, -1, 0)[i % 3]
+            c.add("%s #%s,%s" % (m, num(v), f[0]), m, "#%s, %s" % (h(v, w), f[1]), 2 + w // 8 + f[2])
+            if not f[0].startswith("-"):
+                c.add("%s $1234,%s" % (m, f[0]), m, "0x1234, %s" % f[1], 4 + f[2])
+            c.add("%s %s,$1234" % (m, f[0]), m, "%s, 0x1234" % f[1], 4 + f[2])
+            c.add("%s %s,%s" % (m, f[0], g[0]), m, "%s, %s" % (f[1], g[1]), 2 + f[2] + g[2])
+    for r in ("X", "Y"):
+        c.add("sex d,%s" % r.lower(), "sex", "D,%s" % r, 2)
+    for r in ("a", "d", "sp"):      # no S12X sign extension; GNU as gives them a postbyte its disassembler reads as TFR
+        c.add("sex d,%s" % r, None, None, None, reject=0)
+    # the trap numbers the S12X leaves, and what its instructions took
+    for v in (0x30, 0x34, 0x49, 0x4F, 0x59, 0x81, 0xCC, 0xF1):
+        c.add("trap %s" % num(v), "trap", "#" + h(v, 8), 2)
+    for v in (0x35, 0x39, 0x40, 0x7F, 0xFF):
+        c.add("trap %s" % num(v), None, None, None, reject=0)
+    # the HCS12's instructions read as before
+    for src, mnem, opnd, n in (("ldaa $12", "ldaa", "*0x12", 2), ("inx", "inx", "", 1), ("tfr a,x", "tfr", "A,X", 2),
+                               ("movb 1,x+,2,y-", "movb", "1,X+, 2,Y-", 4), ("ldx 1000,sp", "ldx", "0x3e8,SP", 4)):
+        c.add(src, mnem, opnd, n)
+
+
 def build():
     c = Corpus()
     gen_general(c)
@@ -546,17 +631,23 @@ def build():
     return c
 
 
+def build_s12x():
+    c = Corpus("s12x")
+    gen_s12x(c)
+    return c
+
+
 def write(outdir):
     """Writes the corpus files and the manifest; returns the manifest."""
-    c = build()
+    c, x = build(), build_s12x()
     os.makedirs(outdir, exist_ok=True)
     manifest = {"slot": SLOT, "exceptions": EXCEPTIONS,
-                "mnemonics": sorted(c.mnemonics), "chunks": []}
-    for chunk in c.chunks:
+                "mnemonics": sorted(c.mnemonics), "s12x_mnemonics": sorted(x.mnemonics), "chunks": []}
+    for chunk in c.chunks + x.chunks:
         path = os.path.join(outdir, chunk["name"] + ".s")
         with open(path, "w") as f:
             f.write("\n".join(chunk["lines"]) + "\n")
-        manifest["chunks"].append({"name": chunk["name"], "stmts": chunk["stmts"]})
+        manifest["chunks"].append({"name": chunk["name"], "cpu": chunk["cpu"], "stmts": chunk["stmts"]})
     with open(os.path.join(outdir, "manifest.json"), "w") as f:
         json.dump(manifest, f, indent=1)
     return manifest

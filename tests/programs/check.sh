@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the GNU image of every program here (NAME/NAME.s, linked with
-# NAME/NAME.ld, as the benchmark does) into NAME/NAME.gnu.s19, written as
+# NAME/NAME.ld, as the benchmark does; assembled with the options in
+# NAME/NAME.gnuflags, -m68hc12 without one) into NAME/NAME.gnu.s19, written as
 # cpu12asm writes S-records (S1 records of at most 16 bytes, ascending
 # addresses, S9030000FC).
 #
@@ -57,7 +58,7 @@ for dir in "$here"/*/; do
     name=$(basename "$dir")
     [ -f "$dir/$name.s" ] || continue
     ( cd "$dir" &&
-      m68hc11-as -m68hc12 -o "$tmp/$name.o" "$name.s" &&
+      m68hc11-as $(cat "$name.gnuflags" 2>/dev/null || echo -m68hc12) -o "$tmp/$name.o" "$name.s" &&
       m68hc11-ld -m m68hc12elf --no-check-sections -T "$name.ld" -o "$tmp/$name.elf" "$tmp/$name.o" 2>&1 |
           grep -v 'RWX permissions' >&2
       m68hc11-objcopy -O srec "$tmp/$name.elf" "$tmp/$name.srec" ) || { echo "$name: GNU build failed"; status=1; continue; }

@@ -644,3 +644,43 @@ TEST_F(Driver, IncludeThatCannotBeOpened) {
 }
 
 }  // namespace
+
+namespace {
+// The run's CPU from the command line, the directive over it, and the listing
+// naming the CPU where a file begins on the S12X and where the directive switches.
+TEST_F(Driver, CpuOption) {
+    // inx is $08 on both; clrx the S12X's $18 $87. "later" read as a number
+    // first makes the run assemble again, which starts on the option's CPU too.
+    write_file(work / "a.asm", "\tinx\n\tclrx\n\tldx #later\ncpu hcs12\n\tinx\nlater\tequ 5\n");
+    write_file(work / "b.asm", "\tclrx\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--cpu=s12x", "a.asm"}, 0, ""},
+        {{"--cpu", "S12X", "a.asm"}, 0, ""},
+        {{"--cpu=s12x", "--cpu=hcs12", "b.asm"}, 1,
+         "b.asm:1: Unknown instruction: clrx (an S12X instruction: CPU S12X or --cpu=s12x)\n"},
+        {{"--cpu=s12", "a.asm"}, 1, "cpu12asm: option '--cpu' needs s12x or hcs12\n"},
+        {{"a.asm", "--cpu"}, 1, "cpu12asm: option '--cpu' needs s12x or hcs12\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+    }
+    write_file(work / "b.asm", "\tinx\n");
+    RunResult listed = run({"-l", "--cpu=s12x", "a.asm", "b.asm"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(read_file(work / "a.s19"), "S10B0000081887CE000508086A\nS9030000FC\n");
+    const std::string listing = read_file(work / "a.lst");
+    EXPECT_TRUE(contains(listing, "; a.asm\n                            ; CPU S12X\n")) << listing;
+    EXPECT_TRUE(contains(listing, "cpu hcs12\n                            ; CPU HCS12\n")) << listing;
+    // b.asm begins on the CPU that a.asm switched to last: the HCS12's, named by no header.
+    EXPECT_EQ(count_of(listing, "; CPU"), 2u) << listing;
+    RunResult help = run({"--help"});
+    EXPECT_TRUE(contains(help.out, "--cpu=s12x")) << help.out;
+}
+}  // namespace

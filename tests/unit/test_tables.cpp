@@ -348,3 +348,31 @@ TEST(TextCompare, SameBytesAgreesWithMemcmp) {
         }
     }
 }
+
+namespace {
+// The S12X's instructions: found only for the S12X, in any letter case, each
+// with rows of its own behind the page 2 prefix; the HCS12's found for both.
+TEST(S12XTable, FoundOnlyForTheS12XWithPage2Rows) {
+    for (const MnemonicEntry& e : s12x_mnemonic_table) {
+        const std::string name = e.name;
+        EXPECT_EQ(mnemonic_lookup(name), nullptr) << name;
+        EXPECT_EQ(mnemonic_lookup(lower(name), Cpu::S12X), &e) << name;
+        size_t length = 0;
+        const std::string line = lower(name) + " 0,x";
+        EXPECT_EQ(mnemonic_lookup_word(line.data(), line.size(), length, Cpu::S12X), &e) << name;
+        EXPECT_EQ(length, name.size()) << name;
+        EXPECT_EQ(mnemonic_lookup_word(line.data(), line.size(), length), nullptr) << name;
+        EXPECT_TRUE(is_s12x_instruction(&e)) << name;
+        ASSERT_FALSE(opcode_rows(&e).empty()) << name;
+        for (const OpcodeRow& row : opcode_rows(&e)) EXPECT_TRUE(row.page2) << name;
+    }
+    for (const MnemonicEntry& e : mnemonic_table) {
+        EXPECT_EQ(mnemonic_lookup(e.name, std::strlen(e.name), Cpu::S12X), &e) << e.name;
+        EXPECT_FALSE(is_s12x_instruction(&e)) << e.name;
+    }
+    // The aliases take the rows of the instruction they stand for.
+    EXPECT_EQ(opcode_of(mnemonic_lookup("LSLW", Cpu::S12X), MODE_EXT), 0x78);
+    EXPECT_EQ(opcode_of(mnemonic_lookup("LSLX", Cpu::S12X), MODE_INH), 0x48);
+    EXPECT_EQ(opcode_of(mnemonic_lookup("GSTS", Cpu::S12X), MODE_EXT), 0x7F);
+}
+}  // namespace

@@ -124,3 +124,12 @@ TEST(WebApiImage, NoFileGivesTheUsageLine) {
 }
 
 }  // namespace
+
+namespace {
+TEST(WebApiCpu, TheDirectiveSwitchesTheCpu) {
+    const Result r = assemble({{"x.asm", "\tcpu s12x\n\torg $1000\n\tclrx\n\tgldaa $1234\nCPU HCS12\n\tinx\n"}});
+    EXPECT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_EQ(r.s19, "S10A1000188718B61234082A\nS9030000FC\n");
+    EXPECT_NE(r.listing.find("; CPU S12X"), std::string::npos) << r.listing;
+}
+}  // namespace
