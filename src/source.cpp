@@ -49,6 +49,8 @@ constexpr int32_t INCLUDE_DEPTH_MAX = 64;
 // This many NUL bytes in a row make an input binary data, not text. A stray
 // NUL in a line is only an odd character.
 constexpr size_t BINARY_NUL_RUN = 4;
+// Ends a file written by some DOS editors: dropped where it ends the input.
+constexpr char DOS_END_OF_FILE = '\x1a';
 // Stands in for each byte of a label that substitution must not see: no word
 // character, and no byte the reader or substitution gives a meaning to.
 constexpr char LABEL_KEPT = '\x01';
@@ -323,6 +325,20 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bo
             return true;
         }
     }
+}
+
+// The physical line last read ends in a DOS end-of-file byte (Ctrl-Z): where
+// a run of them ends the input, they are dropped (the file ends there). False
+// when nothing is left of the line, which is then no line.
+[[gnu::noinline]] bool drop_end_of_file_bytes(Source* source, std::string_view& line, bool in_buf) {
+    const bool at_end = source->text ? source->text_pos >= source->text_limit.value_or(0)
+                                     : source->read_end && source->read_pos == source->read_len && !source->read_failed;
+    if (!at_end || source->binary_pending) return true;
+    size_t length = line.size();
+    while (length > 0 && line[length - 1] == DOS_END_OF_FILE) length--;
+    if (in_buf) source->buf.resize(length);
+    line = line.substr(0, length);
+    return length > 0;
 }
 
 // A line read holds a carriage return only in its line end: "\r\n" or a
@@ -1147,7 +1163,8 @@ OwnLine read_own_line(Source* source, std::string& out, int32_t& out_line_no, st
             source->buf_has_cr = false;
             source->line_has_star = std::memchr(line.data(), '*', line.size()) != nullptr;
         } else {
-            if (!read_physical_line(source, line, in_buf, slack, lead)) {
+            if (!read_physical_line(source, line, in_buf, slack, lead) ||
+                (line.back() == DOS_END_OF_FILE && !drop_end_of_file_bytes(source, line, in_buf))) {
                 source_close(source);
                 return OwnLine::END;
             }
