@@ -34,6 +34,7 @@
 #include "raw_line.h"
 #include "common_macro.h"
 #include "directives.h"
+#include "include_search.h"
 #include "listing.h"
 #include "substitute.h"
 #include "text.h"
@@ -425,11 +426,17 @@ bool open_in_chain(const Source* source, const std::pair<uint64_t, uint64_t>& id
     return false;
 }
 
-void include_file(Source* source, const std::string& name);
+void include_file(Source* source, const std::string& name, bool bracketed);
 std::unique_ptr<Source> open_input(const std::string& name, bool standard_input, SymTab* symtab,
                                    const SourceProvider& provider, std::shared_ptr<TextBudget> budget,
                                    std::shared_ptr<FileIdentities> files_read, std::shared_ptr<KeptInputs> kept,
                                    std::shared_ptr<ReadSettings> settings, int& failure);
+
+// An include of the name as written: <name> searches the include directories first.
+void include_named(Source* source, const std::string& name) {
+    if (name.size() > 2 && name.front() == '<' && name.back() == '>') include_file(source, name.substr(1, name.size() - 2), true);
+    else include_file(source, name, false);
+}
 
 bool directive_include(Source* source, std::string_view text, size_t at) {
     if (!source_active(source) || !keyword_matches(text, at, "include")) return false;
@@ -438,26 +445,26 @@ bool directive_include(Source* source, std::string_view text, size_t at) {
         source_error(source, "Expected file name.");
         return true;
     }
-    include_file(source, name);
+    include_named(source, name);
     return true;
 }
 
 // An include that cannot be opened, reported at its line: the file found (the
 // name as written when none was) with the system's reason, and where it was
 // looked for when it was not found.
-void include_failed(Source* source, const std::string& path, int failure, bool searched) {
-    std::string message = "Cannot open include file \"" + path + "\": " + std::strerror(failure);
+void include_failed(Source* source, const IncludeSearch& search, int failure, bool searched) {
+    std::string message = "Cannot open include file \"" + search.path + "\": " + std::strerror(failure);
     if (searched) {
-        message += " (searched: .";
-        if (source->settings && !source->provider)
-            for (const std::string& directory : source->settings->include_dirs) message += ", " + directory;
+        message += " (searched: ";
+        for (size_t i = 0; i < search.searched.size(); i++) message += (i > 0 ? ", " : "") + search.searched[i];
         message += ')';
     }
     source_error(source, message);
 }
 
-// Opens `name` as the child that hands out its lines next.
-void include_file(Source* source, const std::string& name) {
+// Opens `name` as the child that hands out its lines next (bracketed: it was
+// written as <name>).
+void include_file(Source* source, const std::string& name, bool bracketed) {
     if (source->include_depth >= INCLUDE_DEPTH_MAX) {
         // Every file of the chain is remembered: a file that includes itself
         // more than once per level, or under several names, would otherwise
@@ -466,27 +473,36 @@ void include_file(Source* source, const std::string& name) {
         source_error(source, "Include nested too deeply.");
         return;
     }
-    // A relative name is looked for as given (from the current directory, or
-    // among the supplied texts), then in the include directories.
-    const bool relative = !name.empty() && name[0] != '/';
-    bool found = !relative || source->provider || ::access(name.c_str(), F_OK) == 0;
-    std::string path = name;
-    if (!found && source->settings) {
-        for (const std::string& directory : source->settings->include_dirs) {
-            std::string candidate = directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + name;
-            if (::access(candidate.c_str(), F_OK) == 0) {
-                path = std::move(candidate);
-                found = true;
-                break;
-            }
-        }
-    }
+    auto open = [&](const std::string& path, int& failure) {
+        return open_input(path, false, source->symtab, source->provider, source->budget, source->files_read,
+                          source->kept, source->settings, failure);
+    };
     int failure = 0;
-    std::unique_ptr<Source> child = open_input(path, false, source->symtab, source->provider, source->budget,
-                                               source->files_read, source->kept, source->settings, failure);
+    std::unique_ptr<Source> child;
+    IncludeSearch search;
+    if (source->provider) {
+        // Supplied texts are looked for by name among themselves only, each
+        // asked for once: the name as written first.
+        child = open(name, failure);
+        if (!child) {
+            const IncludeExists exists = [&](const std::string& path) {
+                return path != name && source->provider(path) != nullptr;
+            };
+            search = include_search(name, bracketed, source->file, {}, exists);
+            if (search.found) child = open(search.path, failure);
+        }
+    } else {
+        search = include_search(name, bracketed, source->file,
+                                source->settings ? source->settings->include_dirs : std::vector<std::string>(), nullptr);
+        child = open(search.path, failure);
+    }
+    if (search.other)
+        report_warning(*source->symtab->diag, source->file, source->line_no,
+                       "Warning: " + name + " not found; using " + search.path);
     if (!child) {
         // Supplied texts are only ever missing.
-        include_failed(source, path, failure, relative && (source->provider || !found));
+        const bool relative = !name.empty() && name[0] != '/' && name[0] != '\\';
+        include_failed(source, search, failure, relative && !search.found);
         return;
     }
     if (source->too_deep->count(child->identity) && open_in_chain(source, child->identity)) {
@@ -692,7 +708,7 @@ inline void report_replaced_in_strings(Source* source) {
             name.assign(buf.substr(argument, stop - argument));
         }
         if (name.empty() || !rest_is_empty(stop)) return false;
-        if (source_active(source)) include_file(source, name);
+        if (source_active(source)) include_named(source, name);
         return true;
     }
 
