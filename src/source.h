@@ -97,6 +97,7 @@ struct Source {
     std::string common_body;
     int32_t common_nesting = 0;
     bool common_defines = false;  // false: the definition stands where lines are skipped
+    int32_t macro_line = 0;       // the header line of the macro recorded (either syntax)
     // The expansions of such macros being handed out, innermost last: their
     // lines go through the reader as lines of the file do, with the call's
     // line number.
@@ -221,6 +222,10 @@ bool common_macro_record(Source* source, std::string_view line);
 // Expands the line when its first word (after a first-column label) names a
 // macro: the expansion is handed out next. False: the line is no call.
 bool common_macro_call(Source* source, std::string_view line, size_t lead);
+// The line calls a macro in other letter case, or behind a label that the
+// call cannot have as written (filter: the names' filter of the letter-case
+// index): the line is read again as the label and the call. False: it is not.
+bool macro_call_elsewhere(Source* source, std::string_view line, size_t lead, uint64_t filter);
 // MEXIT, in a line of an expansion: the rest of the expansion is dropped.
 bool common_macro_exit(Source* source, std::string_view line, size_t lead);
 // The next line of the innermost expansion; false when none is pending.
