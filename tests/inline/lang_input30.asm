@@ -32,6 +32,18 @@ $macroend
 first dput 3 ; => C6 03
    again: Print here ; => 16 10 00 | error: Warning: Print taken as print (defined at lang_input30.asm:3).
 ;---
+; a $macro call: ';' in single quotes is one argument, not the comment
+	org $1000
+$macro pair2
+	ldaa #%1
+	ldab #%2
+$macroend
+	pair2 ';' 5 ; @1000 => 86 3B C6 05
+	pair2 ',' ';' ; => 86 2C C6 3B
+NEWER equ 7
+	pair2 ';' NEWER ; => 86 3B C6 07
+	pair2 1 2 ;';' ; => 86 01 C6 02
+;---
 ; a word with a meaning of its own keeps it; two macros in other letter case are none
 	org $1000
 Nop	MACRO
