@@ -387,22 +387,16 @@ struct LetterCaseIndex {
     std::unordered_map<std::string, std::vector<const Symbol*>> by_upper;
     size_t indexed = 0;  // symbols[0, indexed) of the table are in by_upper
     // The macros of both syntaxes by their names in upper case, each name
-    // once, with the line of its definition; and a filter of their names'
-    // first letters and lengths that most lines pass by in O(1).
+    // once, with the line of its definition.
     struct MacroName {
         std::string name;
         std::string file;
         int32_t line = 0;
     };
     std::unordered_map<std::string, std::vector<MacroName>> macros_by_upper;
-    uint64_t macro_filter = 0;
 };
 
 namespace {
-inline uint64_t macro_filter_bit(char first, size_t length) {
-    return uint64_t{1} << ((static_cast<unsigned>(static_cast<unsigned char>(first) | 0x20) * 7 + length) & 63);
-}
-
 // A macro was defined (at the line given): it may be called in other letter case.
 void note_macro_name(Source* source, const std::string& name, int32_t line) {
     if (name.empty()) return;
@@ -413,7 +407,6 @@ void note_macro_name(Source* source, const std::string& name, int32_t line) {
     for (const LetterCaseIndex::MacroName& known : names)
         if (known.name == name) return;
     names.push_back({name, source->file, line});
-    index.macro_filter |= macro_filter_bit(name[0], name.size());
 }
 }  // namespace
 
@@ -1017,33 +1010,21 @@ bool common_macro_call(Source* source, std::string_view line, size_t lead) {
     return true;
 }
 
-namespace {
-// The call word of a line (after a first-column label, or an indented one
-// with a colon) names a macro in other letter case, or follows a label the
-// call cannot have in place (an indented one; any, for a $macro): where the
-// line could not assemble as it stands, it is read again as a label line and
-// the call, the name as the macro's. True when it was.
-[[gnu::noinline]] bool take_macro_call(Source* source, std::string_view line, size_t label, size_t label_end,
-                                       size_t word, size_t stop) {
-    if (!source_active(source)) return false;
-    if (stop < line.size() && !is_blank(line[stop]) && !rest_is_empty(line, stop)) return false;
-    const std::string_view name = line.substr(word, stop - word);
-    // A word with a meaning of its own keeps it: an instruction, a directive,
-    // an indented equ's label.
-    if (mnemonic_lookup(name.data(), name.size()) || directive_of(name, DirectiveStage::STATEMENT) ||
-        directive_of(name, DirectiveStage::READER) || equ_label_length(line, word) != 0)
-        return false;
+bool source_call_again(Source* source, std::string_view line, size_t word) {
+    while (source->include) source = source->include.get();
     SymTab* table = source->symtab;
-    // A label that substitution rewrites (or a $macro called in the first column) stays as it is.
-    if (label_end > 0) {
-        const Symbol* symbol = symtab_find(table, line.substr(label, skip_word(line, label) - label));
-        if (symbol && (symbol->kind == SYM_EQU || symbol->kind == SYM_MACRO)) return false;
-    }
+    if (!source_active(source) || !table->letter_case) return false;
+    // A line this made is not made again.
+    if (source->line_expansion != 0 && source->line_expansion <= source->expansions.size() &&
+        source->expansions[source->line_expansion - 1].again)
+        return false;
+    const size_t stop = skip_word(line, word);
+    if (stop == word || (stop < line.size() && !is_blank(line[stop]) && !rest_is_empty(line, stop))) return false;
+    const std::string_view name = line.substr(word, stop - word);
     const Symbol* symbol = symtab_find(table, name);
     std::string taken;
     if ((symbol && symbol->kind == SYM_MACRO) || table->common_macros.count(std::string(name))) {
-        if (label_end == 0) return false;  // a call as it always was
-        taken.assign(name);
+        taken.assign(name);  // behind a label the reader did not look past
     } else {
         if (symbol) return false;  // an equ or a label of that spelling
         const auto found = table->letter_case->macros_by_upper.find(upper_case(name));
@@ -1054,34 +1035,13 @@ namespace {
                        "Warning: " + std::string(name) + " taken as " + taken + " (defined at " + macro.file + ":" +
                            std::to_string(macro.line) + ").");
     }
-    std::string text;
-    if (label_end > 0) {
-        text.assign(line.substr(0, label_end));
-        text.push_back('\n');
-    }
-    text.push_back('\t');
-    text += taken;
-    text.append(line.substr(stop));
     Source::Expansion expansion;
-    expansion.text = std::move(text);
+    expansion.text = '\t' + taken;
+    expansion.text.append(line.substr(stop));
     expansion.cond_depth = source->depth;
+    expansion.again = true;
     source->expansions.push_back(std::move(expansion));
     return true;
-}
-}  // namespace
-
-bool macro_call_elsewhere(Source* source, std::string_view line, size_t lead, uint64_t filter) {
-    size_t label_end = 0;
-    size_t word = lead;
-    if (lead == 0) {
-        word = first_word(line, label_end);
-    } else if (const size_t stop = skip_word(line, lead); stop < line.size() && line[stop] == ':') {
-        label_end = stop + 1;
-        word = skip_blanks(line, label_end);
-    }
-    const size_t stop = skip_word(line, word);
-    if (stop == word || (filter & macro_filter_bit(line[word], stop - word)) == 0) return false;
-    return take_macro_call(source, line, lead, label_end, word, stop);
 }
 
 bool common_macro_exit(Source* source, std::string_view line, size_t lead) {
@@ -1318,12 +1278,6 @@ OwnLine read_own_line(Source* source, std::string& out, int32_t& out_line_no, st
                 continue;
             }
             if (source->line_expansion != 0 && common_macro_exit(source, line, lead)) continue;
-        }
-        // A macro called in other letter case, or behind a label it cannot have.
-        if (const LetterCaseIndex* names = source->symtab->letter_case.get();
-            names && names->macro_filter != 0 && macro_call_elsewhere(source, line, lead, names->macro_filter)) {
-            source->budget->used += line.size();
-            continue;
         }
         // The word directives; #include, #ifdef, #ifndef, #if, #else and
         // #endif are their spellings which no label can be taken for.

@@ -105,6 +105,7 @@ struct Source {
         std::string text;
         size_t next = 0;         // the next line's start
         int32_t cond_depth = 0;  // the conditional depth at the call, which MEXIT goes back to
+        bool again = false;      // a call read again by source_call_again
     };
     std::vector<Expansion> expansions;
     size_t line_expansion = 0;      // which expansion (1 = the outermost) the line read last came from, or 0
@@ -222,10 +223,11 @@ bool common_macro_record(Source* source, std::string_view line);
 // Expands the line when its first word (after a first-column label) names a
 // macro: the expansion is handed out next. False: the line is no call.
 bool common_macro_call(Source* source, std::string_view line, size_t lead);
-// The line calls a macro in other letter case, or behind a label that the
-// call cannot have as written (filter: the names' filter of the letter-case
-// index): the line is read again as the label and the call. False: it is not.
-bool macro_call_elsewhere(Source* source, std::string_view line, size_t lead, uint64_t filter);
+// The statement loop found no instruction in the word at `word` of the line
+// it was handed: where the word names a macro in other letter case (warned),
+// or one the reader did not call behind a label, the rest of the line from
+// that word is read next as the call. False: the word names no macro.
+bool source_call_again(Source* source, std::string_view line, size_t word);
 // MEXIT, in a line of an expansion: the rest of the expansion is dropped.
 bool common_macro_exit(Source* source, std::string_view line, size_t lead);
 // The next line of the innermost expansion; false when none is pending.
