@@ -1014,10 +1014,12 @@ bool source_call_again(Source* source, std::string_view line, size_t word) {
     while (source->include) source = source->include.get();
     SymTab* table = source->symtab;
     if (!source_active(source) || !table->letter_case) return false;
-    // A line this made is not made again.
+    // A line this made is not made again; a line of a $macro expansion has
+    // the rest of that expansion to come first.
     if (source->line_expansion != 0 && source->line_expansion <= source->expansions.size() &&
         source->expansions[source->line_expansion - 1].again)
         return false;
+    if (source->cur && *source->cur < source->buf.size()) return false;
     const size_t stop = skip_word(line, word);
     if (stop == word || (stop < line.size() && !is_blank(line[stop]) && !rest_is_empty(line, stop))) return false;
     const std::string_view name = line.substr(word, stop - word);

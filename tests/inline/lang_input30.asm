@@ -31,6 +31,18 @@ $macroend
    there: dput 2 ; => C6 02
 first dput 3 ; => C6 03
    again: Print here ; => 16 10 00 | error: Warning: Print taken as print (defined at lang_input30.asm:3).
+later PRINT here ; => 16 10 00 | error: Warning: PRINT taken as print (defined at lang_input30.asm:3).
+; inside an expansion too
+wrap	MACRO
+	Outc \1
+	ENDM
+	wrap 7 ; => 86 07 | error: Warning: Outc taken as outc (defined at lang_input30.asm:6).
+; a label before a call inside a $macro expansion, with more lines to come, stays unknown
+$macro both2
+lab dput 9
+	nop
+$macroend
+	both2 ; => A7 | error: Unknown instruction: dput
 ;---
 ; a $macro call: ';' in single quotes is one argument, not the comment
 	org $1000

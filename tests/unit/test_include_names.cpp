@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "test_source_fixture.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,22 @@ TEST_F(IncludeNames, TrailingCommentAndDosEndOfFile) {
     r = run({"mid.asm"}, proj);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("mid.asm:2: "), std::string::npos) << r.err;
+}
+
+// Supplied texts: a trailing run of Ctrl-Z ends the text, in an include
+// and in the source, whatever line end stands before it; a name is looked
+// for among the texts with '\' as '/', then in the source's folder and by
+// its last part (warned); each text is asked for once when found as written.
+class SuppliedNames : public SourceTest {};
+
+TEST_F(SuppliedNames, DosEndOfFileAndNames) {
+    const Files files{{"src/main.asm", "one\n$include sub\\a.inc\ninclude \"C:\\x\\b.inc\"\ntwo\r\x1a\x1a"},
+                      {"sub/a.inc", "a\x1a"},
+                      {"src/b.inc", "b\r\n\x1a"}};
+    const std::vector<Line> expected = {{"src/main.asm", 1, "one\n"}, {"sub/a.inc", 1, "a"},
+                                        {"src/b.inc", 1, "b\n"},       {"src/main.asm", 4, "two\n"}};
+    EXPECT_EQ(read(files, "src/main.asm"), expected);
+    EXPECT_EQ(diagnostics, "src/main.asm:3: Warning: C:\\x\\b.inc not found; using src/b.inc\n");
 }
 
 }  // namespace
