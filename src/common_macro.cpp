@@ -26,6 +26,11 @@ std::vector<MacroArgument> common_macro_arguments(std::string_view text) {
                 argument.text.assign(text.substr(at, close + 1 - at));
                 at = close + 1;
             }
+        } else if (at + 2 < text.size() && text[at] == '\'' && text[at + 2] == '\'' && text[at + 1] != '\n' &&
+                   (rest_is_empty(text, at + 3) || text[skip_blanks(text, at + 3)] == ',')) {
+            // A character in single quotes, which may be a comma or a ';'.
+            argument.text.assign(text.substr(at, 3));
+            at += 3;
         } else if (at < text.size() && text[at] == '<') {
             const size_t close = text.find('>', at + 1);
             if (close != std::string_view::npos && text.find('\n', at + 1) > close) {
@@ -56,17 +61,36 @@ std::string common_macro_expand(const CommonMacro& macro, const std::vector<Macr
     std::unordered_set<std::string_view> labels(macro.labels.begin(), macro.labels.end());
     std::string out;
     out.reserve(body.size() + 16);
+    // Where the body stands inside a string in double quotes of its line ('"'
+    // and ';' in single quotes are characters; the comment holds no string).
+    bool in_string = false;
+    bool in_comment = false;
     for (size_t at = 0; at < body.size();) {
         const char c = body[at];
+        if (c == '\n') {
+            in_string = in_comment = false;
+        } else if (!in_comment) {
+            if (c == '"') {
+                in_string = !in_string;
+            } else if (!in_string && c == ';') {
+                in_comment = true;
+            } else if (!in_string && c == '\'' && at + 2 < body.size() && body[at + 2] == '\'' &&
+                       (body[at + 1] == '"' || body[at + 1] == ';')) {
+                out.append(body, at, 3);
+                at += 3;
+                continue;
+            }
+        }
         if (c == '\\' && at + 1 < body.size()) {
             const char marker = body[at + 1];
             if (marker >= '1' && marker <= '9') {
                 const size_t index = static_cast<size_t>(marker - '1');
                 if (index < arguments.size()) {
                     const MacroArgument& argument = arguments[index];
-                    // "\1" with a quoted argument: the text between its quotes.
-                    const bool requoted = argument.quoted && !out.empty() && out.back() == '"' &&
-                                          at + 2 < body.size() && body[at + 2] == '"';
+                    // A quoted argument inside a string ("\1", "E: \1"): the
+                    // text between its quotes.
+                    const bool requoted = argument.quoted && (in_string || (!out.empty() && out.back() == '"' &&
+                                                                            at + 2 < body.size() && body[at + 2] == '"'));
                     out += requoted ? argument.quoted_inner : argument.text;
                 }
                 at += 2;

@@ -41,14 +41,17 @@ inline bool rest_is_empty(std::string_view text, size_t at) {
 std::vector<std::string> common_macro_labels(const std::string& body);
 
 // The arguments of a call as the body receives them: split at commas; an
-// argument in double quotes or in <...> may hold blanks and commas. Quoted
-// arguments keep their quotes (quoted_inner holds the text between them),
-// <...> loses its brackets; blanks around an argument are dropped.
+// argument in double quotes or in <...> may hold blanks and commas, and a
+// character in single quotes may be a comma or ';'. Quoted arguments keep
+// their quotes (quoted_inner holds the text between them), <...> loses its
+// brackets; blanks around an argument are dropped.
 struct MacroArgument {
     std::string text;
     bool quoted = false;
     std::string quoted_inner;
 };
 std::vector<MacroArgument> common_macro_arguments(std::string_view text);
-// The expansion text of a call (number: the expansion's number).
+// The expansion text of a call (number: the expansion's number). A quoted
+// argument whose marker stands inside a string of the body in double quotes
+// ("\1", "E: \1") gives the text between its quotes.
 std::string common_macro_expand(const CommonMacro& macro, const std::vector<MacroArgument>& arguments, int number);

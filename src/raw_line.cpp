@@ -5,6 +5,7 @@
 
 #include "Parser.h"
 #include "SymTab.h"
+#include "directives.h"
 #include "opcode_tables.h"
 #include "text.h"
 
@@ -31,6 +32,14 @@ bool ends_operand(char before2, char before, char last) {
     }
     return ends_value(last);
 }
+// The directives that take no operand: after them a '*' starts the comment.
+bool directive_takes_no_operand(std::string_view word) {
+    if (const DirectiveWord* row = directive_of(word, DirectiveStage::READER))
+        return row->directive == Directive::ELSE || row->directive == Directive::ENDIF ||
+               row->directive == Directive::ENDM || row->directive == Directive::MEXIT;
+    const DirectiveWord* row = directive_of(word, DirectiveStage::STATEMENT);
+    return row && row->form == DirectiveForm::NOTHING;
+}
 }  // namespace
 
 size_t old_comment_start(SymTab* table, std::string_view line) {
@@ -42,9 +51,13 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
     if (at < size && line[at] == ':') at++;
     at = skip_blanks(line, at);
     if (at >= size || line[at] == '$') return NONE;
+    // The reader's directives may be spelled with '#' (#include, #endif).
+    const bool hash = line[at] == '#';
+    if (hash) at++;
     size_t word = at;
     at = skip_word(line, at);
     if (at == word) return NONE;
+    if (hash && !directive_of(line.substr(word, at - word), DirectiveStage::READER)) return NONE;
     // An indented label "word:".
     if (word > 0 && at < size && line[at] == ':') {
         word = skip_blanks(line, at + 1);
@@ -56,7 +69,10 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
     if (macro && macro->kind == SYM_MACRO) return NONE;
     const MnemonicEntry* entry =
         mnemonic_lookup(first_word.data(), first_word.size(), table && table->s12x ? Cpu::S12X : Cpu::HCS12);
-    const bool takes_no_operand = entry && entry->mnemonic_class != CLS_DIRECTIVE && entry->operand_count == 0;
+    const bool is_instruction = entry && entry->mnemonic_class != CLS_DIRECTIVE;
+    // After a directive that takes no operand, "* text" is a comment too.
+    const bool bare_directive = !is_instruction && directive_takes_no_operand(first_word);
+    const bool takes_no_operand = is_instruction ? entry->operand_count == 0 : bare_directive;
     char last = '\0';  // the last character of the operands so far
     char before_last = '\0';
     char before_before = '\0';
@@ -79,7 +95,9 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
             const bool complete =
                 last == '\0' ? i == at && takes_no_operand
                               : ends_operand(before_before, before_last, last) && depth <= 0;
-            if (complete && next + 1 < size && line[next] == '*' && is_letter(line[next + 1])) return i;
+            if (complete && next + 1 < size && line[next] == '*' &&
+                (is_letter(line[next + 1]) || (bare_directive && is_blank(line[next + 1]))))
+                return i;
             i = next - 1;
             continue;
         }

@@ -12,7 +12,9 @@ struct SymTab;
 
 // Where the line's trailing comment in the old style starts: after a complete
 // operand (or right after an instruction that takes none), blanks followed by
-// '*' and directly by a letter (`orab #%11100000 *Define outputs`). The blanks
+// '*' and directly by a letter (`orab #%11100000 *Define outputs`); after a
+// directive that takes no operand (endif, else, MEXIT, ENDM, MACRO, EVEN) also
+// '*' and a blank. The reader's directives may be written with '#'. The blanks
 // in front are the position given; npos when the line has none. Quoted text,
 // the text of fcc, parentheses and ';' comments are passed over, and a macro
 // call keeps its line as it is. `2 * 3`, `2 *3` and `(2)*SIZE` stay products.

@@ -34,6 +34,7 @@
 #include "raw_line.h"
 #include "common_macro.h"
 #include "directives.h"
+#include "include_search.h"
 #include "listing.h"
 #include "substitute.h"
 #include "text.h"
@@ -49,6 +50,8 @@ constexpr int32_t INCLUDE_DEPTH_MAX = 64;
 // This many NUL bytes in a row make an input binary data, not text. A stray
 // NUL in a line is only an odd character.
 constexpr size_t BINARY_NUL_RUN = 4;
+// Ends a file written by some DOS editors: dropped where it ends the input.
+constexpr char DOS_END_OF_FILE = '\x1a';
 // Stands in for each byte of a label that substitution must not see: no word
 // character, and no byte the reader or substitution gives a meaning to.
 constexpr char LABEL_KEPT = '\x01';
@@ -325,6 +328,20 @@ bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bo
     }
 }
 
+// The physical line last read ends in a DOS end-of-file byte (Ctrl-Z): where
+// a run of them ends the input, they are dropped (the file ends there). False
+// when nothing is left of the line, which is then no line.
+[[gnu::noinline]] bool drop_end_of_file_bytes(Source* source, std::string_view& line, bool in_buf) {
+    const bool at_end = source->text ? source->text_pos >= source->text_limit.value_or(0)
+                                     : source->read_end && source->read_pos == source->read_len && !source->read_failed;
+    if (!at_end || source->binary_pending) return true;
+    size_t length = line.size();
+    while (length > 0 && line[length - 1] == DOS_END_OF_FILE) length--;
+    if (in_buf) source->buf.resize(length);
+    line = line.substr(0, length);
+    return length > 0;
+}
+
 // A line read holds a carriage return only in its line end: "\r\n" or a
 // "\r" alone (old Mac line ends) both become "\n".
 void repair_carriage_returns(Source* source) {
@@ -369,7 +386,29 @@ bool directive_argument(std::string_view text, size_t at, std::string_view delim
 struct LetterCaseIndex {
     std::unordered_map<std::string, std::vector<const Symbol*>> by_upper;
     size_t indexed = 0;  // symbols[0, indexed) of the table are in by_upper
+    // The macros of both syntaxes by their names in upper case, each name
+    // once, with the line of its definition.
+    struct MacroName {
+        std::string name;
+        std::string file;
+        int32_t line = 0;
+    };
+    std::unordered_map<std::string, std::vector<MacroName>> macros_by_upper;
 };
+
+namespace {
+// A macro was defined (at the line given): it may be called in other letter case.
+void note_macro_name(Source* source, const std::string& name, int32_t line) {
+    if (name.empty()) return;
+    SymTab* table = source->symtab;
+    if (!table->letter_case) table->letter_case = std::make_shared<LetterCaseIndex>();
+    LetterCaseIndex& index = *table->letter_case;
+    std::vector<LetterCaseIndex::MacroName>& names = index.macros_by_upper[upper_case(name)];
+    for (const LetterCaseIndex::MacroName& known : names)
+        if (known.name == name) return;
+    names.push_back({name, source->file, line});
+}
+}  // namespace
 
 namespace {
 // A name a conditional looks for is not defined: where exactly one symbol of
@@ -409,11 +448,17 @@ bool open_in_chain(const Source* source, const std::pair<uint64_t, uint64_t>& id
     return false;
 }
 
-void include_file(Source* source, const std::string& name);
+void include_file(Source* source, const std::string& name, bool bracketed);
 std::unique_ptr<Source> open_input(const std::string& name, bool standard_input, SymTab* symtab,
                                    const SourceProvider& provider, std::shared_ptr<TextBudget> budget,
                                    std::shared_ptr<FileIdentities> files_read, std::shared_ptr<KeptInputs> kept,
                                    std::shared_ptr<ReadSettings> settings, int& failure);
+
+// An include of the name as written: <name> searches the include directories first.
+void include_named(Source* source, const std::string& name) {
+    if (name.size() > 2 && name.front() == '<' && name.back() == '>') include_file(source, name.substr(1, name.size() - 2), true);
+    else include_file(source, name, false);
+}
 
 bool directive_include(Source* source, std::string_view text, size_t at) {
     if (!source_active(source) || !keyword_matches(text, at, "include")) return false;
@@ -422,26 +467,26 @@ bool directive_include(Source* source, std::string_view text, size_t at) {
         source_error(source, "Expected file name.");
         return true;
     }
-    include_file(source, name);
+    include_named(source, name);
     return true;
 }
 
 // An include that cannot be opened, reported at its line: the file found (the
 // name as written when none was) with the system's reason, and where it was
 // looked for when it was not found.
-void include_failed(Source* source, const std::string& path, int failure, bool searched) {
-    std::string message = "Cannot open include file \"" + path + "\": " + std::strerror(failure);
+void include_failed(Source* source, const IncludeSearch& search, int failure, bool searched) {
+    std::string message = "Cannot open include file \"" + search.path + "\": " + std::strerror(failure);
     if (searched) {
-        message += " (searched: .";
-        if (source->settings && !source->provider)
-            for (const std::string& directory : source->settings->include_dirs) message += ", " + directory;
+        message += " (searched: ";
+        for (size_t i = 0; i < search.searched.size(); i++) message += (i > 0 ? ", " : "") + search.searched[i];
         message += ')';
     }
     source_error(source, message);
 }
 
-// Opens `name` as the child that hands out its lines next.
-void include_file(Source* source, const std::string& name) {
+// Opens `name` as the child that hands out its lines next (bracketed: it was
+// written as <name>).
+void include_file(Source* source, const std::string& name, bool bracketed) {
     if (source->include_depth >= INCLUDE_DEPTH_MAX) {
         // Every file of the chain is remembered: a file that includes itself
         // more than once per level, or under several names, would otherwise
@@ -450,27 +495,36 @@ void include_file(Source* source, const std::string& name) {
         source_error(source, "Include nested too deeply.");
         return;
     }
-    // A relative name is looked for as given (from the current directory, or
-    // among the supplied texts), then in the include directories.
-    const bool relative = !name.empty() && name[0] != '/';
-    bool found = !relative || source->provider || ::access(name.c_str(), F_OK) == 0;
-    std::string path = name;
-    if (!found && source->settings) {
-        for (const std::string& directory : source->settings->include_dirs) {
-            std::string candidate = directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + name;
-            if (::access(candidate.c_str(), F_OK) == 0) {
-                path = std::move(candidate);
-                found = true;
-                break;
-            }
-        }
-    }
+    auto open = [&](const std::string& path, int& failure) {
+        return open_input(path, false, source->symtab, source->provider, source->budget, source->files_read,
+                          source->kept, source->settings, failure);
+    };
     int failure = 0;
-    std::unique_ptr<Source> child = open_input(path, false, source->symtab, source->provider, source->budget,
-                                               source->files_read, source->kept, source->settings, failure);
+    std::unique_ptr<Source> child;
+    IncludeSearch search;
+    if (source->provider) {
+        // Supplied texts are looked for by name among themselves only, each
+        // asked for once: the name as written first.
+        child = open(name, failure);
+        if (!child) {
+            const IncludeExists exists = [&](const std::string& path) {
+                return path != name && source->provider(path) != nullptr;
+            };
+            search = include_search(name, bracketed, source->file, {}, exists);
+            if (search.found) child = open(search.path, failure);
+        }
+    } else {
+        search = include_search(name, bracketed, source->file,
+                                source->settings ? source->settings->include_dirs : std::vector<std::string>(), nullptr);
+        child = open(search.path, failure);
+    }
+    if (search.other)
+        report_warning(*source->symtab->diag, source->file, source->line_no,
+                       "Warning: " + name + " not found; using " + search.path);
     if (!child) {
         // Supplied texts are only ever missing.
-        include_failed(source, path, failure, relative && (source->provider || !found));
+        const bool relative = !name.empty() && name[0] != '/' && name[0] != '\\';
+        include_failed(source, search, failure, relative && !search.found);
         return;
     }
     if (source->too_deep->count(child->identity) && open_in_chain(source, child->identity)) {
@@ -542,8 +596,10 @@ bool directive_macroend(Source* source, std::string_view text, size_t at) {
         return true;
     }
     if (!source->body) source->body = "\n";
-    if (!source->body_too_long && macro_suffix_labels(source))
+    if (!source->body_too_long && macro_suffix_labels(source)) {
         symtab_add(source->symtab, *source->macro, *source->body, SYM_MACRO, source->line_no, source->file);
+        note_macro_name(source, *source->macro, source->macro_line);
+    }
     source->macro.reset();
     source->body.reset();
     source->labels.reset();
@@ -563,6 +619,7 @@ bool directive_macro(Source* source, std::string_view text, size_t at) {
         return true;
     }
     source->macro = std::move(name);
+    source->macro_line = source->line_no;
     source->body.reset();
     source->labels.reset();
     source->body_too_long = false;
@@ -677,7 +734,7 @@ inline void report_replaced_in_strings(Source* source) {
             name.assign(buf.substr(argument, stop - argument));
         }
         if (name.empty() || !rest_is_empty(stop)) return false;
-        if (source_active(source)) include_file(source, name);
+        if (source_active(source)) include_named(source, name);
         return true;
     }
 
@@ -872,6 +929,7 @@ void define_common_macro(Source* source) {
     if (!source->common_defines) return;
     if (table->common_macros.count(name)) source_error(source, "Redefinition of macro: " + name);
     table->common_macros[name] = std::move(macro);
+    note_macro_name(source, name, source->macro_line);
 }
 }  // namespace
 
@@ -912,6 +970,7 @@ bool common_macro_record(Source* source, std::string_view line) {
 void source_begin_macro(Source* source, const std::string& name) {
     while (source->include) source = source->include.get();
     source->common_macro = name;
+    source->macro_line = source->line_no;
     source->common_body.clear();
     source->common_nesting = 0;
     source->common_defines = true;
@@ -948,6 +1007,42 @@ bool common_macro_call(Source* source, std::string_view line, size_t lead) {
     Source::Expansion expansion;
     expansion.text = std::move(text);
     expansion.cond_depth = source->depth;
+    source->expansions.push_back(std::move(expansion));
+    return true;
+}
+
+bool source_call_again(Source* source, std::string_view line, size_t word) {
+    while (source->include) source = source->include.get();
+    SymTab* table = source->symtab;
+    if (!source_active(source) || !table->letter_case) return false;
+    // A line this made is not made again; a line of a $macro expansion has
+    // the rest of that expansion to come first.
+    if (source->line_expansion != 0 && source->line_expansion <= source->expansions.size() &&
+        source->expansions[source->line_expansion - 1].again)
+        return false;
+    if (source->cur && *source->cur < source->buf.size()) return false;
+    const size_t stop = skip_word(line, word);
+    if (stop == word || (stop < line.size() && !is_blank(line[stop]) && !rest_is_empty(line, stop))) return false;
+    const std::string_view name = line.substr(word, stop - word);
+    const Symbol* symbol = symtab_find(table, name);
+    std::string taken;
+    if ((symbol && symbol->kind == SYM_MACRO) || table->common_macros.count(std::string(name))) {
+        taken.assign(name);  // behind a label the reader did not look past
+    } else {
+        if (symbol) return false;  // an equ or a label of that spelling
+        const auto found = table->letter_case->macros_by_upper.find(upper_case(name));
+        if (found == table->letter_case->macros_by_upper.end() || found->second.size() != 1) return false;
+        const LetterCaseIndex::MacroName& macro = found->second.front();
+        taken = macro.name;
+        report_warning(*table->diag, source->file, source->line_no,
+                       "Warning: " + std::string(name) + " taken as " + taken + " (defined at " + macro.file + ":" +
+                           std::to_string(macro.line) + ").");
+    }
+    Source::Expansion expansion;
+    expansion.text = '\t' + taken;
+    expansion.text.append(line.substr(stop));
+    expansion.cond_depth = source->depth;
+    expansion.again = true;
     source->expansions.push_back(std::move(expansion));
     return true;
 }
@@ -1141,14 +1236,15 @@ OwnLine read_own_line(Source* source, std::string& out, int32_t& out_line_no, st
         size_t lead = UNKNOWN;
         // Macros in the common syntax play a part only once one is defined.
         const bool common_macros = !source->symtab->common_macros.empty();
-        if (common_macros && !source->expansions.empty() && common_macro_next_line(source, line)) {
+        if (!source->expansions.empty() && common_macro_next_line(source, line)) {
             // A line of an expansion, with the call's line number.
             if (Listing* listing = source_listing(source))
                 listing_add(*listing, ListingLine::EXPANSION, source->line_no, line);
             source->buf_has_cr = false;
             source->line_has_star = std::memchr(line.data(), '*', line.size()) != nullptr;
         } else {
-            if (!read_physical_line(source, line, in_buf, slack, lead)) {
+            if (!read_physical_line(source, line, in_buf, slack, lead) ||
+                (line.back() == DOS_END_OF_FILE && !drop_end_of_file_bytes(source, line, in_buf))) {
                 source_close(source);
                 return OwnLine::END;
             }
@@ -1156,10 +1252,8 @@ OwnLine read_own_line(Source* source, std::string& out, int32_t& out_line_no, st
             if (Listing* listing = source_listing(source))
                 listing_add(*listing, source_active(source) ? ListingLine::SOURCE : ListingLine::SKIPPED,
                             source->line_no, line);
-            if (common_macros) {
-                source->expansion_bytes = 0;
-                source->line_expansion = 0;
-            }
+            source->expansion_bytes = 0;
+            source->line_expansion = 0;
         }
         if (source->buf_has_cr || source->macro) {
             if (!in_buf) source->buf.assign(line);

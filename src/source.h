@@ -97,6 +97,7 @@ struct Source {
     std::string common_body;
     int32_t common_nesting = 0;
     bool common_defines = false;  // false: the definition stands where lines are skipped
+    int32_t macro_line = 0;       // the header line of the macro recorded (either syntax)
     // The expansions of such macros being handed out, innermost last: their
     // lines go through the reader as lines of the file do, with the call's
     // line number.
@@ -104,6 +105,7 @@ struct Source {
         std::string text;
         size_t next = 0;         // the next line's start
         int32_t cond_depth = 0;  // the conditional depth at the call, which MEXIT goes back to
+        bool again = false;      // a call read again by source_call_again
     };
     std::vector<Expansion> expansions;
     size_t line_expansion = 0;      // which expansion (1 = the outermost) the line read last came from, or 0
@@ -221,6 +223,11 @@ bool common_macro_record(Source* source, std::string_view line);
 // Expands the line when its first word (after a first-column label) names a
 // macro: the expansion is handed out next. False: the line is no call.
 bool common_macro_call(Source* source, std::string_view line, size_t lead);
+// The statement loop found no instruction in the word at `word` of the line
+// it was handed: where the word names a macro in other letter case (warned),
+// or one the reader did not call behind a label, the rest of the line from
+// that word is read next as the call. False: the word names no macro.
+bool source_call_again(Source* source, std::string_view line, size_t word);
 // MEXIT, in a line of an expansion: the rest of the expansion is dropped.
 bool common_macro_exit(Source* source, std::string_view line, size_t lead);
 // The next line of the innermost expansion; false when none is pending.

@@ -1081,7 +1081,12 @@ bool assemble_source(Parser* parser, Source* source) {
             source_begin_macro(source, std::string(state.label));
             continue;
         }
-        if (result == LineResult::CheckEnd && !at_end_of_line(parser)) report_line_end(parser, state);
+        if (result == LineResult::CheckEnd && !at_end_of_line(parser)) {
+            // An unknown word may call a macro the reader did not take: read again as that call.
+            if (parser->ptr == state.word_start && !state.after_equ && source_call_again(source, parser->buf, parser->ptr))
+                continue;
+            report_line_end(parser, state);
+        }
     }
     return true;
 }

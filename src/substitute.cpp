@@ -512,6 +512,25 @@ size_t fcc_open(const char* text, size_t begin, size_t end) {
     return at < end ? at : std::string_view::npos;
 }
 
+// A ';' in single quotes (';') is a character of a macro call, not the
+// start of its comment: the call ends at the first other ';' or newline.
+inline bool quoted_semicolon(const char* text, size_t at, size_t begin, size_t end) {
+    return at > begin && text[at - 1] == '\'' && at + 1 < end && text[at + 1] == '\'';
+}
+size_t call_text_end(const char* text, size_t begin, size_t end) {
+    for (size_t at = begin;; at++) {
+        const void* found = nullptr;
+        for (size_t i = at; i < end; i++)
+            if (text[i] == ';' || text[i] == '\n') {
+                found = text + i;
+                break;
+            }
+        if (!found) return end;
+        at = static_cast<size_t>(static_cast<const char*>(found) - text);
+        if (text[at] == '\n' || !quoted_semicolon(text, at, begin, end)) return at;
+    }
+}
+
 // Calls found(at, length) for every word run inside a string of text: the
 // text between a quote (single or double) and the next one of its kind on
 // the same line, or between the delimiters of an fcc; a quote that does not
@@ -521,7 +540,7 @@ size_t fcc_open(const char* text, size_t begin, size_t end) {
 // newline, quoted or not.
 template <typename Found>
 void for_runs_in_strings(const char* text, size_t size, bool call_only, Found&& found) {
-    if (call_only) size = std::min(size, std::string_view(text, size).find_first_of(";\n"));
+    if (call_only) size = call_text_end(text, 0, size);
     for (size_t begin = 0; begin < size;) {
         const void* newline = std::memchr(text + begin, '\n', size - begin);
         const size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - text) : size;
@@ -639,19 +658,35 @@ template <typename NextChars>
 bool collect_call(std::string& call, NextChars&& next) {
     call.clear();
     bool started = false;
+    size_t semicolon = std::string::npos;  // a ';' after a quote: kept when a quote follows
     std::string_view piece;
     while (next(piece)) {
         for (char c : piece) {
+            if (semicolon != std::string::npos) {
+                if (c != '\'') {
+                    call.resize(semicolon);
+                    return true;
+                }
+                semicolon = std::string::npos;
+                call.push_back(c);
+                continue;
+            }
             bool delimiter = c == ';' || c == '\n';
             if (!started) {
                 if (delimiter) continue;
                 started = true;
+            }
+            if (c == ';' && !call.empty() && call.back() == '\'') {
+                semicolon = call.size();
+                call.push_back(c);
+                continue;
             }
             if (delimiter) return true;
             call.push_back(c);
         }
         if (call.size() > SUBST_MAX_TEXT) return false;
     }
+    if (semicolon != std::string::npos) call.resize(semicolon);
     return true;
 }
 
@@ -1151,7 +1186,14 @@ inline size_t find_either(const char* text, size_t at, size_t end, char a, char 
 }
 
 // The first ';' or newline in text[at, end), or end.
-inline size_t call_stop(const char* text, size_t at, size_t end) { return find_either<true>(text, at, end, ';', '\n'); }
+inline size_t call_stop(const char* text, size_t at, size_t end) {
+    const size_t begin = at;
+    for (;;) {
+        at = find_either<true>(text, at, end, ';', '\n');
+        if (at == end || text[at] == '\n' || !quoted_semicolon(text, at, begin, end)) return at;
+        at++;
+    }
+}
 
 // The first position in [at, end) that is a blank or tab (BLANK) or is not
 // (!BLANK), or end.
@@ -1329,10 +1371,7 @@ bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& 
         if (++expansions > SUBST_MAX_EXPANSIONS || table->expansion_text_produced >= table->expansion_text_limit) return false;
         std::string call;
         size_t start = buf.find_first_not_of(";\n", at);
-        if (start != std::string::npos) {
-            size_t end = buf.find_first_of(";\n", start);
-            call.assign(buf, start, end == std::string::npos ? std::string::npos : end - start);
-        }
+        if (start != std::string::npos) call.assign(buf, start, call_text_end(buf.data(), start, buf.size()) - start);
         if (call.size() > SUBST_MAX_TEXT) return false;
         std::vector<std::string> tokens;
         const size_t token_count = split_call(call, tokens);

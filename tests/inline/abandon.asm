@@ -148,7 +148,7 @@ waitx macro
 	inclde "x" ; error: Unknown instruction: inclde (did you mean include?)
 	delya ; error: Unknown instruction: delya (did you mean delay?)
 	waity ; error: Unknown instruction: waity (did you mean waitx?)
-	Waitx ; error: Unknown instruction: Waitx (did you mean waitx?)
+	Waitx ; => A7 | error: Warning: Waitx taken as waitx (defined at abandon.asm:140).
 ;---
 ; a mnemonic in the first column is a label: the error of its line says so
 ldaa #5 ; error: Expected an instruction, found #5 (ldaa in the first column is a label; indent instructions)
