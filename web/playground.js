@@ -18,6 +18,7 @@
   // shows coloured text before the next frame.
   const HIGHLIGHT_MARGIN = 20;
   const STORE_KEY = 'cpu12asm-playground';
+  const ADDRESS_KEY = 'cpu12asm-playground-address';
   const SHARE_VERSION = 1;
 
   const $ = (id) => document.getElementById(id);
@@ -40,11 +41,19 @@
 
   // ---- the files: as a snapshot, in storage and in the address -----------
 
+  // The text of the tab shown is read from the editor when it is needed,
+  // not at every keystroke.
+  function sync() {
+    if (files[current]) files[current].text = code.value;
+  }
+
   function state() {
+    sync();
     return { v: SHARE_VERSION, files: files.map((f) => [f.name, f.text]), main: files.indexOf(main), current };
   }
 
   function snapshot() {
+    sync();
     return JSON.stringify({ files: files.map((f) => [f.name, f.text]), main: files.indexOf(main) });
   }
 
@@ -71,8 +80,8 @@
     files = loaded.files;
     main = files[loaded.main];
     current = loaded.current;
-    if (clean) pristine = snapshot();
     code.value = files[current].text;
+    if (clean) pristine = snapshot();
     code.scrollTop = 0;
     diagnostics = [];
     diagnosticsVersion++;
@@ -96,6 +105,7 @@
       if (loaded) {
         loaded.edited = value.edited === true;
         loaded.pristine = typeof value.pristine === 'string' ? value.pristine : '';
+        loaded.address = localStorage.getItem(ADDRESS_KEY) || '';
       }
       return loaded;
     } catch (error) {
@@ -163,6 +173,13 @@
     if (mine !== addressSequence) return null;
     const url = location.href.replace(/#.*$/, '') + '#' + text;
     history.replaceState(null, '', url);
+    // Noted apart from the files: a reload finds its own address, which may
+    // lag behind the files kept.
+    try {
+      localStorage.setItem(ADDRESS_KEY, '#' + text);
+    } catch (error) {
+      // As in store().
+    }
     return url;
   }
 
@@ -361,22 +378,9 @@
     lineInfo = { kinds, messages };
   }
 
-  let gutterKey = '';
   function renderLines() {
     computeLineInfo();
-    const count = lineCount(code.value);
     const { kinds } = lineInfo;
-    // The numbers change only with the count of lines or the marks.
-    const key = count + ':' + diagnosticsVersion + ':' + current + ':' + files[current].name;
-    if (key !== gutterKey) {
-      gutterKey = key;
-      const numbers = [];
-      for (let n = 1; n <= count; n++) {
-        const kind = kinds.get(n);
-        numbers.push(kind ? '<span class="' + (kind === 'error' ? 'err' : 'warn') + '">' + n + '</span>' : String(n));
-      }
-      gutter.innerHTML = numbers.join('\n') + '\n';
-    }
     marks.textContent = '';
     const layer = document.createElement('div');
     layer.id = 'mark-layer';
@@ -389,7 +393,7 @@
       layer.append(mark);
     }
     marks.append(layer);
-    renderHighlight();
+    renderWindow();
     syncScroll();
     showLineMessage();
   }
@@ -400,12 +404,16 @@
     return count;
   }
 
+  // The layers follow the textarea's scrolling; the window of lines they
+  // hold starts at line first + 1.
+  let windowFirst = 0;
   function syncScroll() {
-    gutter.scrollTop = code.scrollTop;
     const layer = $('mark-layer');
     if (layer) layer.style.transform = 'translateY(' + -code.scrollTop + 'px)';
-    highlight.style.transform = 'translate(' + -code.scrollLeft + 'px,' +
-                                (Number(highlight.dataset.first || 0) * LINE_PX - code.scrollTop) + 'px)';
+    const top = windowFirst * LINE_PX - code.scrollTop;
+    highlight.style.transform = 'translate(' + -code.scrollLeft + 'px,' + top + 'px)';
+    const numbers = gutter.firstElementChild;
+    if (numbers) numbers.style.transform = 'translateY(' + top + 'px)';
   }
 
   // Words that are directives rather than instructions (a word with '$' or
@@ -470,9 +478,9 @@
     return out + highlightOperands(rest) + span('comment', line.slice(comment));
   }
 
-  // Only the lines in view (and a margin) are highlighted: a keystroke costs
-  // the same in a long file as in a short one.
-  function renderHighlight() {
+  // Only the lines in view (and a margin) are numbered and highlighted: a
+  // keystroke costs the same in a long file as in a short one.
+  function renderWindow() {
     const text = code.value;
     const first = Math.max(0, Math.floor((code.scrollTop - PAD_PX) / LINE_PX) - HIGHLIGHT_MARGIN);
     const last = first + Math.ceil(code.clientHeight / LINE_PX) + 2 * HIGHLIGHT_MARGIN;
@@ -481,14 +489,29 @@
       start = text.indexOf('\n', start);
       if (start >= 0) start++;
     }
+    if (start < 0) {
+      // Past the end (the text got shorter): the window starts at its last line.
+      windowFirst = 0;
+      renderWindowFrom(text, 0, 0, last);
+      return;
+    }
+    windowFirst = first;
+    renderWindowFrom(text, start, first, last);
+  }
+
+  function renderWindowFrom(text, start, first, last) {
     const rows = [];
+    const numbers = [];
+    const { kinds } = lineInfo;
     for (let n = first; n <= last && start >= 0; n++) {
       const end = text.indexOf('\n', start);
       rows.push(highlightLine(end < 0 ? text.slice(start) : text.slice(start, end)));
+      const kind = kinds.get(n + 1);
+      numbers.push(kind ? '<span class="' + (kind === 'error' ? 'err' : 'warn') + '">' + (n + 1) + '</span>' : String(n + 1));
       start = end < 0 ? -1 : end + 1;
     }
-    highlight.dataset.first = first;
     highlight.innerHTML = rows.join('\n') + '\n';
+    gutter.innerHTML = '<div id="gutter-lines">' + numbers.join('\n') + '\n</div>';
   }
 
   function lineStart(text, line) {
@@ -509,7 +532,7 @@
     code.focus();
     code.setSelectionRange(start, end < 0 ? text.length : end);
     code.scrollTop = Math.max(0, PAD_PX + (n - 1) * LINE_PX - code.clientHeight / 2);
-    renderHighlight();
+    renderWindow();
     syncScroll();
     showLineMessage();
   }
@@ -523,6 +546,7 @@
   }
 
   function showLineMessage() {
+    if (!lineInfo.messages.size && lineMessage.hidden) return;
     const line = hoverLine && lineInfo.messages.has(hoverLine) ? hoverLine : caretLine();
     const shown = lineInfo.messages.get(line);
     if (!shown) {
@@ -1001,7 +1025,6 @@
     });
   }
   code.addEventListener('input', () => {
-    files[current].text = code.value;
     renderSoon();
     changed();
   });
@@ -1012,7 +1035,7 @@
     scrollDue = true;
     requestAnimationFrame(() => {
       scrollDue = false;
-      renderHighlight();
+      renderWindow();
       syncScroll();
       showLineMessage();
     });
@@ -1073,10 +1096,12 @@
 
   // The files at the start: an address's, else those kept in this
   // browser, else the first example. An address with other files than the
-  // edited ones kept here asks first.
+  // edited ones kept here asks first. The address this page wrote last is
+  // its own (a reload): what is kept here is as new or newer.
   async function start() {
     const kept = stored();
-    const shared = await stateOfFragment(location.hash);
+    const own = kept && kept.address && kept.address === location.hash;
+    const shared = own ? null : await stateOfFragment(location.hash);
     let note = '';
     if (shared && typeof shared === 'object') {
       const same = kept && JSON.stringify(kept.files) === JSON.stringify(shared.files);
