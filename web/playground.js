@@ -18,7 +18,8 @@
   // shows coloured text before the next frame.
   const HIGHLIGHT_MARGIN = 20;
   const STORE_KEY = 'cpu12asm-playground';
-  const ADDRESS_KEY = 'cpu12asm-playground-address';
+  const ADDRESS_KEY = 'cpu12asm-playground-addresses';
+  const OWN_ADDRESSES = 8;
   const SHARE_VERSION = 1;
 
   const $ = (id) => document.getElementById(id);
@@ -90,11 +91,19 @@
     renderLines();
   }
 
+  let storageRefused = false;
   function store() {
     try {
       localStorage.setItem(STORE_KEY, JSON.stringify({ ...state(), edited: edited(), pristine }));
     } catch (error) {
-      // Storage refused (full, or off in this browser): the address still holds the files.
+      // Storage refused (full, or off in this browser): said once; the
+      // address still holds the files.
+      if (storageRefused) return;
+      storageRefused = true;
+      $('share-box').hidden = false;
+      $('share-url').value = location.href;
+      $('share-note').textContent = 'This browser keeps no files for this page (its storage is full or off): ' +
+        'a reload keeps them only through this address. Bookmark it, or save the files.';
     }
   }
 
@@ -105,12 +114,23 @@
       if (loaded) {
         loaded.edited = value.edited === true;
         loaded.pristine = typeof value.pristine === 'string' ? value.pristine : '';
-        loaded.address = localStorage.getItem(ADDRESS_KEY) || '';
+        const written = JSON.parse(localStorage.getItem(ADDRESS_KEY) || '[]');
+        loaded.addresses = Array.isArray(written) ? written : [];
       }
       return loaded;
     } catch (error) {
       return null;
     }
+  }
+
+  // A 32-bit FNV-1a digest of a text, in hexadecimal.
+  function digest(text) {
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < text.length; i++) {
+      hash ^= text.charCodeAt(i);
+      hash = Math.imul(hash, 0x01000193) >>> 0;
+    }
+    return hash.toString(16);
   }
 
   function toBase64Url(bytes) {
@@ -172,11 +192,19 @@
     const text = await fragment();
     if (mine !== addressSequence) return null;
     const url = location.href.replace(/#.*$/, '') + '#' + text;
-    history.replaceState(null, '', url);
-    // Noted apart from the files: a reload finds its own address, which may
-    // lag behind the files kept.
     try {
-      localStorage.setItem(ADDRESS_KEY, '#' + text);
+      history.replaceState(null, '', url);
+    } catch (error) {
+      return null;  // an address too long for this browser: storage still keeps the files
+    }
+    // The last few addresses written are noted (as digests), apart from the
+    // files: a reload finds its address among them and keeps the files
+    // stored, which may be newer (the page can go before the address follows
+    // its last edit, or after it, while the reload takes the earlier one).
+    try {
+      const written = JSON.parse(localStorage.getItem(ADDRESS_KEY) || '[]');
+      const list = (Array.isArray(written) ? written : []).concat(digest('#' + text)).slice(-OWN_ADDRESSES);
+      localStorage.setItem(ADDRESS_KEY, JSON.stringify(list));
     } catch (error) {
       // As in store().
     }
@@ -272,7 +300,13 @@
     list.textContent = '';
     const withErrors = new Set(diagnostics.filter((d) => d.kind === 'error' && d.file !== null).map((d) => d.file));
     const select = $('main-file');
-    select.textContent = '';
+    // The menu is made anew only when it changes: it may be open.
+    const menuKey = JSON.stringify([files.map((f) => f.name), files.indexOf(main)]);
+    const newMenu = select.dataset.key !== menuKey;
+    if (newMenu) {
+      select.textContent = '';
+      select.dataset.key = menuKey;
+    }
     files.forEach((file, i) => {
       const tab = document.createElement('button');
       tab.type = 'button';
@@ -291,6 +325,7 @@
         tab.append(close);
       }
       list.append(tab);
+      if (!newMenu) return;
       const option = document.createElement('option');
       option.value = i;
       option.textContent = file.name;
@@ -991,8 +1026,12 @@
     files[current].text = code.value;
     store();
     const url = await updateAddress();
-    if (!url) return;
     $('share-box').hidden = false;
+    if (!url) {
+      $('share-url').value = '';
+      $('share-note').textContent = 'These files do not fit in an address in this browser: save them instead.';
+      return;
+    }
     const field = $('share-url');
     field.value = url;
     field.focus();
@@ -1100,7 +1139,7 @@
   // its own (a reload): what is kept here is as new or newer.
   async function start() {
     const kept = stored();
-    const own = kept && kept.address && kept.address === location.hash;
+    const own = kept && location.hash.length > 1 && kept.addresses.includes(digest(location.hash));
     const shared = own ? null : await stateOfFragment(location.hash);
     let note = '';
     if (shared && typeof shared === 'object') {

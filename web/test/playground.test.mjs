@@ -439,6 +439,28 @@ test('Share puts the files in the address, which opens them in a fresh browser a
   const damaged = await freshPage('/index.html#z=AAAA');
   assert.deepEqual(await tabNames(damaged), ['blink.asm', 'regs.inc']);
   assert.match(await damaged.textContent('#share-note'), /damaged/);
+
+  // Another's address, opened where edited files are kept, asks first.
+  await damaged.waitForFunction(() => location.hash.startsWith('#z=') && location.hash !== '#z=AAAA');
+  const before = damaged.url();
+  await damaged.fill('#code', '\tnop\n');
+  await damaged.waitForFunction((old) => location.href !== old, before);
+  const foreign = damaged.url();
+  for (const [answer, tabs, text] of [['dismiss', ['prog.asm', 'io.inc'], files['prog.asm'] + '\tnop\n'],
+                                       ['accept', ['blink.asm', 'regs.inc'], '\tnop\n']]) {
+    const again = await sharer.context().newPage();
+    const asked = again.waitForEvent('dialog').then((dialog) => {
+      const message = dialog.message();
+      dialog[answer]();
+      return message;
+    });
+    await again.goto(foreign);
+    assert.match(await asked, /shared files/);
+    await again.waitForFunction(() => /^(Clean|\d+ errors?)/.test(document.getElementById('status').textContent));
+    assert.deepEqual(await tabNames(again), tabs);
+    assert.equal(await again.inputValue('#code'), text);
+    await again.close();
+  }
 });
 
 test('the examples menu: each example assembles without a diagnostic, in under 60 lines', async () => {
@@ -543,15 +565,19 @@ test('highlighting: each kind of word coloured, a keystroke on 5,000 lines withi
         void document.body.offsetHeight;
         resolve(performance.now());
       }));
-      costs.push(handled - typed + frameEnd - frameStart);
+      costs.push([handled - typed, frameEnd - frameStart]);
     }
     return costs;
   });
-  costs.sort((a, b) => a - b);
-  const median = costs[costs.length >> 1];
-  const worst = costs[costs.length - 1];
-  t.diagnostic(`a keystroke on 5,000 lines: median ${median.toFixed(2)} ms, worst ${worst.toFixed(2)} ms`);
-  assert.ok(median <= 16, `median ${median} ms`);
+  const median = (values) => values.sort((a, b) => a - b)[values.length >> 1];
+  const totals = costs.map(([edit, frame]) => edit + frame);
+  const worst = Math.max(...totals);
+  // The edit is mostly the browser's own work in the textarea; the frame is
+  // the line numbers, marks and highlighting.
+  t.diagnostic(`a keystroke on 5,000 lines: median ${median(totals).toFixed(1)} ms (the edit ` +
+               `${median(costs.map((c) => c[0])).toFixed(1)} ms, the frame ${median(costs.map((c) => c[1])).toFixed(1)} ms), ` +
+               `worst ${worst.toFixed(1)} ms`);
+  assert.ok(median(totals) <= 16, `median ${median(totals)} ms`);
   assert.ok(await lit.$$eval('#highlight .hl-mnemonic', (spans) => spans.length) > 20);
 });
 
