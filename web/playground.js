@@ -1135,8 +1135,8 @@
 
   // The files at the start: an address's, else those kept in this
   // browser, else the first example. An address with other files than the
-  // edited ones kept here asks first. The address this page wrote last is
-  // its own (a reload): what is kept here is as new or newer.
+  // edited ones kept here asks first. An address among the last few this
+  // browser wrote is its own (a reload): what is kept here is as new or newer.
   async function start() {
     const kept = stored();
     const own = kept && location.hash.length > 1 && kept.addresses.includes(digest(location.hash));
