@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser playground into web/dist/: index.html (the page, with
-# the README's example program), cpu12asm.js (the WebAssembly loader, which is
+# its example programs), cpu12asm.js (the WebAssembly loader, which is
 # also the page's worker) and cpu12asm.wasm (the library). Needs Debian's
 # emscripten package; nothing else is downloaded.
 set -euo pipefail
@@ -28,7 +28,7 @@ em++ -O3 -fexceptions "$build/libcpu12core.a" -o "$dist/cpu12asm.js" --no-entry 
     -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -sEXIT_RUNTIME=0 \
     --post-js web/worker.js
 
-# The page: its style and script inline, the example's files as JSON.
+# The page: its style and script inline, the examples' files as JSON.
 python3 - "$dist/index.html" <<'EOF'
 import json
 import sys
@@ -42,11 +42,21 @@ def inline(text):
     return text.replace("</", "<\\/")
 
 page = read("web/index.html")
-files = [{"name": name, "text": read("examples/" + name)} for name in ("blink.asm", "regs.inc")]
+# The examples menu: the README's example first (what the page starts with
+# and "Reset to example" brings back), the first file of each assembled.
+examples = [
+    ("blink", "Blink an LED (the README's example)", ["examples/blink.asm", "examples/regs.inc"]),
+    ("delay", "A calibrated delay loop", ["web/examples/delay.asm"]),
+    ("table", "Table lookups", ["web/examples/table.asm"]),
+    ("vectors", "Interrupt vectors and a timer handler", ["web/examples/vectors.asm"]),
+    ("s12x", "S12X instructions", ["web/examples/s12x.asm"]),
+]
+menu = [{"id": key, "title": title, "files": [{"name": path.rsplit("/", 1)[-1], "text": read(path)} for path in paths]}
+        for key, title, paths in examples]
 parts = {
     '<link rel="stylesheet" href="playground.css">': "<style>\n" + read("web/playground.css") + "</style>",
     '<script src="playground.js"></script>': "<script>\n" + inline(read("web/playground.js")) + "</script>",
-    "@EXAMPLE_FILES@": inline(json.dumps(files)),
+    "@EXAMPLE_FILES@": inline(json.dumps(menu)),
 }
 for marker, text in parts.items():
     if marker not in page:
