@@ -467,9 +467,8 @@ test('the examples menu: each example assembles without a diagnostic, in under 6
   const chooser = await freshPage();
   const options = await chooser.$$eval('#example option', (list) => list.map((o) => [o.value, o.textContent]));
   assert.deepEqual(options.map(([value]) => value), ['', 'blink', 'delay', 'table', 'vectors', 's12x']);
-  // The S12X example needs the CPU switch: its check is not here.
   const examples = JSON.parse(await chooser.textContent('#example-files'));
-  for (const { id, files } of examples.filter((e) => e.id !== 's12x')) {
+  for (const { id, files } of examples) {
     const texts = Object.fromEntries(files.map((f) => [f.name, f.text]));
     for (const [name, text] of Object.entries(texts)) {
       if (id !== 'blink') assert.ok(text.split('\n').length <= 60, name + ' is over 60 lines');
