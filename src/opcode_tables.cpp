@@ -469,7 +469,11 @@ static_assert(
         for (int opcode = 0; opcode < 256; opcode++) {
             const char* name = opcode_page2_s12x[opcode].mnemonic;
             const bool trap = name && name[0] == 'T' && name[1] == 'R' && name[2] == 'A' && name[3] == 'P';
-            if (opcode < 0x35 && name != opcode_page2[opcode].mnemonic) return false;
+            // Compared by spelling: compilers differ on comparing the addresses of literals here.
+            const char* hcs12 = opcode_page2[opcode].mnemonic;
+            if (opcode < 0x35 && ((name == nullptr) != (hcs12 == nullptr) ||
+                                  (name && name_key(name, length_of(name)) != name_key(hcs12, length_of(hcs12)))))
+                return false;
             if (!name || (!trap && index_of_key(name_key(name, length_of(name))) < 0)) return false;
         }
         return true;
