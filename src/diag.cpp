@@ -238,6 +238,26 @@ void restart_diagnostics(Diagnostics& diag) {
     diag.error_seen = false;
 }
 
+bool diag_rollback(Diagnostics& diag, const DiagMark& mark) {
+    if (diag.written_through > mark.count || diag.held.size() < mark.held || diag.listed.size() < mark.listed)
+        return false;
+    if (diag.spill) {
+        // The texts moved to the file keep their offsets: what follows the mark is overwritten later.
+        if (fseeko(diag.spill, static_cast<off_t>(mark.text_size), SEEK_SET) != 0) return false;
+        diag.spilled_size = mark.text_size;
+    } else {
+        diag.held_text.resize(mark.text_size);
+    }
+    diag.held.resize(mark.held);
+    if (!diag.held.empty()) diag.held.back().size = mark.last_held_size;
+    diag.listed.resize(mark.listed);
+    diag.count = mark.count;
+    diag.errors = mark.errors;
+    diag.warnings = mark.warnings;
+    diag.error_seen = mark.error_seen;
+    return true;
+}
+
 void finish_diagnostics(Diagnostics& diag) {
     release_diagnostics(diag);
     if (diag.errors > 0 || diag.warnings > 0) {
