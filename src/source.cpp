@@ -921,7 +921,8 @@ bool common_macro_call(Source* source, std::string_view line, size_t lead) {
     if (table->common_macros.empty() || !source_active(source)) return false;
     size_t label_end = 0;
     const size_t word = lead > 0 ? lead : first_word(line, label_end);
-    const size_t word_stop = skip_word(line, word);
+    // The name may hold a '$' after its first character, as every name may.
+    const size_t word_stop = name_end(line.data(), line.size(), word);
     if (word_stop == word) return false;
     const auto found = table->common_macros.find(std::string(line.substr(word, word_stop - word)));
     if (found == table->common_macros.end()) return false;

@@ -1034,8 +1034,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
 
     // Most lines are indented: no label to read.
     if (!buf.empty() && is_ident_char(buf[0])) {
-        size_t end = 1;
-        while (end < buf.size() && is_ident_char(buf[end])) end++;
+        const size_t end = name_end(buf.data(), buf.size(), 0);
         state.label = std::string_view(buf.data(), end);
         parser->first_column_label = end;
         parser->ptr = end;
@@ -1063,6 +1062,16 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         return std::string_view(buf.data() + word_start, length);
     };
     std::string_view word = measure();
+    // An indented name with a '$' in it (Vec$1:), which no mnemonic has, where
+    // a colon or equ follows it.
+    if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
+        buf[word_start + word.size()] == '$') [[unlikely]] {
+        const size_t end = name_end(buf.data(), buf.size(), word_start);
+        if (end < buf.size() && (buf[end] == ':' || equ_label_length(buf, word_start) != 0)) {
+            word = std::string_view(buf.data() + word_start, end - word_start);
+            entry = nullptr;
+        }
+    }
     // An indented word followed by ':' is a label too, also where it names
     // an instruction ("tab:"), unless it names a directive other than end,
     // which keeps what it did there ("org:" was an org without a value);

@@ -75,15 +75,45 @@ inline __m128i word_bytes(__m128i v) {
 }
 #endif
 
-// Bit i set when p[i] is a word character, for the 16 characters at p.
-inline unsigned word_bits(const char* p) {
+// The characters of names among 16 (bit i for the i-th): the word characters
+// (word), and each '$' (dollar) that follows one directly or through other
+// '$'s, as a name goes on (UserRsrv$80); carry: 1 when the character before
+// the 16 is part of a name.
+inline unsigned name_bits(unsigned word, unsigned dollar, unsigned carry) {
+    unsigned bits = word;
+    // Most texts have no '$' after a word character: one round.
+    for (;;) {
+        const unsigned more = bits | (dollar & (bits << 1 | carry));
+        if (more == bits) return bits;
+        bits = more;
+    }
+}
+
+// The word characters and the '$'s among the 16 characters at p.
+struct RawBits {
+    unsigned word;
+    unsigned dollar;
+};
+inline RawBits raw_bits(const char* p) {
 #if defined(__SSE2__)
-    return static_cast<unsigned>(_mm_movemask_epi8(word_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return {static_cast<unsigned>(_mm_movemask_epi8(word_bytes(v))),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('$'))))};
 #else
-    unsigned bits = 0;
-    for (unsigned i = 0; i < 16; i++) bits |= static_cast<unsigned>(is_ident_char(p[i])) << i;
+    RawBits bits{0, 0};
+    for (unsigned i = 0; i < 16; i++) {
+        bits.word |= static_cast<unsigned>(is_ident_char(p[i])) << i;
+        bits.dollar |= static_cast<unsigned>(p[i] == '$') << i;
+    }
     return bits;
 #endif
+}
+
+// Bit i set when p[i] is a character of a name, for the 16 characters at p
+// (carry: the character before p is one).
+inline unsigned word_bits(const char* p, unsigned carry = 0) {
+    const RawBits raw = raw_bits(p);
+    return name_bits(raw.word, raw.dollar, carry);
 }
 
 // For the 16 characters at p: bit i of `word` set when p[i] is a word
@@ -107,24 +137,29 @@ inline RangeTest range_test(FirstRange range) {
     return {_mm_set1_epi8(static_cast<char>(range.low + 128)),
             _mm_set1_epi8(static_cast<char>(range.high - range.low + 1 - 128))};
 }
-inline Bits classified_bits(const char* p, const RangeTest& range) {
+inline Bits classified_bits(const char* p, const RangeTest& range, unsigned carry) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i word = word_bytes(v);
     // The first bytes of names are word characters: their range is under 128 wide.
     const __m128i first = _mm_and_si128(word, _mm_cmplt_epi8(_mm_sub_epi8(v, range.low), range.count));
-    return {static_cast<unsigned>(_mm_movemask_epi8(word)), static_cast<unsigned>(_mm_movemask_epi8(first))};
+    const unsigned dollar = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('$'))));
+    return {name_bits(static_cast<unsigned>(_mm_movemask_epi8(word)), dollar, carry),
+            static_cast<unsigned>(_mm_movemask_epi8(first))};
 }
 #else
 using RangeTest = FirstRange;
 inline RangeTest range_test(FirstRange range) { return range; }
-inline Bits classified_bits(const char* p, const RangeTest& range) {
+inline Bits classified_bits(const char* p, const RangeTest& range, unsigned carry) {
     Bits bits{0, 0};
+    unsigned dollar = 0;
     for (unsigned i = 0; i < 16; i++) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
+        dollar |= static_cast<unsigned>(c == '$') << i;
         if (!is_ident_char(c)) continue;
         bits.word |= 1u << i;
         if (c >= range.low && c <= range.high) bits.first |= 1u << i;
     }
+    bits.word = name_bits(bits.word, dollar, carry);
     return bits;
 }
 #endif
@@ -153,8 +188,9 @@ inline unsigned pair_key(unsigned char first, unsigned char second) {
     return static_cast<unsigned>(first) << 8 | (second & WORD_MASK[second]);
 }
 
+// A name as the scans find it: a word run, with any '$' after its first character.
 bool is_word_run(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return is_ident_char(c); });
+    return !name.empty() && name_end(name.data(), name.size(), 0) == name.size();
 }
 
 std::string_view value_of(const Symbol* symbol) {
@@ -164,9 +200,10 @@ std::string_view value_of(const Symbol* symbol) {
 
 int64_t serial_of(const Symbol* symbol) { return static_cast<int64_t>(symbol->serial); }
 
-// The end of the word run at pos.
+// The end of the word run at pos (a '$' after its first character goes on with it).
 inline size_t scan_run(const char* text, size_t pos, size_t end) {
-    while (pos < end && is_ident_char(text[pos])) pos++;
+    if (pos < end && is_ident_char(text[pos])) pos++;
+    while (pos < end && continues_name(text[pos])) pos++;
     return pos;
 }
 
@@ -233,12 +270,18 @@ public:
             const size_t left = end - at;
             unsigned bits = 0;
             if (left >= 16) {
-                bits = word_bits(text + at);
+                bits = word_bits(text + at, carry);
             } else if (end >= 16) {
                 // The last 16 characters, shifted down to the ones left.
-                bits = word_bits(text + end - 16) >> (16 - left);
+                const RawBits raw = raw_bits(text + end - 16);
+                bits = name_bits(raw.word >> (16 - left), raw.dollar >> (16 - left), carry);
             } else {
-                for (size_t i = 0; i < left; i++) bits |= static_cast<unsigned>(is_ident_char(text[at + i])) << i;
+                unsigned word = 0, dollar = 0;
+                for (size_t i = 0; i < left; i++) {
+                    word |= static_cast<unsigned>(is_ident_char(text[at + i])) << i;
+                    dollar |= static_cast<unsigned>(text[at + i] == '$') << i;
+                }
+                bits = name_bits(word, dollar, carry);
             }
             for (unsigned starts = bits & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
                 const size_t start = at + static_cast<size_t>(std::countr_zero(starts));
@@ -252,7 +295,7 @@ public:
         unsigned before = 0;  // WORD_MASK of the previous character
         for (; at < end; at++) {
             const unsigned char c = static_cast<unsigned char>(text[at]);
-            const unsigned here = WORD_MASK[c];
+            const unsigned here = WORD_MASK[c] | (c == '$' ? before : 0);
             if (here & ~before && pair_present(c, static_cast<unsigned char>(text[at + 1]))) return at;
             before = here;
         }
@@ -267,7 +310,7 @@ public:
         unsigned carry = 0;  // 1 when the character before the block is a word character
         const RangeTest range = range_;
         for (; at < end; at += 16) {
-            Bits classified = classified_bits(text + at, range);
+            Bits classified = classified_bits(text + at, range, carry);
             if (end - at < 16) {
                 // Nothing past the end counts.
                 const unsigned inside = (1u << (end - at)) - 1;
@@ -359,7 +402,7 @@ private:
     // end are read).
     static size_t run_end_after(const char* text, size_t at, size_t end) {
         for (; at < end; at += 16) {
-            const unsigned run = static_cast<unsigned>(std::countr_one(word_bits(text + at)));
+            const unsigned run = static_cast<unsigned>(std::countr_one(word_bits(text + at, 1)));
             if (run < 16) return std::min(at + run, end);
         }
         return end;
@@ -546,7 +589,10 @@ void for_runs_in_strings(const char* text, size_t size, bool call_only, Found&& 
                         continue;
                     }
                     const size_t run_end = scan_run(text, run, stop);
-                    if (!word_delimiter || (run != at + 1 && run_end != stop)) found(run, run_end - run);
+                    // A '$' delimiter right after a run goes on with it, as
+                    // the line's scan reads it: no name inside either.
+                    const bool longer = run_end == stop && c == '$';
+                    if (!longer && (!word_delimiter || (run != at + 1 && run_end != stop))) found(run, run_end - run);
                     run = run_end;
                 }
                 at = stop;
@@ -846,7 +892,7 @@ const Symbol* odd_macro_at_front(SubstIndex& index, char first, int64_t after, i
         while (index.peek.size() < wanted && cursor.next(piece))
             index.peek.append(piece.substr(0, wanted - index.peek.size()));
         if (index.peek.size() >= name.size() && index.peek.compare(0, name.size(), name) == 0 &&
-            (index.peek.size() == name.size() || !is_ident_char(index.peek[name.size()])))
+            (index.peek.size() == name.size() || !continues_name(index.peek[name.size()])))
             return macro;
     }
     return nullptr;
@@ -921,7 +967,7 @@ Finish finish(SubstIndex& index, std::string& out, const char* original) {
             at = index.words.next_candidate(text, at, end);  // every frame text ends in a terminator
             if (at == end) break;
             run_start = at;
-            while (is_ident_char(text[at])) at++;
+            at = scan_run(text, at, end);
             const Entry* entry = index.find(text + run_start, at - run_start);
             if (entry && entry->kind == SYM_EQU && entry->serial < level) {
                 equ = entry;
@@ -974,7 +1020,7 @@ bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& 
         at = index.words.next_candidate(text, at, end);  // the value ends in a terminator
         if (at == end) break;
         const size_t run = at;
-        while (is_ident_char(text[at])) at++;
+        at = scan_run(text, at, end);
         const Entry* entry = index.find(text + run, at - run);
         final = !(entry && entry->kind == SYM_EQU && entry->serial < equ.serial);
     }
@@ -1313,7 +1359,12 @@ bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& 
         size_t at = buf.find(name, from);
         if (at == std::string::npos) return true;
         const size_t after = at + name.size();
-        const bool counts = (at == 0 || !is_ident_char(buf[at - 1])) && (after >= buf.size() || !is_ident_char(buf[after]));
+        // Not inside a longer name: no word character before it (nor one
+        // before the '$'s in front of it), none nor a '$' after it.
+        size_t before = at;
+        while (before > 0 && buf[before - 1] == '$') before--;
+        const bool counts = (before == 0 || !is_ident_char(buf[before - 1])) &&
+                            (after >= buf.size() || !continues_name(buf[after]));
         if (!counts) {
             from = at + 1;
             continue;
