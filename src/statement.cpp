@@ -977,6 +977,47 @@ void assemble_align(Parser* parser, int32_t alignment) {
     return LineResult::CheckEnd;
 }
 
+// Data refused (reported since mark, nothing emitted): the line cut before a
+// blank and '*' is assembled instead where it is accepted, with the refused
+// reading's diagnostics taken back; otherwise the line as it was.
+template <typename Assemble>
+[[gnu::noinline]] void data_with_star_cut(Parser* parser, const DiagMark& mark, size_t start, Assemble& assemble) {
+    Diagnostics& diag = *parser->diag;
+    const size_t cut = star_comment_cut(parser->buf, start);
+    if (cut == std::string::npos || !diag_rollback(diag, mark)) return;
+    std::string original = parser->buf;
+    parser->buf.resize(cut);
+    parser->ptr = start;
+    if (assemble() || !diag_rollback(diag, mark)) return;
+    parser->buf = std::move(original);
+    parser->ptr = start;
+    assemble();
+}
+// A data directive's operands from the scan position: assemble() emits them,
+// or reports and emits nothing (false).
+template <typename Assemble>
+inline void assemble_or_cut(Parser* parser, Assemble assemble) {
+    const DiagMark mark = diag_mark(*parser->diag);
+    const size_t start = parser->ptr;
+    if (assemble() || diag_errors_since(*parser->diag, mark) == 0) [[likely]]
+        return;
+    data_with_star_cut(parser, mark, start, assemble);
+}
+
+// A directive whose operands do not have its form, but have it when the line
+// is cut before a blank and '*' (the old trailing comment, `fcb $FF * mask`):
+// the line is cut there. False (the line as it was) otherwise.
+[[gnu::noinline]] bool cut_star_comment(Parser* parser, const DirectiveWord& row) {
+    std::string& buf = parser->buf;
+    const size_t cut = star_comment_cut(buf, parser->ptr);
+    if (cut == std::string::npos) return false;
+    std::string original = buf;
+    buf.resize(cut);
+    if (complete_form(parser, row)) return true;
+    buf = std::move(original);
+    return false;
+}
+
 // The statement loop's directives that an unknown word before them makes a
 // label of: those that lay out or emit bytes.
 bool lays_out(Directive directive) {
@@ -1116,7 +1157,8 @@ dispatch:
     }
     if (directive) {
         parser->ptr = word_start + word.size();
-        if (!complete_form(parser, *directive)) return incomplete_form(parser, state, *directive);
+        if (!complete_form(parser, *directive) && !cut_star_comment(parser, *directive))
+            return incomplete_form(parser, state, *directive);
         int32_t number = 0;
         switch (directive->directive) {
         case Directive::ORG:
@@ -1169,10 +1211,16 @@ dispatch:
             parser->offset_counter = number;
             return LineResult::CheckEnd;
         case Directive::SECTION: end_offset_block(parser); return LineResult::Next;
-        case Directive::BYTES: assemble_data(parser, state, DataSize::BYTE); return LineResult::Next;
-        case Directive::WORDS: assemble_data(parser, state, DataSize::WORD); return LineResult::Next;
-        case Directive::LONGS: assemble_data(parser, state, DataSize::LONG); return LineResult::Next;
-        case Directive::FCC: assemble_fcc(parser); return LineResult::Next;
+        case Directive::BYTES:
+            assemble_or_cut(parser, [&] { return assemble_data(parser, state, DataSize::BYTE); });
+            return LineResult::Next;
+        case Directive::WORDS:
+            assemble_or_cut(parser, [&] { return assemble_data(parser, state, DataSize::WORD); });
+            return LineResult::Next;
+        case Directive::LONGS:
+            assemble_or_cut(parser, [&] { return assemble_data(parser, state, DataSize::LONG); });
+            return LineResult::Next;
+        case Directive::FCC: assemble_or_cut(parser, [&] { return assemble_fcc(parser); }); return LineResult::Next;
         case Directive::END: return LineResult::EndSource;
         case Directive::FAIL:
             if (eat_string(parser, state.text)) report(*parser->diag, parser->file, parser->line_no, state.text);
