@@ -111,9 +111,11 @@ size_t comment_start(const std::string& buf) {
         at = blanks_end(buf.data(), buf.size(), at);
         // An indented label "word:", as the statement reader takes it.
         const size_t word = word_end(buf, at);
-        const MnemonicEntry* named = word > at ? mnemonic_lookup(buf.data() + at, word - at) : nullptr;
-        if (at > 0 && word > at && word < buf.size() && buf[word] == ':' &&
-            (!named || named->mnemonic_class != CLS_DIRECTIVE) &&
+        auto instruction_or_none = [&] {
+            const MnemonicEntry* named = mnemonic_lookup(buf.data() + at, word - at);
+            return !named || named->mnemonic_class != CLS_DIRECTIVE;
+        };
+        if (at > 0 && word > at && word < buf.size() && buf[word] == ':' && instruction_or_none() &&
             !directive_of(std::string_view(buf).substr(at, word - at)))
             at = blanks_end(buf.data(), buf.size(), word + 1);
         if (buf.size() - at > 4 && same_ignoring_case(std::string_view(buf).substr(at, 3), "fcc") &&
@@ -589,7 +591,8 @@ bool read_sex_registers(Parser* parser, Operand* ops, const MnemonicEntry* entry
 }
 
 // Reads the instruction's operands from the scan position and encodes them.
-LineResult read_and_encode(Parser* parser, const MnemonicEntry* entry, LineState& state) {
+// In line in assemble_instruction, as it always was there.
+[[gnu::always_inline]] inline LineResult read_and_encode(Parser* parser, const MnemonicEntry* entry, LineState& state) {
     Operand* ops = state.operands;
     switch (entry->mnemonic_class) {
     case CLS_GENERAL:
@@ -650,6 +653,8 @@ LineResult read_and_encode(Parser* parser, const MnemonicEntry* entry, LineState
     parser_error(parser, "Internal problem with instruction parsing.");
     return LineResult::Next;
 }
+
+LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, LineState& state);
 
 // Where the operand field [from, end of buf) holds, outside quotes, a run of
 // blanks followed by '*': the old trailing comment with a blank after its
@@ -737,8 +742,9 @@ void clear_operands(Parser* parser, LineState& state) {
 // commas, and both. The first that reads whole is assembled; when none does,
 // the line is read as it was, with its diagnostics.
 [[gnu::noinline]] LineResult other_readings(Parser* parser, const MnemonicEntry* entry, LineState& state,
-                                            const DiagMark& mark, size_t operands_at) {
+                                            uint64_t mark, size_t operands_at, LineResult result) {
     Diagnostics& diag = *parser->diag;
+    if (diag_errors_since(diag, mark) == 0) return result;  // warnings only
     const std::string original = parser->buf;
     std::string candidates[3];
     const size_t cut = star_comment_cut(original, operands_at);
@@ -752,9 +758,8 @@ void clear_operands(Parser* parser, LineState& state) {
         if (candidate.empty() || !diag_rollback(diag, mark)) continue;
         parser->buf = std::move(candidate);
         parser->ptr = operands_at;
-        clear_operands(parser, state);
         state.encoded = false;
-        const LineResult result = read_and_encode(parser, entry, state);
+        result = assemble_instruction(parser, entry, state);
         // A reading the encoder refused and that placed nothing (a branch
         // out of reach) is no better than the line as it was.
         if (state.encoded && (diag_errors_since(diag, mark) == 0 || program_pc(parser->program) != pc)) return result;
@@ -762,21 +767,26 @@ void clear_operands(Parser* parser, LineState& state) {
     if (parser->buf == original || !diag_rollback(diag, mark)) return LineResult::Next;
     parser->buf = original;
     parser->ptr = operands_at;
+    return assemble_instruction(parser, entry, state);
+}
+
+[[gnu::noinline]] LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, LineState& state) {
+    program_note_source(parser->program, parser->line_no, parser->file, SRC_CODE);
+    // The file is given to the symbolic operands only, by encode.
     clear_operands(parser, state);
     return read_and_encode(parser, entry, state);
 }
 
-LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, LineState& state) {
-    program_note_source(parser->program, parser->line_no, parser->file, SRC_CODE);
-    // The file is given to the symbolic operands only, by encode.
-    clear_operands(parser, state);
-    const DiagMark mark = diag_mark(*parser->diag);
+// An instruction from the scan position; where its operand field is refused
+// before anything is encoded, the older readings of it (other_readings).
+inline LineResult assemble_instruction_or_other(Parser* parser, const MnemonicEntry* entry, LineState& state) {
+    const uint64_t mark = diag_mark(*parser->diag);
     const size_t operands_at = parser->ptr;
     state.encoded = false;
-    const LineResult result = read_and_encode(parser, entry, state);
-    if (state.encoded || diag_errors_since(*parser->diag, mark) == 0) [[likely]]
+    const LineResult result = assemble_instruction(parser, entry, state);
+    if (state.encoded || parser->diag->count == mark) [[likely]]
         return result;
-    return other_readings(parser, entry, state, mark, operands_at);
+    return other_readings(parser, entry, state, mark, operands_at, result);
 }
 
 // The quiet readers below tell whether the text after a new directive word is
@@ -981,7 +991,7 @@ void assemble_align(Parser* parser, int32_t alignment) {
 // blank and '*' is assembled instead where it is accepted, with the refused
 // reading's diagnostics taken back; otherwise the line as it was.
 template <typename Assemble>
-[[gnu::noinline]] void data_with_star_cut(Parser* parser, const DiagMark& mark, size_t start, Assemble& assemble) {
+[[gnu::noinline]] void data_with_star_cut(Parser* parser, uint64_t mark, size_t start, Assemble& assemble) {
     Diagnostics& diag = *parser->diag;
     const size_t cut = star_comment_cut(parser->buf, start);
     if (cut == std::string::npos || !diag_rollback(diag, mark)) return;
@@ -993,13 +1003,20 @@ template <typename Assemble>
     parser->ptr = start;
     assemble();
 }
-// A data directive's operands from the scan position: assemble() emits them,
-// or reports and emits nothing (false).
-template <typename Assemble>
-inline void assemble_or_cut(Parser* parser, Assemble assemble) {
-    const DiagMark mark = diag_mark(*parser->diag);
+// The operands of fcb, fdb, dc.l or fcc from the scan position: emitted, or
+// reported with nothing emitted.
+[[gnu::noinline]] void assemble_data_directive(Parser* parser, LineState& state, Directive directive) {
+    auto assemble = [&] {
+        switch (directive) {
+        case Directive::BYTES: return assemble_data(parser, state, DataSize::BYTE);
+        case Directive::WORDS: return assemble_data(parser, state, DataSize::WORD);
+        case Directive::LONGS: return assemble_data(parser, state, DataSize::LONG);
+        default: return assemble_fcc(parser);
+        }
+    };
+    const uint64_t mark = diag_mark(*parser->diag);
     const size_t start = parser->ptr;
-    if (assemble() || diag_errors_since(*parser->diag, mark) == 0) [[likely]]
+    if (assemble() || parser->diag->count == mark || diag_errors_since(*parser->diag, mark) == 0) [[likely]]
         return;
     data_with_star_cut(parser, mark, start, assemble);
 }
@@ -1034,12 +1051,23 @@ bool lays_out(Directive directive) {
     }
 }
 
+// An indented name with a '$' in it (Vec$1:), which no mnemonic has, where a
+// colon or equ follows it: word becomes the whole name, entry none.
+[[gnu::noinline]] void indented_name_with_dollar(const std::string& buf, size_t word_start, std::string_view& word,
+                                                 const MnemonicEntry*& entry) {
+    const size_t end = name_end(buf.data(), buf.size(), word_start);
+    if (end < buf.size() && (buf[end] == ':' || equ_label_length(buf, word_start) != 0)) {
+        word = std::string_view(buf.data() + word_start, end - word_start);
+        entry = nullptr;
+    }
+}
+
 // The unknown word at word_start, alone at the front of an indented line and
 // followed after blanks by an instruction or a directive that lays out bytes
-// (`   PORTB  ds.w 1`), taken as a label with a warning: state.label is the
-// word and the scan position is after it. False (nothing done) otherwise.
-[[gnu::noinline]] bool indented_label_without_colon(Parser* parser, LineState& state, size_t word_start,
-                                                     std::string_view word) {
+// (`   PORTB  ds.w 1`), taken as a label with a warning: true with
+// state.label the word and the scan position after it, false (nothing done)
+// otherwise.
+bool take_label_without_colon(Parser* parser, LineState& state, size_t word_start, std::string_view word) {
     const std::string& buf = parser->buf;
     const size_t after = word_start + word.size();
     if (word.empty() || parser->first_column_label != 0 || blanks_end(buf.data(), buf.size(), 0) != word_start ||
@@ -1059,6 +1087,17 @@ bool lays_out(Directive directive) {
     state.label = word;
     parser->ptr = after;
     return true;
+}
+
+// take_label_without_colon, and the label defined: where the statement after
+// it starts; word_start when the word is no such label, 0 when the line ends
+// (an equ that was refused).
+[[gnu::noinline]] size_t indented_label_without_colon(Parser* parser, LineState& state, size_t word_start,
+                                                      std::string_view word) {
+    if (!take_label_without_colon(parser, state, word_start, word)) return word_start;
+    if (!define_label(parser, state)) return 0;
+    skip_space(parser);
+    return parser->ptr;
 }
 
 LineResult assemble_line(Parser* parser, LineState& state) {
@@ -1103,16 +1142,9 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         return std::string_view(buf.data() + word_start, length);
     };
     std::string_view word = measure();
-    // An indented name with a '$' in it (Vec$1:), which no mnemonic has, where
-    // a colon or equ follows it.
     if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
-        buf[word_start + word.size()] == '$') [[unlikely]] {
-        const size_t end = name_end(buf.data(), buf.size(), word_start);
-        if (end < buf.size() && (buf[end] == ':' || equ_label_length(buf, word_start) != 0)) {
-            word = std::string_view(buf.data() + word_start, end - word_start);
-            entry = nullptr;
-        }
-    }
+        buf[word_start + word.size()] == '$') [[unlikely]]
+        indented_name_with_dollar(buf, word_start, word, entry);
     // An indented word followed by ':' is a label too, also where it names
     // an instruction ("tab:"), unless it names a directive other than end,
     // which keeps what it did there ("org:" was an org without a value);
@@ -1148,7 +1180,7 @@ dispatch:
     if (entry && entry->mnemonic_class != CLS_DIRECTIVE) {
         parser->ptr = word_start + word.size();
         if (parser->offset_counter) return outside_offset_block(parser);
-        return assemble_instruction(parser, entry, state);
+        return assemble_instruction_or_other(parser, entry, state);
     }
     const DirectiveWord* directive = word.empty() ? nullptr : directive_of(word);
     if (directive && parser->offset_counter && emits_bytes(directive->directive)) {
@@ -1212,15 +1244,9 @@ dispatch:
             return LineResult::CheckEnd;
         case Directive::SECTION: end_offset_block(parser); return LineResult::Next;
         case Directive::BYTES:
-            assemble_or_cut(parser, [&] { return assemble_data(parser, state, DataSize::BYTE); });
-            return LineResult::Next;
         case Directive::WORDS:
-            assemble_or_cut(parser, [&] { return assemble_data(parser, state, DataSize::WORD); });
-            return LineResult::Next;
         case Directive::LONGS:
-            assemble_or_cut(parser, [&] { return assemble_data(parser, state, DataSize::LONG); });
-            return LineResult::Next;
-        case Directive::FCC: assemble_or_cut(parser, [&] { return assemble_fcc(parser); }); return LineResult::Next;
+        case Directive::FCC: assemble_data_directive(parser, state, directive->directive); return LineResult::Next;
         case Directive::END: return LineResult::EndSource;
         case Directive::FAIL:
             if (eat_string(parser, state.text)) report(*parser->diag, parser->file, parser->line_no, state.text);
@@ -1247,13 +1273,15 @@ dispatch:
     }
 
     // An unknown indented word before an instruction or a directive is a label.
-    if (!entry && !directive && !label_without_colon && indented_label_without_colon(parser, state, word_start, word)) {
-        label_without_colon = true;
-        if (!define_label(parser, state)) return LineResult::Next;
-        skip_space(parser);
-        word_start = parser->ptr;
-        word = measure();
-        goto dispatch;
+    if (!entry && !directive && !label_without_colon && word_start > 0 && !word.empty()) [[unlikely]] {
+        const size_t next = indented_label_without_colon(parser, state, word_start, word);
+        if (next == 0) return LineResult::Next;
+        if (next != word_start) {
+            label_without_colon = true;
+            word_start = next;
+            word = measure();
+            goto dispatch;
+        }
     }
     // A directive word of the table that is no statement directive (equ without a label).
     if (!entry) return LineResult::CheckEnd;

@@ -75,45 +75,15 @@ inline __m128i word_bytes(__m128i v) {
 }
 #endif
 
-// The characters of names among 16 (bit i for the i-th): the word characters
-// (word), and each '$' (dollar) that follows one directly or through other
-// '$'s, as a name goes on (UserRsrv$80); carry: 1 when the character before
-// the 16 is part of a name.
-inline unsigned name_bits(unsigned word, unsigned dollar, unsigned carry) {
-    unsigned bits = word;
-    // Most texts have no '$' after a word character: one round.
-    for (;;) {
-        const unsigned more = bits | (dollar & (bits << 1 | carry));
-        if (more == bits) return bits;
-        bits = more;
-    }
-}
-
-// The word characters and the '$'s among the 16 characters at p.
-struct RawBits {
-    unsigned word;
-    unsigned dollar;
-};
-inline RawBits raw_bits(const char* p) {
+// Bit i set when p[i] is a word character, for the 16 characters at p.
+inline unsigned word_bits(const char* p) {
 #if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return {static_cast<unsigned>(_mm_movemask_epi8(word_bytes(v))),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('$'))))};
+    return static_cast<unsigned>(_mm_movemask_epi8(word_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
 #else
-    RawBits bits{0, 0};
-    for (unsigned i = 0; i < 16; i++) {
-        bits.word |= static_cast<unsigned>(is_ident_char(p[i])) << i;
-        bits.dollar |= static_cast<unsigned>(p[i] == '$') << i;
-    }
+    unsigned bits = 0;
+    for (unsigned i = 0; i < 16; i++) bits |= static_cast<unsigned>(is_ident_char(p[i])) << i;
     return bits;
 #endif
-}
-
-// Bit i set when p[i] is a character of a name, for the 16 characters at p
-// (carry: the character before p is one).
-inline unsigned word_bits(const char* p, unsigned carry = 0) {
-    const RawBits raw = raw_bits(p);
-    return name_bits(raw.word, raw.dollar, carry);
 }
 
 // For the 16 characters at p: bit i of `word` set when p[i] is a word
@@ -137,29 +107,24 @@ inline RangeTest range_test(FirstRange range) {
     return {_mm_set1_epi8(static_cast<char>(range.low + 128)),
             _mm_set1_epi8(static_cast<char>(range.high - range.low + 1 - 128))};
 }
-inline Bits classified_bits(const char* p, const RangeTest& range, unsigned carry) {
+inline Bits classified_bits(const char* p, const RangeTest& range) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i word = word_bytes(v);
     // The first bytes of names are word characters: their range is under 128 wide.
     const __m128i first = _mm_and_si128(word, _mm_cmplt_epi8(_mm_sub_epi8(v, range.low), range.count));
-    const unsigned dollar = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('$'))));
-    return {name_bits(static_cast<unsigned>(_mm_movemask_epi8(word)), dollar, carry),
-            static_cast<unsigned>(_mm_movemask_epi8(first))};
+    return {static_cast<unsigned>(_mm_movemask_epi8(word)), static_cast<unsigned>(_mm_movemask_epi8(first))};
 }
 #else
 using RangeTest = FirstRange;
 inline RangeTest range_test(FirstRange range) { return range; }
-inline Bits classified_bits(const char* p, const RangeTest& range, unsigned carry) {
+inline Bits classified_bits(const char* p, const RangeTest& range) {
     Bits bits{0, 0};
-    unsigned dollar = 0;
     for (unsigned i = 0; i < 16; i++) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
-        dollar |= static_cast<unsigned>(c == '$') << i;
         if (!is_ident_char(c)) continue;
         bits.word |= 1u << i;
         if (c >= range.low && c <= range.high) bits.first |= 1u << i;
     }
-    bits.word = name_bits(bits.word, dollar, carry);
     return bits;
 }
 #endif
@@ -205,6 +170,13 @@ inline size_t scan_run(const char* text, size_t pos, size_t end) {
     if (pos < end && is_ident_char(text[pos])) pos++;
     while (pos < end && continues_name(text[pos])) pos++;
     return pos;
+}
+
+// The word run at `start` of text goes on from a name in front of it over
+// '$'s (the B of A$B): it is no name of its own.
+inline bool inside_longer_name(const char* text, size_t start) {
+    while (start > 0 && text[start - 1] == '$') start--;
+    return start > 0 && text[start] == '$' && is_ident_char(text[start - 1]);
 }
 
 // A cheap class of a name (first and last character, length) for the filter.
@@ -270,22 +242,17 @@ public:
             const size_t left = end - at;
             unsigned bits = 0;
             if (left >= 16) {
-                bits = word_bits(text + at, carry);
+                bits = word_bits(text + at);
             } else if (end >= 16) {
                 // The last 16 characters, shifted down to the ones left.
-                const RawBits raw = raw_bits(text + end - 16);
-                bits = name_bits(raw.word >> (16 - left), raw.dollar >> (16 - left), carry);
+                bits = word_bits(text + end - 16) >> (16 - left);
             } else {
-                unsigned word = 0, dollar = 0;
-                for (size_t i = 0; i < left; i++) {
-                    word |= static_cast<unsigned>(is_ident_char(text[at + i])) << i;
-                    dollar |= static_cast<unsigned>(text[at + i] == '$') << i;
-                }
-                bits = name_bits(word, dollar, carry);
+                for (size_t i = 0; i < left; i++) bits |= static_cast<unsigned>(is_ident_char(text[at + i])) << i;
             }
             for (unsigned starts = bits & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
                 const size_t start = at + static_cast<size_t>(std::countr_zero(starts));
-                if (pair_present(static_cast<unsigned char>(text[start]), static_cast<unsigned char>(text[start + 1])))
+                if (pair_present(static_cast<unsigned char>(text[start]), static_cast<unsigned char>(text[start + 1])) &&
+                    !(start > 0 && text[start - 1] == '$' && inside_longer_name(text, start)))
                     return start;
             }
             carry = bits >> 15 & 1;
@@ -295,8 +262,10 @@ public:
         unsigned before = 0;  // WORD_MASK of the previous character
         for (; at < end; at++) {
             const unsigned char c = static_cast<unsigned char>(text[at]);
-            const unsigned here = WORD_MASK[c] | (c == '$' ? before : 0);
-            if (here & ~before && pair_present(c, static_cast<unsigned char>(text[at + 1]))) return at;
+            const unsigned here = WORD_MASK[c];
+            if (here & ~before && pair_present(c, static_cast<unsigned char>(text[at + 1])) &&
+                !(at > 0 && text[at - 1] == '$' && inside_longer_name(text, at)))
+                return at;
             before = here;
         }
         return end;
@@ -306,11 +275,11 @@ public:
     // The first word run in text[at, end) that names an entry, or none; at is
     // 0 or the end of a run. The run is [start, stop). PAD bytes after end are
     // read, whatever they hold.
-    Entry* next_name(const char* text, size_t at, size_t end, size_t& start, size_t& stop) const {
+    [[gnu::always_inline]] Entry* next_name(const char* text, size_t at, size_t end, size_t& start, size_t& stop) const {
         unsigned carry = 0;  // 1 when the character before the block is a word character
         const RangeTest range = range_;
         for (; at < end; at += 16) {
-            Bits classified = classified_bits(text + at, range, carry);
+            Bits classified = classified_bits(text + at, range);
             if (end - at < 16) {
                 // Nothing past the end counts.
                 const unsigned inside = (1u << (end - at)) - 1;
@@ -325,6 +294,11 @@ public:
                 if (!pair_present(static_cast<unsigned char>(text[run]), second)) continue;
                 size_t run_end = run + static_cast<size_t>(std::countr_one(bits >> offset));
                 if (run_end == at + 16) run_end = run_end_after(text, run_end, end);
+                // A name with a '$' in it is read whole, and so is the one the run goes on from.
+                if ((run_end < end && text[run_end] == '$') || (run > 0 && text[run - 1] == '$')) [[unlikely]] {
+                    if (inside_longer_name(text, run)) continue;
+                    run_end = scan_run(text, run, end);
+                }
                 if (Entry* entry = lookup_padded(text + run, run_end - run)) {
                     start = run;
                     stop = run_end;
@@ -342,6 +316,8 @@ public:
         size_t run_end = at + static_cast<size_t>(std::countr_one(word_bits(text + at)));
         if (run_end >= at + 16) run_end = run_end_after(text, run_end, end);
         stop = std::min(run_end, end);
+        if (stop < end && text[stop] == '$') [[unlikely]]
+            stop = scan_run(text, at, end);
         return probe_padded(text + at, stop - at);
     }
 
@@ -402,7 +378,7 @@ private:
     // end are read).
     static size_t run_end_after(const char* text, size_t at, size_t end) {
         for (; at < end; at += 16) {
-            const unsigned run = static_cast<unsigned>(std::countr_one(word_bits(text + at, 1)));
+            const unsigned run = static_cast<unsigned>(std::countr_one(word_bits(text + at)));
             if (run < 16) return std::min(at + run, end);
         }
         return end;
