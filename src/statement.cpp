@@ -1051,12 +1051,15 @@ bool lays_out(Directive directive) {
     }
 }
 
-// An indented name with a '$' in it (Vec$1:), which no mnemonic has, where a
-// colon or equ follows it: word becomes the whole name, entry none.
+// An indented name with a '$' in it (Vec$1:), which no mnemonic has: word
+// becomes the whole name, entry none, where a colon or equ follows it, or
+// where the word before the '$' names no instruction or directive (which
+// keeps its operand: ldaa$10).
 [[gnu::noinline]] void indented_name_with_dollar(const std::string& buf, size_t word_start, std::string_view& word,
                                                  const MnemonicEntry*& entry) {
     const size_t end = name_end(buf.data(), buf.size(), word_start);
-    if (end < buf.size() && (buf[end] == ':' || equ_label_length(buf, word_start) != 0)) {
+    if ((!entry && !directive_of(word)) ||
+        (end < buf.size() && (buf[end] == ':' || equ_label_length(buf, word_start) != 0))) {
         word = std::string_view(buf.data() + word_start, end - word_start);
         entry = nullptr;
     }

@@ -70,7 +70,10 @@ out$ macro
    BK_TRK_ST  PULD ; @100B => 3A | error: Warning: BK_TRK_ST taken as a label (indented, no colon)
    PORTB DS.W 1 ; @100C | error: Warning: PORTB taken as a label (indented, no colon)
    Msg fcc "hi" ; @100E => 68 69 | error: Warning: Msg taken as a label (indented, no colon)
-	ldd BK_TRK_ST ; @1010 => FC 10 0B
+   PORT$B ds 1 ; @1010 | error: Warning: PORT$B taken as a label (indented, no colon)
+	fcb$10 ; => 10
+	ldaa$10 ; => 96 10
+	ldd BK_TRK_ST ; @1014 => FC 10 0B
 	ldd PORTB ; => FC 10 0C
 	ldy #nop ; => CD 10 06
 ; an unknown word before something else than an instruction or a layout directive
