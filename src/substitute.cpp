@@ -153,9 +153,13 @@ inline unsigned pair_key(unsigned char first, unsigned char second) {
     return static_cast<unsigned>(first) << 8 | (second & WORD_MASK[second]);
 }
 
-// A name as the scans find it: a word run, with any '$' after its first character.
-bool is_word_run(const std::string& name) {
-    return !name.empty() && name_end(name.data(), name.size(), 0) == name.size();
+// A name as the scans find it: a word run, with any '$' after its first
+// character for an equ. A macro is called right before a '$' (NAME$10), as it
+// always was: its name with a '$' is one of another kind.
+bool is_word_run(const std::string& name, int32_t kind) {
+    if (name.empty()) return false;
+    if (kind == SYM_EQU) return name_end(name.data(), name.size(), 0) == name.size();
+    return std::all_of(name.begin(), name.end(), [](char c) { return is_ident_char(c); });
 }
 
 std::string_view value_of(const Symbol* symbol) {
@@ -294,10 +298,16 @@ public:
                 if (!pair_present(static_cast<unsigned char>(text[run]), second)) continue;
                 size_t run_end = run + static_cast<size_t>(std::countr_one(bits >> offset));
                 if (run_end == at + 16) run_end = run_end_after(text, run_end, end);
-                // A name with a '$' in it is read whole, and so is the one the run goes on from.
+                // An equ's name with a '$' in it is read whole, and so is the
+                // one the run goes on from; a macro is called before a '$'.
                 if ((run_end < end && text[run_end] == '$') || (run > 0 && text[run - 1] == '$')) [[unlikely]] {
                     if (inside_longer_name(text, run)) continue;
+                    const size_t word = run_end;
                     run_end = scan_run(text, run, end);
+                    if (run_end != word && !lookup_padded(text + run, run_end - run)) {
+                        Entry* macro = lookup_padded(text + run, word - run);
+                        if (macro && macro->kind == SYM_MACRO) run_end = word;
+                    }
                 }
                 if (Entry* entry = lookup_padded(text + run, run_end - run)) {
                     start = run;
@@ -316,8 +326,6 @@ public:
         size_t run_end = at + static_cast<size_t>(std::countr_one(word_bits(text + at)));
         if (run_end >= at + 16) run_end = run_end_after(text, run_end, end);
         stop = std::min(run_end, end);
-        if (stop < end && text[stop] == '$') [[unlikely]]
-            stop = scan_run(text, at, end);
         return probe_padded(text + at, stop - at);
     }
 
@@ -492,7 +500,7 @@ void symtab_subst_note(SymTab* table, Symbol* symbol) {
 
     if (symbol->kind != SYM_EQU && symbol->kind != SYM_MACRO) return;
     if (symbol->kind == SYM_EQU && value_of(symbol).find('\n') != std::string::npos) index.newline_in_values = true;
-    if (is_word_run(symbol->name)) {
+    if (is_word_run(symbol->name, symbol->kind)) {
         index.words.insert(symbol);
     } else if (symbol->kind == SYM_MACRO && !symbol->name.empty()) {
         index.odd_macros[static_cast<unsigned char>(symbol->name[0])][serial_of(symbol)] = symbol;
@@ -566,8 +574,9 @@ void for_runs_in_strings(const char* text, size_t size, bool call_only, Found&& 
                     }
                     const size_t run_end = scan_run(text, run, stop);
                     // A '$' delimiter right after a run goes on with it, as
-                    // the line's scan reads it: no name inside either.
-                    const bool longer = run_end == stop && c == '$';
+                    // the line's scan reads it, and a run after '$'s goes on
+                    // from a name before them: no name inside either.
+                    const bool longer = (run_end == stop && c == '$') || inside_longer_name(text, run);
                     if (!longer && (!word_delimiter || (run != at + 1 && run_end != stop))) found(run, run_end - run);
                     run = run_end;
                 }
@@ -710,7 +719,7 @@ bool replace_marker(const std::string& src, std::string& dst, char digit, const 
 
 // n bytes copied between texts that do not overlap; a short piece in at most
 // two overlapping moves, without a call.
-inline void copy_bytes(char* to, const char* from, size_t n) {
+[[gnu::always_inline]] inline void copy_bytes(char* to, const char* from, size_t n) {
     if (n > 32) {
         std::memcpy(to, from, n);
     } else if (n >= 16) {
@@ -852,6 +861,21 @@ struct Cursor {
     }
 };
 
+// The run at the front of the frame, [pos, end), holds a '$': a macro named
+// by the word run before the '$' is called there (NAME$10), as calls always
+// were, unless an equ of the whole name is visited first (is newer); end and
+// entry are then the macro's.
+[[gnu::noinline]] void macro_before_dollar(const SubstIndex& index, const Frame& frame, size_t& end, const Entry*& entry) {
+    size_t word = frame.pos;
+    while (word < end && is_ident_char(frame.text[word])) word++;
+    if (word == end) return;
+    const Entry* macro = index.find(frame.text + frame.pos, word - frame.pos);
+    if (!macro || macro->kind != SYM_MACRO || macro->serial >= frame.level) return;
+    if (entry && entry->serial < frame.level && entry->serial > macro->serial) return;
+    entry = macro;
+    end = word;
+}
+
 // The newest macro with another name than a word run, visited after `after` and
 // before `before`, that finds its name at the front of the buffer when visited.
 const Symbol* odd_macro_at_front(SubstIndex& index, char first, int64_t after, int64_t before) {
@@ -868,7 +892,7 @@ const Symbol* odd_macro_at_front(SubstIndex& index, char first, int64_t after, i
         while (index.peek.size() < wanted && cursor.next(piece))
             index.peek.append(piece.substr(0, wanted - index.peek.size()));
         if (index.peek.size() >= name.size() && index.peek.compare(0, name.size(), name) == 0 &&
-            (index.peek.size() == name.size() || !continues_name(index.peek[name.size()])))
+            (index.peek.size() == name.size() || !is_ident_char(index.peek[name.size()])))
             return macro;
     }
     return nullptr;
@@ -894,8 +918,10 @@ const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
             continue;
         }
         if (is_ident_char(first)) {
-            const size_t end = scan_run(frame.text, frame.pos, frame.end);
+            size_t end = scan_run(frame.text, frame.pos, frame.end);
             const Entry* entry = index.find(frame.text + frame.pos, end - frame.pos);
+            if (std::memchr(frame.text + frame.pos, '$', end - frame.pos)) [[unlikely]]
+                macro_before_dollar(index, frame, end, entry);
             if (entry && entry->serial < frame.level) {
                 const int64_t serial = entry->serial;
                 if (entry->kind == SYM_EQU) {
@@ -1217,6 +1243,10 @@ Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size
     size_t name_end = front;
     if (front < size && is_ident_char(text[front])) {
         entry = index.words.run_at(text, front, size, name_end);
+        // A '$' after the front run: an equ's name may go on there, or a macro
+        // be called before it, whichever is newer (the general way).
+        if (name_end < size && text[name_end] == '$') [[unlikely]]
+            return Round::GENERAL;
         if (entry && entry->serial >= level) entry = nullptr;
     }
     if (!entry) return last_round(table, index, text, size, level, buf);
@@ -1335,12 +1365,15 @@ bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& 
         size_t at = buf.find(name, from);
         if (at == std::string::npos) return true;
         const size_t after = at + name.size();
-        // Not inside a longer name: no word character before it (nor one
-        // before the '$'s in front of it), none nor a '$' after it.
+        // Not inside a longer name: no word character before it (nor, for an
+        // equ, one before the '$'s in front of it), none after it, nor a '$'
+        // after an equ (a macro is called right before a '$', as it always was).
         size_t before = at;
-        while (before > 0 && buf[before - 1] == '$') before--;
-        const bool counts = (before == 0 || !is_ident_char(buf[before - 1])) &&
-                            (after >= buf.size() || !continues_name(buf[after]));
+        if (symbol->kind == SYM_EQU)
+            while (before > 0 && buf[before - 1] == '$') before--;
+        const bool ends = after >= buf.size() ||
+                          (symbol->kind == SYM_EQU ? !continues_name(buf[after]) : !is_ident_char(buf[after]));
+        const bool counts = (before == 0 || !is_ident_char(buf[before - 1])) && ends;
         if (!counts) {
             from = at + 1;
             continue;

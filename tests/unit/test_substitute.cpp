@@ -83,7 +83,11 @@ std::vector<std::string> model_string_words(const std::string& text, bool first_
                     if (word.empty()) start = i;
                     word.push_back(l[i]);
                 } else if (!word.empty()) {
-                    if (!model_word(l[start - 1]) && !model_word(l[i]) && l[i] != '$') words.push_back(word);
+                    // A word after '$'s that follow a word character goes on from that name.
+                    size_t before = start;
+                    while (before > 0 && l[before - 1] == '$') before--;
+                    const bool inside = before < start && before > 0 && model_word(l[before - 1]);
+                    if (!inside && !model_word(l[start - 1]) && !model_word(l[i]) && l[i] != '$') words.push_back(word);
                     word.clear();
                 }
             }
@@ -135,11 +139,14 @@ bool model_symbol(const SymTab& table, const Symbol& symbol, std::string& buf, i
     for (;;) {
         size_t at = buf.find(name, from);
         if (at == std::string::npos) return true;
-        // A name goes on over '$'s after its first character.
+        // An equ's name goes on over '$'s after its first character; a macro
+        // is called right before a '$'.
+        const bool equ = symbol.kind == SYM_EQU;
         size_t before = at;
-        while (before > 0 && buf[before - 1] == '$') before--;
+        while (equ && before > 0 && buf[before - 1] == '$') before--;
         bool starts = before == 0 || !model_word(buf[before - 1]);
-        bool ends = at + name.size() == buf.size() || (!model_word(buf[at + name.size()]) && buf[at + name.size()] != '$');
+        const char next = at + name.size() == buf.size() ? '\0' : buf[at + name.size()];
+        bool ends = next == '\0' || (!model_word(next) && !(equ && next == '$'));
         if (!starts || !ends) {
             from = at + 1;
             continue;
