@@ -37,6 +37,17 @@ out$ macro
 	endm
 	out$ 4 ; => 04
 ;---
+; a macro is still called right before a '$', as it was; a name with a '$'
+; inside a string is no other name followed by a '$'
+$macro mym
+	fcb %1,%0
+$macroend
+	org $1000
+	mym$10 7 ; @1000 => 07 01
+S	equ 3
+	fcb "S$" ; => 53 24
+	fcb "$S" ; => 24 33 | error: Warning: S inside a string is replaced by its value 3
+;---
 ; a number that starts with a digit stays a number before a '$'
 	org $1000
 	ldaa 12$ ; error: Unexpected text after the statement: $
