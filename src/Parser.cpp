@@ -166,7 +166,7 @@ int register_at(const std::string& buf, size_t at, size_t& length) {
     const char* text = buf.data() + at;
     const size_t room = size - at;
     const char first = ascii_upper(text[0]);
-    if (room < 2 || !is_ident_char(text[1])) {
+    if (room < 2 || !continues_name(text[1])) {
         length = 1;
         switch (first) {
         case 'A': return REG_A;
@@ -178,13 +178,13 @@ int register_at(const std::string& buf, size_t at, size_t& length) {
         }
     }
     const char second = ascii_upper(text[1]);
-    if (room < 3 || !is_ident_char(text[2])) {
+    if (room < 3 || !continues_name(text[2])) {
         length = 2;
         if (first == 'S' && second == 'P') return REG_SP;
         if (first == 'P' && second == 'C') return REG_PC;
         return REG_NONE;
     }
-    if (room > 3 && is_ident_char(text[3])) return REG_NONE;
+    if (room > 3 && continues_name(text[3])) return REG_NONE;
     length = 3;
     return first == 'C' && second == 'C' && ascii_upper(text[2]) == 'R' ? REG_CCR : REG_NONE;
 }

@@ -95,13 +95,9 @@ inline size_t blanks_end(const char* text, size_t size, size_t i) {
     }
 }
 
-// The end of the word run at `from` of text (from itself when none starts there).
-inline size_t word_end(const std::string& text, size_t from) {
-    const char* data = text.data();
-    const size_t size = text.size();
-    while (from < size && is_ident_char(data[from])) from++;
-    return from;
-}
+// The end of the name at `from` of text: a word run, with any '$' after its
+// first character (from itself when no word character is there).
+inline size_t word_end(const std::string& text, size_t from) { return name_end(text.data(), text.size(), from); }
 // The end of the symbol expression at `at` as eat_symbol_expr reads it (a
 // word, and a further word after each '+' or '-'); at itself when no word
 // starts there.
@@ -273,7 +269,10 @@ inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t&
     size_t stop = i;
     if (i < size) {
         const char d = text[i];
-        const bool ident_after = i + 1 < size && is_ident_char(text[i + 1]);
+        // A word that starts with a letter goes on as a name with a '$' (A$1, ah$).
+        const bool letter_first = c > '9';
+        auto name_char = [letter_first](char x) { return is_ident_char(x) || (letter_first && x == '$'); };
+        const bool ident_after = i + 1 < size && name_char(text[i + 1]);
         if (d == 't' || d == 'T') {
             if (hex_letter_seen || ident_after) return false;
             hexadecimal_base = false;
@@ -292,7 +291,7 @@ inline bool scan_number(const std::string& buf, size_t at, int32_t& out, size_t&
             out = static_cast<int32_t>(hexadecimal);
             end = i;
             return true;
-        } else if (is_ident_char(d)) {
+        } else if (name_char(d)) {
             return false;
         }
     }

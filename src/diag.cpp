@@ -30,8 +30,35 @@ void append_escaped(std::string& out, const std::string& text) { append_escaped(
 
 enum class Severity { ERROR, WARNING, NOTE };
 
+// Notes the state before a diagnostic, keeping the latest RECENT_MAX to
+// 2 * RECENT_MAX of them: a statement that fails reports a few.
+constexpr size_t RECENT_MAX = 64;
+void note_before(Diagnostics& diag) {
+    if (diag.recent.size() >= 2 * RECENT_MAX)
+        diag.recent.erase(diag.recent.begin(), diag.recent.begin() + static_cast<std::ptrdiff_t>(RECENT_MAX));
+    Diagnostics::Before& before = diag.recent.emplace_back();
+    before.count = diag.count;
+    before.errors = diag.errors;
+    before.warnings = diag.warnings;
+    before.error_seen = diag.error_seen;
+    before.held = diag.held.size();
+    before.listed = diag.listed.size();
+    before.last_held_size = diag.held.empty() ? 0 : diag.held.back().size;
+    before.text_size = diag.spill ? diag.spilled_size : diag.held_text.size();
+}
+
+// The state before the diagnostic that followed the mark, or none.
+const Diagnostics::Before* before_of(const Diagnostics& diag, uint64_t mark) {
+    for (auto it = diag.recent.rbegin(); it != diag.recent.rend(); ++it) {
+        if (it->count == mark) return &*it;
+        if (it->count < mark) break;
+    }
+    return nullptr;
+}
+
 // Counts a diagnostic; false when an earlier assembly of the run showed it.
 bool admit(Diagnostics& diag, Severity severity) {
+    note_before(diag);
     if (severity == Severity::ERROR) diag.error_seen = true;
     // One that an earlier assembly showed is counted, as shown, all the same.
     if (severity == Severity::ERROR) diag.errors++;
@@ -232,10 +259,42 @@ void restart_diagnostics(Diagnostics& diag) {
     diag.stretches = 0;
     diag.already_shown = shown;
     diag.count = 0;
+    diag.recent.clear();
     diag.written_through = 0;
     diag.errors = 0;
     diag.warnings = 0;
     diag.error_seen = false;
+}
+
+uint64_t diag_errors_since(const Diagnostics& diag, uint64_t mark) {
+    if (diag.count == mark) return 0;
+    const Diagnostics::Before* before = before_of(diag, mark);
+    // Past the latest noted: counted as errors, so that a caller takes nothing back.
+    return before ? diag.errors - before->errors : diag.count - mark;
+}
+
+bool diag_rollback(Diagnostics& diag, uint64_t mark) {
+    if (diag.count == mark) return true;
+    const Diagnostics::Before* found = before_of(diag, mark);
+    if (!found || diag.written_through > mark || diag.held.size() < found->held || diag.listed.size() < found->listed)
+        return false;
+    const Diagnostics::Before before = *found;
+    if (diag.spill) {
+        // The texts moved to the file keep their offsets: what follows the mark is overwritten later.
+        if (fseeko(diag.spill, static_cast<off_t>(before.text_size), SEEK_SET) != 0) return false;
+        diag.spilled_size = before.text_size;
+    } else {
+        diag.held_text.resize(before.text_size);
+    }
+    diag.held.resize(before.held);
+    if (!diag.held.empty()) diag.held.back().size = before.last_held_size;
+    diag.listed.resize(before.listed);
+    diag.count = before.count;
+    diag.errors = before.errors;
+    diag.warnings = before.warnings;
+    diag.error_seen = before.error_seen;
+    while (!diag.recent.empty() && diag.recent.back().count >= mark) diag.recent.pop_back();
+    return true;
 }
 
 void finish_diagnostics(Diagnostics& diag) {

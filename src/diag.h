@@ -67,6 +67,15 @@ struct Diagnostics {
     uint64_t count = 0;          // diagnostics of this assembly, shown or not
     uint64_t already_shown = 0;  // the first of this assembly that an earlier one wrote out
     uint64_t written_through = 0;  // count at the last one written out at once
+    // The state before each of the latest diagnostics, for diag_rollback.
+    struct Before {
+        uint64_t count = 0, errors = 0, warnings = 0;
+        bool error_seen = false;
+        size_t held = 0, listed = 0;
+        uint64_t last_held_size = 0;  // the size of the last held one (a note grows it)
+        uint64_t text_size = 0;       // of all held texts
+    };
+    std::vector<Before> recent;
     Diagnostics() = default;
     Diagnostics(const Diagnostics&) = delete;
     Diagnostics& operator=(const Diagnostics&) = delete;
@@ -105,6 +114,17 @@ void diag_before_wait(Diagnostics& diag);
 // first diagnostics, up to those an earlier assembly wrote out, repeat those
 // and are not shown again.
 void restart_diagnostics(Diagnostics& diag);
+// A point of the run's reporting, as a statement's start: how many
+// diagnostics it has reported so far. A reading of the statement that failed
+// can be taken back while its diagnostics are still held (as an ordered run
+// holds all of a line's).
+inline uint64_t diag_mark(const Diagnostics& diag) { return diag.count; }
+// Errors (not warnings or notes) reported since the mark.
+uint64_t diag_errors_since(const Diagnostics& diag, uint64_t mark);
+// Drops every diagnostic reported since the mark, as if none had been; false
+// (nothing dropped) when some of them have been written out already, or when
+// the mark lies too many diagnostics back.
+bool diag_rollback(Diagnostics& diag, uint64_t mark);
 // The end of a run: the held diagnostics, then, when any error or warning
 // was shown, one line "cpu12asm: 3 errors, 1 warning" (a zero part left out).
 void finish_diagnostics(Diagnostics& diag);

@@ -121,8 +121,7 @@ private:
             emit(EXPR_NUMBER, number);
             return true;
         }
-        size_t end = at_;
-        while (end < text_.size() && is_ident_char(text_[end])) end++;
+        const size_t end = name_end(text_.data(), text_.size(), at_);
         if (end == at_) return false;
         const std::string_view name(text_.data() + at_, end - at_);
         // Each label once, in order of appearance; an index keeps long expressions linear.
@@ -533,7 +532,7 @@ bool parse_operand(Parser* parser, Operand& op) {
         skip_space(parser);
         const size_t at = parser->ptr;
         const bool register_d = at < parser->buf.size() && ascii_upper(parser->buf[at]) == 'D' &&
-                                !(at + 1 < parser->buf.size() && is_ident_char(parser->buf[at + 1]));
+                                !(at + 1 < parser->buf.size() && continues_name(parser->buf[at + 1]));
         if (register_d) {
             parser->ptr = at;
             eat_char(parser, 'd');

@@ -47,7 +47,7 @@ size_t old_comment_start(SymTab* table, std::string_view line) {
     const size_t size = line.size();
     // Most lines hold no '*' at all.
     if (size == 0 || line[0] == '*' || !std::memchr(line.data(), '*', size)) return NONE;
-    size_t at = skip_word(line, 0);  // a label
+    size_t at = name_end(line.data(), line.size(), 0);  // a label
     if (at < size && line[at] == ':') at++;
     at = skip_blanks(line, at);
     if (at >= size || line[at] == '$') return NONE;

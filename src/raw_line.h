@@ -28,8 +28,7 @@ inline size_t equ_label_length(std::string_view line, size_t from = 0);
 inline size_t equ_label_length(std::string_view line, size_t from) {
     const char* text = line.data();
     const size_t size = line.size();
-    size_t label = from;
-    while (label < size && is_ident_char(text[label])) label++;
+    const size_t label = name_end(text, size, from);
     if (label == from) return 0;
     size_t at = label;
     const bool colon = at < size && text[at] == ':';

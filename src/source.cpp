@@ -981,7 +981,8 @@ bool common_macro_call(Source* source, std::string_view line, size_t lead) {
     if (table->common_macros.empty() || !source_active(source)) return false;
     size_t label_end = 0;
     const size_t word = lead > 0 ? lead : first_word(line, label_end);
-    const size_t word_stop = skip_word(line, word);
+    // The name may hold a '$' after its first character, as every name may.
+    const size_t word_stop = name_end(line.data(), line.size(), word);
     if (word_stop == word) return false;
     const auto found = table->common_macros.find(std::string(line.substr(word, word_stop - word)));
     if (found == table->common_macros.end()) return false;
@@ -1045,6 +1046,12 @@ bool source_call_again(Source* source, std::string_view line, size_t word) {
     expansion.again = true;
     source->expansions.push_back(std::move(expansion));
     return true;
+}
+
+bool source_macro_in_other_case(const SymTab* table, std::string_view name) {
+    if (!table->letter_case) return false;
+    const auto found = table->letter_case->macros_by_upper.find(upper_case(name));
+    return found != table->letter_case->macros_by_upper.end() && found->second.size() == 1;
 }
 
 bool common_macro_exit(Source* source, std::string_view line, size_t lead) {

@@ -228,6 +228,9 @@ bool common_macro_call(Source* source, std::string_view line, size_t lead);
 // or one the reader did not call behind a label, the rest of the line from
 // that word is read next as the call. False: the word names no macro.
 bool source_call_again(Source* source, std::string_view line, size_t word);
+// Whether exactly one macro of the run has the name in other letter case
+// (source_call_again would take the word as its call).
+bool source_macro_in_other_case(const SymTab* table, std::string_view name);
 // MEXIT, in a line of an expansion: the rest of the expansion is dropped.
 bool common_macro_exit(Source* source, std::string_view line, size_t lead);
 // The next line of the innermost expansion; false when none is pending.

@@ -39,6 +39,7 @@ struct LineState {
     Operand operands[3];
     size_t word_start = 0;        // where the statement's word starts
     bool after_equ = false;       // it follows an equ's value
+    bool encoded = false;         // the instruction's operands were read whole and handed to its encoder
     std::vector<DataItem> items;  // a data directive's, kept for the next
 };
 
@@ -110,8 +111,12 @@ size_t comment_start(const std::string& buf) {
         at = blanks_end(buf.data(), buf.size(), at);
         // An indented label "word:", as the statement reader takes it.
         const size_t word = word_end(buf, at);
-        if (at > 0 && word > at && word < buf.size() && buf[word] == ':' &&
-            !mnemonic_lookup(buf.data() + at, word - at) && !directive_of(std::string_view(buf).substr(at, word - at)))
+        auto instruction_or_none = [&] {
+            const MnemonicEntry* named = mnemonic_lookup(buf.data() + at, word - at);
+            return !named || named->mnemonic_class != CLS_DIRECTIVE;
+        };
+        if (at > 0 && word > at && word < buf.size() && buf[word] == ':' && instruction_or_none() &&
+            !directive_of(std::string_view(buf).substr(at, word - at)))
             at = blanks_end(buf.data(), buf.size(), word + 1);
         if (buf.size() - at > 4 && same_ignoring_case(std::string_view(buf).substr(at, 3), "fcc") &&
             (buf[at + 3] == ' ' || buf[at + 3] == '\t')) {
@@ -547,7 +552,7 @@ constexpr const char* LOOP_REGISTERS = "A, B, D, X, Y, SP or PC";
 
 // In line at each use, as read_operand. Text left after the operands is
 // found first: the statement is then reported and emits nothing.
-[[gnu::always_inline]] inline LineResult encode(Parser* parser, const MnemonicEntry* entry, Operand* ops,
+[[gnu::always_inline]] inline LineResult encode(Parser* parser, const MnemonicEntry* entry, LineState& state,
                                                 void (*encoder)(const Encoding&)) {
     const size_t end = parser->ptr;
     if (!at_end_of_line(parser)) {
@@ -555,6 +560,8 @@ constexpr const char* LOOP_REGISTERS = "A, B, D, X, Y, SP or PC";
         return LineResult::Next;
     }
     parser->ptr = end;
+    state.encoded = true;
+    Operand* ops = state.operands;
     // Only a symbolic operand records a reference, which names the file.
     for (int i = 0; i < 3; i++)
         if (!ops[i].expr.empty() && ops[i].file != parser->file) ops[i].file = parser->file;
@@ -588,10 +595,140 @@ bool read_sex_registers(Parser* parser, Operand* ops, const MnemonicEntry* entry
     return true;
 }
 
-LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, LineState& state) {
-    program_note_source(parser->program, parser->line_no, parser->file, SRC_CODE);
+// Reads the instruction's operands from the scan position and encodes them.
+// In line in assemble_instruction, as it always was there.
+[[gnu::always_inline]] inline LineResult read_and_encode(Parser* parser, const MnemonicEntry* entry, LineState& state) {
     Operand* ops = state.operands;
-    // The file is given to the symbolic operands only, by encode.
+    switch (entry->mnemonic_class) {
+    case CLS_GENERAL:
+        if (entry->operand_count == 0) return encode(parser, entry, state, assemble_general);
+        if (entry->operand_count != 1) break;
+        // TRAP and MODE written without an operand get their own message from the encoder.
+        if ((entry->rule == RULE_TRAP || entry->rule == RULE_UNSUPPORTED) && at_end_of_line(parser))
+            return encode(parser, entry, state, assemble_general);
+        [[fallthrough]];
+    case CLS_GENERAL16:
+        if (!read_operand(parser, ops[0], entry)) return LineResult::Next;
+        return encode(parser, entry, state, assemble_general);
+    case CLS_ALIAS:
+        if (entry->operand_count == 2 && !read_sex_registers(parser, ops, entry)) return LineResult::Next;
+        return encode(parser, entry, state, assemble_alias);
+    case CLS_BITOP:
+        if (!read_operand(parser, ops[0], entry, true) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[1], entry))
+            return LineResult::Next;
+        return encode(parser, entry, state, assemble_bit_op);
+    case CLS_BRANCH:
+        if (!read_operand(parser, ops[0], entry)) return LineResult::Next;
+        return encode(parser, entry, state, assemble_branch);
+    case CLS_LBRANCH:
+        if (!read_operand(parser, ops[0], entry)) return LineResult::Next;
+        return encode(parser, entry, state, assemble_long_branch);
+    case CLS_LOOP:
+        if (!read_register(parser, ops[0], eat_abdxysp, entry, LOOP_REGISTERS) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[1], entry))
+            return LineResult::Next;
+        return encode(parser, entry, state, assemble_loop);
+    case CLS_BITBRANCH:
+        if (!read_operand(parser, ops[0], entry, true) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[1], entry, true) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[2], entry))
+            return LineResult::Next;
+        return encode(parser, entry, state, assemble_bit_branch);
+    case CLS_CALL:
+        if (!read_operand(parser, ops[0], entry, true)) return LineResult::Next;
+        if (eat_char(parser, ',') && !read_operand(parser, ops[1], entry)) return LineResult::Next;
+        return encode(parser, entry, state, assemble_call);
+    case CLS_REGXFER:
+        if (!read_register(parser, ops[0], eat_abcdxysp, entry, TRANSFER_REGISTERS) || !read_comma(parser, entry) ||
+            !read_register(parser, ops[1], eat_abcdxysp, entry, TRANSFER_REGISTERS))
+            return LineResult::Next;
+        return encode(parser, entry, state, assemble_transfer);
+    case CLS_MOVB:
+    case CLS_MOVW:
+        if (!read_operand(parser, ops[0], entry, true) || !read_comma(parser, entry) ||
+            !read_operand(parser, ops[1], entry))
+            return LineResult::Next;
+        return encode(parser, entry, state, assemble_move);
+    case CLS_DIRECTIVE:
+        // equ without a label.
+        parser_error(parser, lower_name(entry) + " needs a label: NAME " + lower_name(entry) + " VALUE");
+        return LineResult::Next;
+    }
+    parser_error(parser, "Internal problem with instruction parsing.");
+    return LineResult::Next;
+}
+
+LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, LineState& state);
+
+// Where the operand field [from, end of buf) holds, outside quotes, a run of
+// blanks followed by '*': the old trailing comment with a blank after its
+// star; npos when it holds none.
+size_t star_comment_cut(const std::string& buf, size_t from) {
+    for (size_t at = from; at < buf.size(); at++) {
+        const char c = buf[at];
+        if (c == '"' || c == '\'') {
+            const size_t close = buf.find(c, at + 1);
+            if (close == std::string::npos) return std::string::npos;
+            at = close;
+        } else if (c == ' ' || c == '\t') {
+            const size_t next = blanks_end(buf.data(), buf.size(), at);
+            if (next < buf.size() && buf[next] == '*') return at;
+            at = next - 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// The operand field [from, end of buf) with the blanks between its words
+// made commas (the first blank of each run), when the blanks split it into
+// exactly `count` parts outside quotes and parentheses; empty otherwise.
+std::string blank_separated_operands(const std::string& buf, size_t from, size_t count) {
+    std::string out = buf;
+    size_t at = blanks_end(buf.data(), buf.size(), from);
+    size_t parts = 0;
+    int depth = 0;
+    while (at < buf.size()) {
+        parts++;
+        // One part: up to a blank outside quotes and parentheses.
+        for (; at < buf.size(); at++) {
+            const char c = buf[at];
+            if ((c == ' ' || c == '\t') && depth == 0) break;
+            if (c == '(' || c == '[') depth++;
+            else if ((c == ')' || c == ']') && depth > 0) depth--;
+            else if (c == '"' || c == '\'') {
+                const size_t close = buf.find(c, at + 1);
+                if (close == std::string::npos) return {};
+                at = close;
+            }
+        }
+        if (at >= buf.size()) break;
+        const size_t next = blanks_end(buf.data(), buf.size(), at);
+        if (next >= buf.size()) break;
+        out[at] = ',';
+        at = next;
+    }
+    if (parts != count) return {};
+    return out;
+}
+
+// How many operands the instruction of the entry takes when it takes more
+// than one (0 otherwise).
+size_t operand_count_of(const MnemonicEntry* entry) {
+    switch (entry->mnemonic_class) {
+    case CLS_BITBRANCH: return 3;
+    case CLS_BITOP:
+    case CLS_MOVB:
+    case CLS_MOVW:
+    case CLS_LOOP:
+    case CLS_REGXFER:
+    case CLS_CALL: return 2;
+    case CLS_ALIAS: return entry->operand_count == 2 ? 2 : 0;
+    default: return 0;
+    }
+}
+
+void clear_operands(Parser* parser, LineState& state) {
     for (Operand& op : state.operands) {
         op.kind = OPND_NONE;
         op.value = 0;
@@ -601,64 +738,60 @@ LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, Line
         op.expression = -1;
         op.line = parser->line_no;
     }
-    switch (entry->mnemonic_class) {
-    case CLS_GENERAL:
-        if (entry->operand_count == 0) return encode(parser, entry, ops, assemble_general);
-        if (entry->operand_count != 1) break;
-        // TRAP and MODE written without an operand get their own message from the encoder.
-        if ((entry->rule == RULE_TRAP || entry->rule == RULE_UNSUPPORTED) && at_end_of_line(parser))
-            return encode(parser, entry, ops, assemble_general);
-        [[fallthrough]];
-    case CLS_GENERAL16:
-        if (!read_operand(parser, ops[0], entry)) return LineResult::Next;
-        return encode(parser, entry, ops, assemble_general);
-    case CLS_ALIAS:
-        if (entry->operand_count == 2 && !read_sex_registers(parser, ops, entry)) return LineResult::Next;
-        return encode(parser, entry, ops, assemble_alias);
-    case CLS_BITOP:
-        if (!read_operand(parser, ops[0], entry, true) || !read_comma(parser, entry) ||
-            !read_operand(parser, ops[1], entry))
-            return LineResult::Next;
-        return encode(parser, entry, ops, assemble_bit_op);
-    case CLS_BRANCH:
-        if (!read_operand(parser, ops[0], entry)) return LineResult::Next;
-        return encode(parser, entry, ops, assemble_branch);
-    case CLS_LBRANCH:
-        if (!read_operand(parser, ops[0], entry)) return LineResult::Next;
-        return encode(parser, entry, ops, assemble_long_branch);
-    case CLS_LOOP:
-        if (!read_register(parser, ops[0], eat_abdxysp, entry, LOOP_REGISTERS) || !read_comma(parser, entry) ||
-            !read_operand(parser, ops[1], entry))
-            return LineResult::Next;
-        return encode(parser, entry, ops, assemble_loop);
-    case CLS_BITBRANCH:
-        if (!read_operand(parser, ops[0], entry, true) || !read_comma(parser, entry) ||
-            !read_operand(parser, ops[1], entry, true) || !read_comma(parser, entry) ||
-            !read_operand(parser, ops[2], entry))
-            return LineResult::Next;
-        return encode(parser, entry, ops, assemble_bit_branch);
-    case CLS_CALL:
-        if (!read_operand(parser, ops[0], entry, true)) return LineResult::Next;
-        if (eat_char(parser, ',') && !read_operand(parser, ops[1], entry)) return LineResult::Next;
-        return encode(parser, entry, ops, assemble_call);
-    case CLS_REGXFER:
-        if (!read_register(parser, ops[0], eat_abcdxysp, entry, TRANSFER_REGISTERS) || !read_comma(parser, entry) ||
-            !read_register(parser, ops[1], eat_abcdxysp, entry, TRANSFER_REGISTERS))
-            return LineResult::Next;
-        return encode(parser, entry, ops, assemble_transfer);
-    case CLS_MOVB:
-    case CLS_MOVW:
-        if (!read_operand(parser, ops[0], entry, true) || !read_comma(parser, entry) ||
-            !read_operand(parser, ops[1], entry))
-            return LineResult::Next;
-        return encode(parser, entry, ops, assemble_move);
-    case CLS_DIRECTIVE:
-        // equ without a label.
-        parser_error(parser, lower_name(entry) + " needs a label: NAME " + lower_name(entry) + " VALUE");
-        return LineResult::Next;
+}
+
+// An instruction whose operands could not be read (reported since mark):
+// the older readings of its operand field are tried, each with the
+// diagnostics of the one before taken back: the field cut before a blank and
+// '*' (a trailing comment), the field's words separated by blanks instead of
+// commas, and both. The first that reads whole is assembled; when none does,
+// the line is read as it was, with its diagnostics.
+[[gnu::noinline]] LineResult other_readings(Parser* parser, const MnemonicEntry* entry, LineState& state,
+                                            uint64_t mark, size_t operands_at, LineResult result) {
+    Diagnostics& diag = *parser->diag;
+    if (diag_errors_since(diag, mark) == 0) return result;  // warnings only
+    const std::string original = parser->buf;
+    std::string candidates[3];
+    const size_t cut = star_comment_cut(original, operands_at);
+    if (cut != std::string::npos) candidates[0] = original.substr(0, cut);
+    if (const size_t count = operand_count_of(entry); count > 1) {
+        candidates[1] = blank_separated_operands(original, operands_at, count);
+        if (cut != std::string::npos) candidates[2] = blank_separated_operands(candidates[0], operands_at, count);
     }
-    parser_error(parser, "Internal problem with instruction parsing.");
-    return LineResult::Next;
+    const uint16_t pc = program_pc(parser->program);
+    for (std::string& candidate : candidates) {
+        if (candidate.empty() || !diag_rollback(diag, mark)) continue;
+        parser->buf = std::move(candidate);
+        parser->ptr = operands_at;
+        state.encoded = false;
+        result = assemble_instruction(parser, entry, state);
+        // A reading the encoder refused and that placed nothing (a branch
+        // out of reach) is no better than the line as it was.
+        if (state.encoded && (diag_errors_since(diag, mark) == 0 || program_pc(parser->program) != pc)) return result;
+    }
+    if (parser->buf == original || !diag_rollback(diag, mark)) return LineResult::Next;
+    parser->buf = original;
+    parser->ptr = operands_at;
+    return assemble_instruction(parser, entry, state);
+}
+
+[[gnu::noinline]] LineResult assemble_instruction(Parser* parser, const MnemonicEntry* entry, LineState& state) {
+    program_note_source(parser->program, parser->line_no, parser->file, SRC_CODE);
+    // The file is given to the symbolic operands only, by encode.
+    clear_operands(parser, state);
+    return read_and_encode(parser, entry, state);
+}
+
+// An instruction from the scan position; where its operand field is refused
+// before anything is encoded, the older readings of it (other_readings).
+inline LineResult assemble_instruction_or_other(Parser* parser, const MnemonicEntry* entry, LineState& state) {
+    const uint64_t mark = diag_mark(*parser->diag);
+    const size_t operands_at = parser->ptr;
+    state.encoded = false;
+    const LineResult result = assemble_instruction(parser, entry, state);
+    if (state.encoded || parser->diag->count == mark) [[likely]]
+        return result;
+    return other_readings(parser, entry, state, mark, operands_at, result);
 }
 
 // The quiet readers below tell whether the text after a new directive word is
@@ -867,6 +1000,124 @@ void assemble_align(Parser* parser, int32_t alignment) {
     if (parser->listing) listing_add(*parser->listing, ListingLine::CPU_BEGINS, parser->line_no, cpu_name(cpu));
 }
 
+// Data refused (reported since mark, nothing emitted): the line cut before a
+// blank and '*' is assembled instead where it is accepted, with the refused
+// reading's diagnostics taken back; otherwise the line as it was.
+template <typename Assemble>
+[[gnu::noinline]] void data_with_star_cut(Parser* parser, uint64_t mark, size_t start, Assemble& assemble) {
+    Diagnostics& diag = *parser->diag;
+    const size_t cut = star_comment_cut(parser->buf, start);
+    if (cut == std::string::npos || !diag_rollback(diag, mark)) return;
+    std::string original = parser->buf;
+    parser->buf.resize(cut);
+    parser->ptr = start;
+    if (assemble() || !diag_rollback(diag, mark)) return;
+    parser->buf = std::move(original);
+    parser->ptr = start;
+    assemble();
+}
+// The operands of fcb, fdb, dc.l or fcc from the scan position: emitted, or
+// reported with nothing emitted.
+[[gnu::noinline]] void assemble_data_directive(Parser* parser, LineState& state, Directive directive) {
+    auto assemble = [&] {
+        switch (directive) {
+        case Directive::BYTES: return assemble_data(parser, state, DataSize::BYTE);
+        case Directive::WORDS: return assemble_data(parser, state, DataSize::WORD);
+        case Directive::LONGS: return assemble_data(parser, state, DataSize::LONG);
+        default: return assemble_fcc(parser);
+        }
+    };
+    const uint64_t mark = diag_mark(*parser->diag);
+    const size_t start = parser->ptr;
+    if (assemble() || parser->diag->count == mark || diag_errors_since(*parser->diag, mark) == 0) [[likely]]
+        return;
+    data_with_star_cut(parser, mark, start, assemble);
+}
+
+// A directive whose operands do not have its form, but have it when the line
+// is cut before a blank and '*' (the old trailing comment, `fcb $FF * mask`):
+// the line is cut there. False (the line as it was) otherwise.
+[[gnu::noinline]] bool cut_star_comment(Parser* parser, const DirectiveWord& row) {
+    std::string& buf = parser->buf;
+    const size_t cut = star_comment_cut(buf, parser->ptr);
+    if (cut == std::string::npos) return false;
+    std::string original = buf;
+    buf.resize(cut);
+    if (complete_form(parser, row)) return true;
+    buf = std::move(original);
+    return false;
+}
+
+// The statement loop's directives that an unknown word before them makes a
+// label of: those that lay out or emit bytes.
+bool lays_out(Directive directive) {
+    switch (directive) {
+    case Directive::ORG:
+    case Directive::RESERVE:
+    case Directive::ALIGN:
+    case Directive::EVEN:
+    case Directive::BYTES:
+    case Directive::WORDS:
+    case Directive::LONGS:
+    case Directive::FCC: return true;
+    default: return false;
+    }
+}
+
+// An indented name with a '$' in it (Vec$1:), which no mnemonic has: word
+// becomes the whole name, entry none, where a colon or equ follows it, or
+// where the word before the '$' names no instruction or directive (which
+// keeps its operand: ldaa$10).
+[[gnu::noinline]] void indented_name_with_dollar(const std::string& buf, size_t word_start, std::string_view& word,
+                                                 const MnemonicEntry*& entry) {
+    const size_t end = name_end(buf.data(), buf.size(), word_start);
+    if ((!entry && !directive_of(word)) ||
+        (end < buf.size() && (buf[end] == ':' || equ_label_length(buf, word_start) != 0))) {
+        word = std::string_view(buf.data() + word_start, end - word_start);
+        entry = nullptr;
+    }
+}
+
+// The unknown word at word_start, alone at the front of an indented line and
+// followed after blanks by an instruction or a directive that lays out bytes
+// (`   PORTB  ds.w 1`), taken as a label with a warning: true with
+// state.label the word and the scan position after it, false (nothing done)
+// otherwise.
+bool take_label_without_colon(Parser* parser, LineState& state, size_t word_start, std::string_view word) {
+    const std::string& buf = parser->buf;
+    const size_t after = word_start + word.size();
+    if (word.empty() || parser->first_column_label != 0 || blanks_end(buf.data(), buf.size(), 0) != word_start ||
+        (word[0] >= '0' && word[0] <= '9') || after >= buf.size() || (buf[after] != ' ' && buf[after] != '\t'))
+        return false;
+    const Symbol* symbol = symtab_find(parser->program->symtab, word);
+    if (symbol && symbol->kind == SYM_MACRO) return false;
+    // A macro's name in other letter case is its call (with its own warning).
+    if (!symbol && source_macro_in_other_case(parser->program->symtab, word)) return false;
+    const size_t next = blanks_end(buf.data(), buf.size(), after);
+    const size_t next_end = word_end(buf, next);
+    if (next_end == next || (next_end < buf.size() && buf[next_end] == ':')) return false;
+    const MnemonicEntry* entry = mnemonic_lookup(buf.data() + next, next_end - next, parser->cpu);
+    const DirectiveWord* directive = directive_of(std::string_view(buf).substr(next, next_end - next));
+    if (!(entry && entry->mnemonic_class != CLS_DIRECTIVE) && !(directive && lays_out(directive->directive)))
+        return false;
+    report_warning(*parser->diag, parser->file, parser->line_no,
+                   "Warning: " + std::string(word) + " taken as a label (indented, no colon)");
+    state.label = word;
+    parser->ptr = after;
+    return true;
+}
+
+// take_label_without_colon, and the label defined: where the statement after
+// it starts; word_start when the word is no such label, 0 when the line ends
+// (an equ that was refused).
+[[gnu::noinline]] size_t indented_label_without_colon(Parser* parser, LineState& state, size_t word_start,
+                                                      std::string_view word) {
+    if (!take_label_without_colon(parser, state, word_start, word)) return word_start;
+    if (!define_label(parser, state)) return 0;
+    skip_space(parser);
+    return parser->ptr;
+}
+
 LineResult assemble_line(Parser* parser, LineState& state) {
     Program* image = parser->program;
     std::string& buf = parser->buf;
@@ -881,8 +1132,7 @@ LineResult assemble_line(Parser* parser, LineState& state) {
 
     // Most lines are indented: no label to read.
     if (!buf.empty() && is_ident_char(buf[0])) {
-        size_t end = 1;
-        while (end < buf.size() && is_ident_char(buf[end])) end++;
+        const size_t end = name_end(buf.data(), buf.size(), 0);
         state.label = std::string_view(buf.data(), end);
         // "CPU S12X" in the first column is the directive, not a label.
         if (end == 3 && (buf[0] | 0x20) == 'c') {
@@ -917,19 +1167,24 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         return std::string_view(buf.data() + word_start, length);
     };
     std::string_view word = measure();
-    // An indented word followed by ':' is a label too, unless it names an
-    // instruction or a directive other than end, which keep what they did
-    // there ("org:" was an org without a value); "end:" is a label like the
-    // others, alone or with a statement after it ("end" without the colon
-    // ends the source). An indented word that names neither, followed by
-    // equ, is an equ as in the first column.
     if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
-        (!entry || entry->mnemonic_class == CLS_DIRECTIVE)) {
+        buf[word_start + word.size()] == '$') [[unlikely]]
+        indented_name_with_dollar(buf, word_start, word, entry);
+    // An indented word followed by ':' is a label too, also where it names
+    // an instruction ("tab:"), unless it names a directive other than end,
+    // which keeps what it did there ("org:" was an org without a value);
+    // "end:" is a label like the others, alone or with a statement after it
+    // ("end" without the colon ends the source). An indented word that names
+    // neither, followed by equ, is an equ as in the first column.
+    if (word_start > 0 && !word.empty() && word_start + word.size() < buf.size() &&
+        (!entry || entry->mnemonic_class == CLS_DIRECTIVE || buf[word_start + word.size()] == ':')) {
         const size_t after = word_start + word.size();
         const DirectiveWord* directive = directive_of(word);
         const bool named = directive || entry;
         const bool colon = buf[after] == ':';
-        const bool label = colon && (!named || (directive && directive->directive == Directive::END));
+        const bool instruction = entry && entry->mnemonic_class != CLS_DIRECTIVE;
+        const bool label =
+            colon && (!named || instruction || (directive && directive->directive == Directive::END));
         // Not a number: that is an equ name the line's substitution replaced.
         const bool equ = !named && !colon && !(buf[word_start] >= '0' && buf[word_start] <= '9') &&
                          equ_label_length(buf, word_start) != 0;
@@ -943,12 +1198,14 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         }
     }
 
+    bool label_without_colon = false;
+dispatch:
     state.word_start = word_start;
     // Instructions are the most common words: looked up first (no directive is a mnemonic).
     if (entry && entry->mnemonic_class != CLS_DIRECTIVE) {
         parser->ptr = word_start + word.size();
         if (parser->offset_counter) return outside_offset_block(parser);
-        return assemble_instruction(parser, entry, state);
+        return assemble_instruction_or_other(parser, entry, state);
     }
     const DirectiveWord* directive = word.empty() ? nullptr : directive_of(word);
     if (directive && parser->offset_counter && emits_bytes(directive->directive)) {
@@ -957,7 +1214,8 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     }
     if (directive) {
         parser->ptr = word_start + word.size();
-        if (!complete_form(parser, *directive)) return incomplete_form(parser, state, *directive);
+        if (!complete_form(parser, *directive) && !cut_star_comment(parser, *directive))
+            return incomplete_form(parser, state, *directive);
         int32_t number = 0;
         switch (directive->directive) {
         case Directive::ORG:
@@ -1010,10 +1268,10 @@ LineResult assemble_line(Parser* parser, LineState& state) {
             parser->offset_counter = number;
             return LineResult::CheckEnd;
         case Directive::SECTION: end_offset_block(parser); return LineResult::Next;
-        case Directive::BYTES: assemble_data(parser, state, DataSize::BYTE); return LineResult::Next;
-        case Directive::WORDS: assemble_data(parser, state, DataSize::WORD); return LineResult::Next;
-        case Directive::LONGS: assemble_data(parser, state, DataSize::LONG); return LineResult::Next;
-        case Directive::FCC: assemble_fcc(parser); return LineResult::Next;
+        case Directive::BYTES:
+        case Directive::WORDS:
+        case Directive::LONGS:
+        case Directive::FCC: assemble_data_directive(parser, state, directive->directive); return LineResult::Next;
         case Directive::END: return LineResult::EndSource;
         case Directive::FAIL:
             if (eat_string(parser, state.text)) report(*parser->diag, parser->file, parser->line_no, state.text);
@@ -1043,6 +1301,17 @@ LineResult assemble_line(Parser* parser, LineState& state) {
         if (const std::optional<Cpu> cpu = cpu_directive(buf, word_start)) {
             switch_cpu(parser, *cpu);
             return LineResult::Next;
+        }
+    }
+    // An unknown indented word before an instruction or a directive is a label.
+    if (!entry && !directive && !label_without_colon && word_start > 0 && !word.empty()) [[unlikely]] {
+        const size_t next = indented_label_without_colon(parser, state, word_start, word);
+        if (next == 0) return LineResult::Next;
+        if (next != word_start) {
+            label_without_colon = true;
+            word_start = next;
+            word = measure();
+            goto dispatch;
         }
     }
     // A directive word of the table that is no statement directive (equ without a label).

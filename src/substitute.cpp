@@ -153,8 +153,13 @@ inline unsigned pair_key(unsigned char first, unsigned char second) {
     return static_cast<unsigned>(first) << 8 | (second & WORD_MASK[second]);
 }
 
-bool is_word_run(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return is_ident_char(c); });
+// A name as the scans find it: a word run, with any '$' after its first
+// character for an equ. A macro is called right before a '$' (NAME$10), as it
+// always was: its name with a '$' is one of another kind.
+bool is_word_run(const std::string& name, int32_t kind) {
+    if (name.empty()) return false;
+    if (kind == SYM_EQU) return name_end(name.data(), name.size(), 0) == name.size();
+    return std::all_of(name.begin(), name.end(), [](char c) { return is_ident_char(c); });
 }
 
 std::string_view value_of(const Symbol* symbol) {
@@ -164,10 +169,18 @@ std::string_view value_of(const Symbol* symbol) {
 
 int64_t serial_of(const Symbol* symbol) { return static_cast<int64_t>(symbol->serial); }
 
-// The end of the word run at pos.
+// The end of the word run at pos (a '$' after its first character goes on with it).
 inline size_t scan_run(const char* text, size_t pos, size_t end) {
-    while (pos < end && is_ident_char(text[pos])) pos++;
+    if (pos < end && is_ident_char(text[pos])) pos++;
+    while (pos < end && continues_name(text[pos])) pos++;
     return pos;
+}
+
+// The word run at `start` of text goes on from a name in front of it over
+// '$'s (the B of A$B): it is no name of its own.
+inline bool inside_longer_name(const char* text, size_t start) {
+    while (start > 0 && text[start - 1] == '$') start--;
+    return start > 0 && text[start] == '$' && is_ident_char(text[start - 1]);
 }
 
 // A cheap class of a name (first and last character, length) for the filter.
@@ -242,7 +255,8 @@ public:
             }
             for (unsigned starts = bits & ~(bits << 1 | carry); starts != 0; starts &= starts - 1) {
                 const size_t start = at + static_cast<size_t>(std::countr_zero(starts));
-                if (pair_present(static_cast<unsigned char>(text[start]), static_cast<unsigned char>(text[start + 1])))
+                if (pair_present(static_cast<unsigned char>(text[start]), static_cast<unsigned char>(text[start + 1])) &&
+                    !(start > 0 && text[start - 1] == '$' && inside_longer_name(text, start)))
                     return start;
             }
             carry = bits >> 15 & 1;
@@ -253,7 +267,9 @@ public:
         for (; at < end; at++) {
             const unsigned char c = static_cast<unsigned char>(text[at]);
             const unsigned here = WORD_MASK[c];
-            if (here & ~before && pair_present(c, static_cast<unsigned char>(text[at + 1]))) return at;
+            if (here & ~before && pair_present(c, static_cast<unsigned char>(text[at + 1])) &&
+                !(at > 0 && text[at - 1] == '$' && inside_longer_name(text, at)))
+                return at;
             before = here;
         }
         return end;
@@ -263,7 +279,7 @@ public:
     // The first word run in text[at, end) that names an entry, or none; at is
     // 0 or the end of a run. The run is [start, stop). PAD bytes after end are
     // read, whatever they hold.
-    Entry* next_name(const char* text, size_t at, size_t end, size_t& start, size_t& stop) const {
+    [[gnu::always_inline]] Entry* next_name(const char* text, size_t at, size_t end, size_t& start, size_t& stop) const {
         unsigned carry = 0;  // 1 when the character before the block is a word character
         const RangeTest range = range_;
         for (; at < end; at += 16) {
@@ -282,6 +298,17 @@ public:
                 if (!pair_present(static_cast<unsigned char>(text[run]), second)) continue;
                 size_t run_end = run + static_cast<size_t>(std::countr_one(bits >> offset));
                 if (run_end == at + 16) run_end = run_end_after(text, run_end, end);
+                // An equ's name with a '$' in it is read whole, and so is the
+                // one the run goes on from; a macro is called before a '$'.
+                if ((run_end < end && text[run_end] == '$') || (run > 0 && text[run - 1] == '$')) [[unlikely]] {
+                    if (inside_longer_name(text, run)) continue;
+                    const size_t word = run_end;
+                    run_end = scan_run(text, run, end);
+                    if (run_end != word && !lookup_padded(text + run, run_end - run)) {
+                        Entry* macro = lookup_padded(text + run, word - run);
+                        if (macro && macro->kind == SYM_MACRO) run_end = word;
+                    }
+                }
                 if (Entry* entry = lookup_padded(text + run, run_end - run)) {
                     start = run;
                     stop = run_end;
@@ -473,7 +500,7 @@ void symtab_subst_note(SymTab* table, Symbol* symbol) {
 
     if (symbol->kind != SYM_EQU && symbol->kind != SYM_MACRO) return;
     if (symbol->kind == SYM_EQU && value_of(symbol).find('\n') != std::string::npos) index.newline_in_values = true;
-    if (is_word_run(symbol->name)) {
+    if (is_word_run(symbol->name, symbol->kind)) {
         index.words.insert(symbol);
     } else if (symbol->kind == SYM_MACRO && !symbol->name.empty()) {
         index.odd_macros[static_cast<unsigned char>(symbol->name[0])][serial_of(symbol)] = symbol;
@@ -565,7 +592,11 @@ void for_runs_in_strings(const char* text, size_t size, bool call_only, Found&& 
                         continue;
                     }
                     const size_t run_end = scan_run(text, run, stop);
-                    if (!word_delimiter || (run != at + 1 && run_end != stop)) found(run, run_end - run);
+                    // A '$' delimiter right after a run goes on with it, as
+                    // the line's scan reads it, and a run after '$'s goes on
+                    // from a name before them: no name inside either.
+                    const bool longer = (run_end == stop && c == '$') || inside_longer_name(text, run);
+                    if (!longer && (!word_delimiter || (run != at + 1 && run_end != stop))) found(run, run_end - run);
                     run = run_end;
                 }
                 at = stop;
@@ -723,7 +754,7 @@ bool replace_marker(const std::string& src, std::string& dst, char digit, const 
 
 // n bytes copied between texts that do not overlap; a short piece in at most
 // two overlapping moves, without a call.
-inline void copy_bytes(char* to, const char* from, size_t n) {
+[[gnu::always_inline]] inline void copy_bytes(char* to, const char* from, size_t n) {
     if (n > 32) {
         std::memcpy(to, from, n);
     } else if (n >= 16) {
@@ -865,6 +896,21 @@ struct Cursor {
     }
 };
 
+// The run at the front of the frame, [pos, end), holds a '$': a macro named
+// by the word run before the '$' is called there (NAME$10), as calls always
+// were, unless an equ of the whole name is visited first (is newer); end and
+// entry are then the macro's.
+[[gnu::noinline]] void macro_before_dollar(const SubstIndex& index, const Frame& frame, size_t& end, const Entry*& entry) {
+    size_t word = frame.pos;
+    while (word < end && is_ident_char(frame.text[word])) word++;
+    if (word == end) return;
+    const Entry* macro = index.find(frame.text + frame.pos, word - frame.pos);
+    if (!macro || macro->kind != SYM_MACRO || macro->serial >= frame.level) return;
+    if (entry && entry->serial < frame.level && entry->serial > macro->serial) return;
+    entry = macro;
+    end = word;
+}
+
 // The newest macro with another name than a word run, visited after `after` and
 // before `before`, that finds its name at the front of the buffer when visited.
 const Symbol* odd_macro_at_front(SubstIndex& index, char first, int64_t after, int64_t before) {
@@ -907,8 +953,10 @@ const Symbol* find_call(SubstIndex& index, int64_t now, std::string& blanks) {
             continue;
         }
         if (is_ident_char(first)) {
-            const size_t end = scan_run(frame.text, frame.pos, frame.end);
+            size_t end = scan_run(frame.text, frame.pos, frame.end);
             const Entry* entry = index.find(frame.text + frame.pos, end - frame.pos);
+            if (std::memchr(frame.text + frame.pos, '$', end - frame.pos)) [[unlikely]]
+                macro_before_dollar(index, frame, end, entry);
             if (entry && entry->serial < frame.level) {
                 const int64_t serial = entry->serial;
                 if (entry->kind == SYM_EQU) {
@@ -956,7 +1004,7 @@ Finish finish(SubstIndex& index, std::string& out, const char* original) {
             at = index.words.next_candidate(text, at, end);  // every frame text ends in a terminator
             if (at == end) break;
             run_start = at;
-            while (is_ident_char(text[at])) at++;
+            at = scan_run(text, at, end);
             const Entry* entry = index.find(text + run_start, at - run_start);
             if (entry && entry->kind == SYM_EQU && entry->serial < level) {
                 equ = entry;
@@ -1009,7 +1057,7 @@ bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& 
         at = index.words.next_candidate(text, at, end);  // the value ends in a terminator
         if (at == end) break;
         const size_t run = at;
-        while (is_ident_char(text[at])) at++;
+        at = scan_run(text, at, end);
         const Entry* entry = index.find(text + run, at - run);
         final = !(entry && entry->kind == SYM_EQU && entry->serial < equ.serial);
     }
@@ -1237,6 +1285,10 @@ Round fast_round(SymTab* table, SubstIndex& index, const char* text, size_t size
     size_t name_end = front;
     if (front < size && is_ident_char(text[front])) {
         entry = index.words.run_at(text, front, size, name_end);
+        // A '$' after the front run: an equ's name may go on there, or a macro
+        // be called before it, whichever is newer (the general way).
+        if (name_end < size && text[name_end] == '$') [[unlikely]]
+            return Round::GENERAL;
         if (entry && entry->serial >= level) entry = nullptr;
     }
     if (!entry) return last_round(table, index, text, size, level, buf);
@@ -1355,7 +1407,15 @@ bool symbol_substitute_rounds(SymTab* table, const Symbol* symbol, std::string& 
         size_t at = buf.find(name, from);
         if (at == std::string::npos) return true;
         const size_t after = at + name.size();
-        const bool counts = (at == 0 || !is_ident_char(buf[at - 1])) && (after >= buf.size() || !is_ident_char(buf[after]));
+        // Not inside a longer name: no word character before it (nor, for an
+        // equ, one before the '$'s in front of it), none after it, nor a '$'
+        // after an equ (a macro is called right before a '$', as it always was).
+        size_t before = at;
+        if (symbol->kind == SYM_EQU)
+            while (before > 0 && buf[before - 1] == '$') before--;
+        const bool ends = after >= buf.size() ||
+                          (symbol->kind == SYM_EQU ? !continues_name(buf[after]) : !is_ident_char(buf[after]));
+        const bool counts = (before == 0 || !is_ident_char(buf[before - 1])) && ends;
         if (!counts) {
             from = at + 1;
             continue;

@@ -24,6 +24,24 @@ inline constexpr std::array<bool, 256> IDENT_CHAR_TABLE = [] {
 // A char, an unsigned char or EOF; bytes outside ASCII are no word characters.
 inline bool is_ident_char(int c) { return IDENT_CHAR_TABLE[static_cast<unsigned char>(c)]; }
 
+// A name goes on with word characters and '$' (UserRsrv$80, lbl$): the '$'
+// belongs to it only after its first character, since a '$' in front of a
+// word starts a hexadecimal number ($FF).
+inline constexpr std::array<bool, 256> NAME_CONTINUE_TABLE = [] {
+    std::array<bool, 256> table = IDENT_CHAR_TABLE;
+    table['$'] = true;
+    return table;
+}();
+inline bool continues_name(int c) { return NAME_CONTINUE_TABLE[static_cast<unsigned char>(c)]; }
+// The end of the name that starts at `from` of text[0, size) with a word
+// character: from itself when none starts there.
+inline size_t name_end(const char* text, size_t size, size_t from) {
+    if (from >= size || !is_ident_char(text[from])) return from;
+    from++;
+    while (from < size && continues_name(text[from])) from++;
+    return from;
+}
+
 // ASCII case folding, as the C locale does it.
 inline constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

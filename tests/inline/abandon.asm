@@ -11,7 +11,7 @@
 	bset ,z,#1 ; error: Expected register X, Y, SP or PC: z
 	nop ; => A7
 ;---
-	bset $40 #1 ; error: Expected comma, found #1
+	bset $40 #1 ; => 4C 40 01
 	nop ; => A7
 ;---
 	bclr $40, ; error: Expected an operand after ','
@@ -59,7 +59,7 @@
 	tfr q,a ; error: Expected register A, B, CCR, D, X, Y, SP or PC: q
 	nop ; => A7
 ;---
-	exg a b ; error: Expected comma, found b
+	exg a b ; => B7 81
 	nop ; => A7
 ;---
 	tfr a,q ; error: Expected register A, B, CCR, D, X, Y, SP or PC: q

@@ -30,7 +30,7 @@
 	SEX CCR,SP ; => B7 27
 	sex a , x ; => B7 05
 	sex x,d ; error: Invalid register.  Expected one of {A,B,CCR}: x
-	sex a d ; error: Expected comma, found d
+	sex a d ; => B7 04
 	sex a,b ; error: Invalid register.  Expected one of {D,X,Y,SP}: b
 	sex ; error: Expected an operand: sex takes two
 	sex a,pc ; error: Invalid register.  Expected one of {D,X,Y,SP}: pc

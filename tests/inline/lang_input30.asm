@@ -32,6 +32,7 @@ $macroend
 first dput 3 ; => C6 03
    again: Print here ; => 16 10 00 | error: Warning: Print taken as print (defined at lang_input30.asm:3).
 later PRINT here ; => 16 10 00 | error: Warning: PRINT taken as print (defined at lang_input30.asm:3).
+	Two nop ; => 6E 6F 70 | error: Warning: Two taken as two (defined at lang_input30.asm:12).
 ; inside an expansion too
 wrap	MACRO
 	Outc \1

@@ -64,6 +64,38 @@ TEST_F(OrderedDiagnostics, InTheOrderTheLinesWereRead) {
               "cpu12asm: 10 errors, 1 warning\n");
 }
 
+// A statement's failed reading is taken back whole: its errors, warnings and
+// notes (also a note that grows the held text), its listed copies and its
+// counts; what was reported before the mark stays. Once written out, nothing
+// can be taken back.
+TEST_F(OrderedDiagnostics, RollbackDropsWhatFollowsTheMark) {
+    sink.keep_for_listing = true;
+    diag_note_reading(sink, "p.asm", 1);
+    report(sink, "p.asm", 1, "kept");
+    report_warning(sink, "p.asm", 1, "Warning: kept too");
+    const uint64_t mark = diag_mark(sink);
+    EXPECT_EQ(diag_errors_since(sink, mark), 0u);
+    report_warning(sink, "p.asm", 2, "Warning: dropped");
+    report(sink, "p.asm", 2, "dropped");
+    report_note(sink, "p.asm", 2, "(dropped note)");
+    EXPECT_EQ(diag_errors_since(sink, mark), 1u);
+    ASSERT_TRUE(diag_rollback(sink, mark));
+    EXPECT_EQ(diag_errors_since(sink, mark), 0u);
+    EXPECT_EQ(sink.listed.size(), 2u);
+    report(sink, "p.asm", 2, "the reading that stands");
+    finish_diagnostics(sink);
+    EXPECT_EQ(written(),
+              "p.asm:1: kept\n"
+              "p.asm:1: Warning: kept too\n"
+              "p.asm:2: the reading that stands\n"
+              "cpu12asm: 2 errors, 1 warning\n");
+    EXPECT_EQ(sink.listed.size(), 3u);
+    const uint64_t late = diag_mark(sink);
+    report(sink, "p.asm", 3, "after the end");
+    release_diagnostics(sink);
+    EXPECT_FALSE(diag_rollback(sink, late));
+}
+
 TEST_F(OrderedDiagnostics, CountLineLeavesOutAZeroPart) {
     struct Case {
         int errors, warnings;

@@ -49,16 +49,19 @@ bool number_by_definition(const std::string& s, size_t from, int32_t& out, size_
     if (negative && hex_letter(at(s, i))) return false;
     if (!prefix) {
         bool hex_seen = false;
+        // A word that starts with a letter is a name where a '$' goes on with it.
+        const bool letter_first = !digit(c);
+        auto name_char = [&](char x) { return is_ident_char(x) || (letter_first && x == '$'); };
         for (size_t j = i; j < s.size(); j++) {
             const char d = s[j];
             if (d == ' ' || d == '\t') break;
             if (d == 't' || d == 'T') {
-                if (hex_seen || is_ident_char(at(s, j + 1))) return false;
+                if (hex_seen || name_char(at(s, j + 1))) return false;
                 base = 10;
                 break;
             }
             if (d == 'h' || d == 'H') {
-                if (is_ident_char(at(s, j + 1))) return false;
+                if (name_char(at(s, j + 1))) return false;
                 base = 16;
                 break;
             }
@@ -68,7 +71,7 @@ bool number_by_definition(const std::string& s, size_t from, int32_t& out, size_
                 continue;
             }
             if (digit(d)) continue;
-            if (is_ident_char(d)) return false;
+            if (name_char(d)) return false;
             break;
         }
     }

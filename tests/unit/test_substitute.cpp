@@ -76,12 +76,18 @@ std::vector<std::string> model_string_words(const std::string& text, bool first_
             // Whole words of the line only: a word delimiter joins the words at either end.
             std::string word;
             size_t start = 0;
+            // A '$' goes on with a word; one that closes the string after a word
+            // goes on with it as the line reads it, which leaves no word inside.
             for (size_t i = at + 1; i <= close; i++) {
-                if (i < close && model_word(l[i])) {
+                if (i < close && (model_word(l[i]) || (!word.empty() && l[i] == '$'))) {
                     if (word.empty()) start = i;
                     word.push_back(l[i]);
                 } else if (!word.empty()) {
-                    if (!model_word(l[start - 1]) && !model_word(l[i])) words.push_back(word);
+                    // A word after '$'s that follow a word character goes on from that name.
+                    size_t before = start;
+                    while (before > 0 && l[before - 1] == '$') before--;
+                    const bool inside = before < start && before > 0 && model_word(l[before - 1]);
+                    if (!inside && !model_word(l[start - 1]) && !model_word(l[i]) && l[i] != '$') words.push_back(word);
                     word.clear();
                 }
             }
@@ -133,8 +139,14 @@ bool model_symbol(const SymTab& table, const Symbol& symbol, std::string& buf, i
     for (;;) {
         size_t at = buf.find(name, from);
         if (at == std::string::npos) return true;
-        bool starts = at == 0 || !model_word(buf[at - 1]);
-        bool ends = at + name.size() == buf.size() || !model_word(buf[at + name.size()]);
+        // An equ's name goes on over '$'s after its first character; a macro
+        // is called right before a '$'.
+        const bool equ = symbol.kind == SYM_EQU;
+        size_t before = at;
+        while (equ && before > 0 && buf[before - 1] == '$') before--;
+        bool starts = before == 0 || !model_word(buf[before - 1]);
+        const char next = at + name.size() == buf.size() ? '\0' : buf[at + name.size()];
+        bool ends = next == '\0' || (!model_word(next) && !(equ && next == '$'));
         if (!starts || !ends) {
             from = at + 1;
             continue;
@@ -374,7 +386,7 @@ struct Generator {
 
     // Names that are prefixes and parts of each other.
     const std::vector<std::string> words = {"A", "AB", "ABC", "B", "BA", "A.B", "x", "x1", "_x", "M", "MM", "M2",
-                                            "0", "N.", "ab", "C"};
+                                            "0", "N.", "ab", "C", "A$", "A$B", "x$1", "B$$C"};
     const std::vector<std::string> odd = {"m+", "m+x", "A,B", "%1", "a;b", "@", "x-A", "M;", "A+"};
     const std::vector<std::string> glue = {" ", " ", "\t", "+", ",", "\"", "'", ";", "%", "-", "#", "$", "(", ")",
                                            "\x01", "\xe9"};
@@ -429,7 +441,7 @@ struct Generator {
 
 TEST_F(Substitute, AgreesWithTheDirectRuleOnRandomTables) {
     int in_strings_seen = 0;  // lines with a name replaced inside a string
-    for (unsigned seed = 1; seed <= 3000; seed++) {
+    for (unsigned seed = 1; seed <= 4000; seed++) {
         Generator gen(seed);
         auto table = symtab_new(diagnostics);
         size_t symbols = 1 + gen.below(12);
