@@ -114,9 +114,10 @@ bool fits_oprx9_xysp(const Operand& op) {
 }
 // A constant offset from $8000 to $FFFF is the offset of those 16 bits, as an
 // address wraps.
+// A PC-relative offset (pc_relative_form) is any 16-bit offset, +32767 too.
 bool fits_oprx16_xysp(const Operand& op) {
-    return op.kind == OPND_IDX &&
-           ((op.value >= -32767 && op.value <= 32766) || (op.value >= 0x8000 && op.value <= 0xFFFF));
+    return op.kind == OPND_IDX && ((op.value >= -32767 && op.value <= 32766) ||
+                                   (op.value >= 0x8000 && op.value <= 0xFFFF) || (op.pc_relative && op.value == 0x7FFF));
 }
 bool fits_ind_d_xysp(const Operand& op) { return op.kind == OPND_IND_D; }
 bool fits_ind_oprx16_xysp(const Operand& op) { return op.kind == OPND_IND16; }

@@ -271,6 +271,145 @@ bool symtab_symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, Va
     return symbol_value(table, symbol, value, failure);
 }
 
+namespace {
+// The weight of a value: how many times the location of the program counts
+// in it (a label or '*' once, a number not at all), through sums and
+// differences; false for a name without a value, and for a product or any
+// other operation of a weight other than 0. placed: it names a label or '*'.
+bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, bool& placed, size_t depth);
+
+bool symbol_weight(SymTab* table, const Symbol* symbol, int64_t& weight, bool& placed, size_t depth) {
+    if (!symbol || !symbol->value || depth > EQU_DEPTH_MAX) return false;
+    if (symbol->kind == SYM_LABEL) {
+        weight = 1;
+        placed = true;
+        return true;
+    }
+    if (symbol->kind != SYM_EQU) return false;
+    const auto found = table->equ_expressions.find(symbol);
+    if (found != table->equ_expressions.end())
+        return expression_weight(table, table->expressions[static_cast<size_t>(found->second)], weight, placed,
+                                 depth + 1);
+    const std::string& text = *symbol->value;
+    if (text.empty()) return false;
+    const char c = text[0];
+    if ((c >= '0' && c <= '9') || c == '$' || c == '%' || c == '@' || c == '-' || c == '\'') {
+        weight = 0;
+        return true;
+    }
+    // The text of another name.
+    const Symbol* other = symtab_find(table, text);
+    return other != symbol && symbol_weight(table, other, weight, placed, depth + 1);
+}
+
+bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, bool& placed, size_t depth) {
+    std::vector<int64_t> stack;
+    stack.reserve(expr.code.size());
+    for (const ExprStep& step : expr.code) {
+        switch (step.op) {
+        case EXPR_NUMBER: stack.push_back(0); break;
+        case EXPR_HERE:
+            stack.push_back(1);
+            placed = true;
+            break;
+        case EXPR_NAME: {
+            int64_t w = 0;
+            if (!symbol_weight(table, symtab_find(table, expr.names[static_cast<size_t>(step.value)]), w, placed,
+                               depth))
+                return false;
+            stack.push_back(w);
+            break;
+        }
+        case EXPR_NEG: stack.back() = -stack.back(); break;
+        case EXPR_NOT:
+            if (stack.back() != 0) return false;
+            break;
+        default: {
+            const int64_t right = stack.back();
+            stack.pop_back();
+            int64_t& left = stack.back();
+            if (step.op == EXPR_ADD) left += right;
+            else if (step.op == EXPR_SUB) left -= right;
+            else if (left != 0 || right != 0) return false;
+            // Far past any real sum: no longer a distance, and no overflow.
+            if (left > (int64_t{1} << 40) || left < -(int64_t{1} << 40)) return false;
+        }
+        }
+    }
+    weight = stack.empty() ? 0 : stack.back();
+    return true;
+}
+}  // namespace
+
+bool symtab_is_distance(SymTab* table, const Expression& expr) {
+    int64_t weight = 0;
+    bool placed = false;
+    return expression_weight(table, expr, weight, placed, 0) && weight == 0 && placed;
+}
+
+bool symtab_symbol_is_distance(SymTab* table, const Symbol* symbol) {
+    int64_t weight = 0;
+    bool placed = false;
+    return symbol_weight(table, symbol, weight, placed, 0) && weight == 0 && placed;
+}
+
+bool symtab_forward_value(SymTab* table, ForwardKind kind, int32_t expression, std::string_view name, int32_t line,
+                          const std::string& file, int32_t& value, bool& distance) {
+    WordReadings& words = table->words;
+    const size_t order = words.forward_uses.size();
+    ForwardUse& use = words.forward_uses.emplace_back();
+    use.file = file;
+    use.line = line;
+    use.expression = expression;
+    if (expression < 0) use.name = name;
+    use.kind = kind;
+    if (table->diag) hold_diagnostics(*table->diag);
+    if (order >= words.forward_values.size()) return false;
+    const ForwardValue& given = words.forward_values[order];
+    if (!given.given || given.line != line || given.file != file) return false;
+    value = given.value;
+    distance = given.distance;
+    return true;
+}
+
+ForwardValue symtab_forward_outcome(SymTab* table, const ForwardUse& use) {
+    ForwardValue outcome;
+    outcome.file = use.file;
+    outcome.line = use.line;
+    ValueFailure failure;
+    bool distance = false, evaluated = false;
+    int64_t weight = 0;
+    bool placed = false, weighed = false;
+    const Symbol* first = nullptr;
+    if (use.expression >= 0) {
+        const Expression& expr = table->expressions[static_cast<size_t>(use.expression)];
+        evaluated = symtab_evaluate(table, expr, outcome.value, failure);
+        weighed = evaluated && expression_weight(table, expr, weight, placed, 0);
+        if (!expr.names.empty()) first = symtab_find(table, expr.names.front());
+    } else {
+        first = symtab_find(table, use.name);
+        evaluated = first && first->value && symtab_symbol_value(table, first, outcome.value, failure);
+        weighed = evaluated && symbol_weight(table, first, weight, placed, 0);
+    }
+    if (!evaluated || !weighed) return outcome;
+    distance = weight == 0 && placed;
+    switch (use.kind) {
+    case ForwardKind::OFFSET:
+        // Beyond the 9-bit offsets a distance keeps the 16-bit form it has.
+        outcome.given = distance && outcome.value >= -255 && outcome.value <= 254;
+        break;
+    case ForwardKind::PC_OFFSET:
+        // A label, or a label with a number added, is the target it always was.
+        outcome.given = distance || (first && first->kind != SYM_LABEL);
+        break;
+    case ForwardKind::VALUE: outcome.given = !placed; break;
+    case ForwardKind::TARGET: outcome.given = !distance; break;
+    }
+    outcome.distance = distance && outcome.given && use.kind != ForwardKind::VALUE;
+    if (!outcome.given) outcome.value = 0;
+    return outcome;
+}
+
 void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr) {
     table->equ_expressions[symbol] = symtab_keep_expression(table, std::move(expr));
 }

@@ -286,6 +286,19 @@ bool symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, Val
 // A defined symbol's value as a number: a label's address, an equ's value
 // (its expression where it has one); false with the reason otherwise.
 bool symtab_symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure);
+// Whether a value is a distance: the labels and '*' it names cancel out (a
+// difference of labels, a label minus '*', an equ of either, with numbers
+// added), so that it does not depend on where the program lies. False while
+// a name has no value, and for a plain number.
+bool symtab_is_distance(SymTab* table, const Expression& expr);
+bool symtab_symbol_is_distance(SymTab* table, const Symbol* symbol);
+// A use above a definition (see WordReadings): noted, with the value a
+// further assembly gives it when there is one (true; distance: the value is
+// an offset itself). From the first such use on, diagnostics are held.
+bool symtab_forward_value(SymTab* table, ForwardKind kind, int32_t expression, std::string_view name, int32_t line,
+                          const std::string& file, int32_t& value, bool& distance);
+// The value the run gives a noted use now, as a further assembly takes it.
+ForwardValue symtab_forward_outcome(SymTab* table, const ForwardUse& use);
 // Keeps the expression of an equ's value text for uses above its definition.
 void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr);
 // Keeps an expression of an operand for resolution; gives its index.

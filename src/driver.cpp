@@ -93,6 +93,18 @@ bool revise_readings(SymTab* table, WordReadings& readings) {
     for (const std::string& word : table->words.bytes_read_early)
         if (symtab_string_bytes(symtab_find(table, word), text))
             revised |= readings.as_strings.try_emplace(word, text).second;
+    // The values of the uses above their definitions, as the run gives them
+    // now; the uses after the last one given a value need no entry.
+    std::vector<ForwardValue> values;
+    for (const ForwardUse& use : table->words.forward_uses) {
+        values.push_back(symtab_forward_outcome(table, use));
+        if (!values.back().given) values.back() = ForwardValue();
+    }
+    while (!values.empty() && !values.back().given) values.pop_back();
+    if (values != readings.forward_values) {
+        readings.forward_values = std::move(values);
+        revised = true;
+    }
     return revised;
 }
 
@@ -105,6 +117,7 @@ void start_again(Assembly& assembly, const WordReadings& readings) {
     symtab->words.as_symbols = readings.as_symbols;
     symtab->words.as_registers = readings.as_registers;
     symtab->words.as_strings = readings.as_strings;
+    symtab->words.forward_values = readings.forward_values;
     auto program = program_new(symtab.get());
     auto parser = parser_new(program.get());
     auto budget = std::make_shared<TextBudget>();
@@ -126,6 +139,7 @@ void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, 
     readings.as_symbols = assembly.symtab->words.as_symbols;
     readings.as_registers = assembly.symtab->words.as_registers;
     readings.as_strings = assembly.symtab->words.as_strings;
+    readings.forward_values = assembly.symtab->words.forward_values;
     for (int count = 1;; count++) {
         assemble_sources(assembly, files, provider, count == 1);
         if (!revise_readings(assembly.symtab.get(), readings)) break;

@@ -107,7 +107,7 @@ private:
         }
         if (c == '*') {
             at_++;
-            emit(EXPR_NUMBER, parser_->location);
+            emit(EXPR_HERE, parser_->location);
             return true;
         }
         if (c == '%') return radix_number(2);
@@ -318,6 +318,53 @@ bool symbolic_index(Parser* parser, Operand& op) {
     if (op.reg == REG_PC) op.pc_relative = true;
     return true;
 }
+// A symbolic offset read as a number: a distance, the offset itself (a
+// 16-bit one keeps its reference, no longer counted from the instruction's
+// end), or else a PC-relative target.
+void take_number(Operand& op, int32_t value, bool distance) {
+    if (distance) {
+        op.pc_relative = false;
+        // The 16-bit form a symbol takes stays, with the same bytes.
+        if (op.kind == OPND_IND16 || value < -255 || value > 254) return;
+    }
+    op.value = value;
+    op.expr = {};
+    op.expression = -1;
+}
+
+// A symbolic index offset whose value does not depend on where the program
+// lies (a distance: symtab_is_distance) is a number: the shortest form that
+// holds it, and as the offset of PC the offset itself. Known now, it is read
+// here; named above its definition, the further assembly's value serves, as
+// it does for a PC-relative target that is an equ of a number.
+[[gnu::noinline]] void settle_symbolic_offset(Parser* parser, Operand& op) {
+    SymTab* table = parser->program->symtab;
+    int32_t value = 0;
+    ValueFailure failure;
+    if (op.expression >= 0) {
+        const Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
+        if (symtab_evaluate(table, expr, value, failure)) {
+            if (symtab_is_distance(table, expr)) take_number(op, value, true);
+            return;
+        }
+    } else {
+        // A label is an address, the most common case; a name with a decimal
+        // tail is one too.
+        const Symbol* symbol = symtab_find(table, op.expr);
+        if (symbol && symbol->kind == SYM_LABEL) return;
+        if (!symbol && op.expr.find_first_of("+-") != std::string_view::npos) return;
+        if (symbol && symbol->value) {
+            if (symtab_symbol_value(table, symbol, value, failure) && symtab_symbol_is_distance(table, symbol))
+                take_number(op, value, true);
+            return;
+        }
+    }
+    bool distance = false;
+    if (symtab_forward_value(table, op.pc_relative ? ForwardKind::PC_OFFSET : ForwardKind::OFFSET, op.expression,
+                             op.expr, parser->line_no, parser->file, value, distance))
+        take_number(op, value, distance);
+}
+
 // A, B or D without a ',' after it, at `at`: the start of a value (a word
 // like "a" or "b" that begins an expression is a hexadecimal number there),
 // or alone, where no register can stand: the symbol of that spelling when the
@@ -522,8 +569,8 @@ bool parse_operand(Parser* parser, Operand& op) {
     if (read == ValueRead::SYMBOL || read == ValueRead::EXPRESSION) {
         set_symbolic(parser, op, read, expr, first_name);
         op.value = 0;
-        if (!symbolic_index(parser, op) &&
-            !(read == ValueRead::SYMBOL && op.expr.size() <= 2 && lone_index_register(parser, op)))
+        if (symbolic_index(parser, op)) settle_symbolic_offset(parser, op);
+        else if (!(read == ValueRead::SYMBOL && op.expr.size() <= 2 && lone_index_register(parser, op)))
             op.kind = OPND_ADDR;
         return true;
     }
@@ -563,6 +610,7 @@ bool parse_operand(Parser* parser, Operand& op) {
                 if (op.reg == REG_PC) op.pc_relative = true;
             }
             op.kind = OPND_IND16;
+            if (op.pc_relative && offset != ValueRead::NUMBER) settle_symbolic_offset(parser, op);
             return true;
         }
         bad_indirect(parser, comma, index);

@@ -10,6 +10,11 @@
 // value of an equ at the end; when the run defines it as an equ of a string,
 // the run is assembled again with the item taking the string's bytes, as the
 // substitution of an equ above its use gives them.
+// A symbolic index offset, or a value where only a number serves, that names
+// a symbol above its definition is noted too; where the run's value makes it
+// a number (a distance between labels, or an equ of a number where the
+// reading is otherwise an error), the run is assembled again with the use
+// reading that value, until the values settle.
 // A leaf: it includes nothing of ours.
 #pragma once
 
@@ -18,6 +23,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 // Where a word was first read otherwise, and how.
 struct WordUse {
@@ -25,6 +31,32 @@ struct WordUse {
     int32_t line = 0;
     bool as_register = false;  // a register (else a number)
     size_t order = 0;          // how many words were noted before it
+};
+
+// What a use above a definition takes the run's value as.
+enum class ForwardKind : uint8_t {
+    OFFSET,     // an index offset of X, Y or SP: a distance
+    PC_OFFSET,  // of PC or PCR: a distance (the offset), or else an equ's value (the target)
+    VALUE,      // a number where nothing else serves (a trap number, a page): an equ of a number
+    TARGET,     // a PC-relative target of a one-byte form: a label or an equ
+};
+// A use noted by the assembly, in the order of the uses.
+struct ForwardUse {
+    std::string file;
+    int32_t line = 0;
+    int32_t expression = -1;  // the table's index of its expression, or -1
+    std::string name;         // else the symbol it names
+    ForwardKind kind = ForwardKind::OFFSET;
+};
+// The value a use takes, at the same place in the order of the uses (given
+// is false for a use that takes none).
+struct ForwardValue {
+    std::string file;
+    int32_t line = 0;
+    int32_t value = 0;
+    bool given = false;
+    bool distance = false;  // the offset itself (else a number or a target)
+    bool operator==(const ForwardValue&) const = default;
 };
 
 struct WordReadings {
@@ -42,6 +74,10 @@ struct WordReadings {
     // Noted by the assembly: names of data byte items read before any
     // definition of their symbol.
     std::unordered_set<std::string> bytes_read_early;
+    // Given to the assembly: the values of the uses above their definitions.
+    std::vector<ForwardValue> forward_values;
+    // Noted by the assembly: those uses.
+    std::vector<ForwardUse> forward_uses;
 
     bool is_symbol(std::string_view word) const {
         return !as_symbols.empty() && as_symbols.count(std::string(word)) != 0;
