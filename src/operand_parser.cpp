@@ -338,6 +338,7 @@ void take_number(Operand& op, int32_t value, bool distance) {
 // here; named above its definition, the further assembly's value serves, as
 // it does for a PC-relative target that is an equ of a number.
 [[gnu::noinline]] void settle_symbolic_offset(Parser* parser, Operand& op) {
+    if (!parser->program) return;  // an operand read without a program (the reader's own tests)
     SymTab* table = parser->program->symtab;
     int32_t value = 0;
     ValueFailure failure;
