@@ -318,6 +318,26 @@ std::string relative_target_text(const Operand& op, const RelativeCheck& check) 
     return branch_target_text(check.target);
 }
 
+std::optional<Operand> forward_number(const Operand& op, Program* image, ForwardKind kind, bool known_serves) {
+    if (!has_symbol(op)) return std::nullopt;
+    int64_t now = 0;
+    int32_t value = 0;
+    bool distance = false;
+    if (symbolic_value_now(op, image, now)) {
+        if (!known_serves) return std::nullopt;
+        value = static_cast<int32_t>(now);
+    } else if (!symtab_forward_value(image->symtab, kind, op.expression,
+                                     op.expression >= 0 ? std::string_view() : op.expr, op.line, op.file, value,
+                                     distance)) {
+        return std::nullopt;
+    }
+    Operand number = op;
+    number.value = value;
+    number.expr = {};
+    number.expression = -1;
+    return number;
+}
+
 std::string address_misfit(const Operand& op) {
     if (op.kind != OPND_ADDR || has_symbol(op) || in_16_bits(op.value)) return "";
     return out_of_16_bits(op.value);

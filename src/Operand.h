@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "diag.h"
 #include "opcode_tables.h"
+#include "word_readings.h"
 
 struct Program;
 
@@ -136,6 +138,14 @@ int64_t displacement(int64_t target, uint32_t field_address, int field_size);
 // How a branch's message names a target that check gave: the symbol, or
 // the address of a number or an expression.
 std::string relative_target_text(const Operand& op, const RelativeCheck& check);
+
+// A symbolic operand where only a number serves (a trap number, a page, a
+// move's offset, the target of a one-byte PC-relative form), on the way to
+// an error: the value a further assembly gives a symbol named above its
+// definition (see WordReadings), as if it stood above. known_serves: a value
+// known now serves too (else the reading of today stands). Returns the
+// operand as that number, or nothing.
+std::optional<Operand> forward_number(const Operand& op, Program* image, ForwardKind kind, bool known_serves);
 
 // The message of a numeric address (an OPND_ADDR) outside the 16-bit range, or "".
 std::string address_misfit(const Operand& op);

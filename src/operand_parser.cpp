@@ -366,6 +366,42 @@ void take_number(Operand& op, int32_t value, bool distance) {
         take_number(op, value, distance);
 }
 
+// E,r+ E,r- E,+r E,-r with a symbol E named above its equ, where the
+// reading is otherwise an error: the auto increment or decrement by the
+// value a further assembly gives E, as if the equ stood above.
+[[gnu::noinline]] bool forward_increment(Parser* parser, Operand& op) {
+    if (!parser->program || op.expression >= 0 || op.expr.empty()) return false;
+    const Symbol* symbol = symtab_find(parser->program->symtab, op.expr);
+    if (symbol && symbol->value) return false;
+    const size_t before = parser->ptr;
+    auto sign = [parser]() -> char {
+        const std::string& buf = parser->buf;
+        if (parser->ptr < buf.size() && (buf[parser->ptr] == '+' || buf[parser->ptr] == '-')) return buf[parser->ptr++];
+        return 0;
+    };
+    int reg = REG_NONE;
+    bool read = eat_char(parser, ',');
+    const char pre = read ? sign() : 0;
+    read = read && eat_xysp(parser, reg);
+    const char post = read && !pre ? sign() : 0;
+    if (!read || (pre == 0) == (post == 0) || !operand_ends_at(parser, parser->ptr)) {
+        parser->ptr = before;
+        return false;
+    }
+    int32_t value = 0;
+    bool distance = false;
+    if (!symtab_forward_value(parser->program->symtab, ForwardKind::VALUE, -1, op.expr, parser->line_no, parser->file,
+                              value, distance)) {
+        parser->ptr = before;
+        return false;
+    }
+    op.kind = pre == '+' ? OPND_PREINC : pre == '-' ? OPND_PREDEC : post == '+' ? OPND_POSTINC : OPND_POSTDEC;
+    op.reg = reg;
+    op.value = value;
+    op.expr = {};
+    return true;
+}
+
 // A, B or D without a ',' after it, at `at`: the start of a value (a word
 // like "a" or "b" that begins an expression is a hexadecimal number there),
 // or alone, where no register can stand: the symbol of that spelling when the
@@ -571,7 +607,8 @@ bool parse_operand(Parser* parser, Operand& op) {
         set_symbolic(parser, op, read, expr, first_name);
         op.value = 0;
         if (symbolic_index(parser, op)) settle_symbolic_offset(parser, op);
-        else if (!(read == ValueRead::SYMBOL && op.expr.size() <= 2 && lone_index_register(parser, op)))
+        else if (!(read == ValueRead::SYMBOL && op.expr.size() <= 2 && lone_index_register(parser, op)) &&
+                 !(read == ValueRead::SYMBOL && forward_increment(parser, op)))
             op.kind = OPND_ADDR;
         return true;
     }
