@@ -22,6 +22,8 @@ void record(const Operand& op, Program* image, ReferenceType type, BranchNote no
     Reference* reference = nullptr;
     if (op.expression >= 0)
         reference = symtab_reference_expression(image->symtab, op.expression, program_pc(image), type, op.line, op.file);
+    else if (op.symbol)
+        reference = &symtab_reference_to(image->symtab, op.symbol, program_pc(image), type, op.line, op.file);
     else
         reference = &symtab_reference(image->symtab, op.expr, program_pc(image), type, op.line, op.file);
     if (reference) {
@@ -327,14 +329,15 @@ std::optional<Operand> forward_number(const Operand& op, Program* image, Forward
         if (!known_serves) return std::nullopt;
         value = static_cast<int32_t>(now);
     } else if (!symtab_forward_value(image->symtab, kind, op.expression,
-                                     op.expression >= 0 ? std::string_view() : op.expr, op.line, op.file, value,
-                                     distance)) {
+                                     op.expression >= 0 ? nullptr : symtab_find_or_add(image->symtab, op.expr),
+                                     op.line, op.file, value, distance)) {
         return std::nullopt;
     }
     Operand number = op;
     number.value = value;
     number.expr = {};
     number.expression = -1;
+    number.symbol = nullptr;
     return number;
 }
 

@@ -14,6 +14,7 @@
 #include "word_readings.h"
 
 struct Program;
+struct Symbol;
 
 enum OperandKind : int {
     OPND_NONE = 0,
@@ -51,6 +52,9 @@ struct Operand {
     // view into the statement's line, which outlives the operand.
     std::string_view expr;
     int32_t expression = -1;  // the table's index of an expression naming labels, or -1
+    // The symbol of expr when the reader looked it up already (its reference
+    // then needs no second look-up); whatever changes expr resets it.
+    Symbol* symbol = nullptr;
     // PC-relative (expr,PCR, [expr,PCR], or a label as the offset of PC): the
     // value or symbol is the target address, and the offset encoded counts
     // from the address after the instruction, pcr_after bytes past the

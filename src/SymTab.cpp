@@ -130,13 +130,10 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
 }
 
 namespace {
-// symtab_reference, giving the reference it added (and its symbol in `to`).
-Reference& add_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
-                         const std::string& file, Symbol** to = nullptr) {
+// A reference on that symbol.
+Reference& reference_to(SymTab* table, Symbol* symbol, uint32_t address, ReferenceType type, int32_t line,
+                        const std::string& file) {
     if (type < REF_BYTE || type > REF_LONG) fatal("SymTab", "(type >= 1) && (type <= 7)");
-    const uint64_t hash = hash_name(name);
-    Symbol* symbol = find_hashed(table, hash, name);
-    if (!symbol) symbol = add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);
     Reference reference;
     reference.address = static_cast<uint16_t>(address);
     reference.type = type;
@@ -144,10 +141,24 @@ Reference& add_reference(SymTab* table, std::string_view name, uint32_t address,
     reference.line = line;
     reference.file = intern_file(table, file);
     symbol->refs.push_back(reference, table->reference_memory);
-    if (to) *to = symbol;
     return symbol->refs.back();
 }
+
+// symtab_reference, giving the reference it added (and its symbol in `to`).
+Reference& add_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
+                         const std::string& file, Symbol** to = nullptr) {
+    const uint64_t hash = hash_name(name);
+    Symbol* symbol = find_hashed(table, hash, name);
+    if (!symbol) symbol = add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);
+    if (to) *to = symbol;
+    return reference_to(table, symbol, address, type, line, file);
+}
 }  // namespace
+
+Reference& symtab_reference_to(SymTab* table, Symbol* symbol, uint32_t address, ReferenceType type, int32_t line,
+                               const std::string& file) {
+    return reference_to(table, symbol, address, type, line, file);
+}
 
 Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                             int32_t line, const std::string& file) {
@@ -353,61 +364,60 @@ bool symtab_symbol_is_distance(SymTab* table, const Symbol* symbol) {
     return symbol_weight(table, symbol, weight, placed, 0) && weight == 0 && placed;
 }
 
-bool symtab_forward_value(SymTab* table, ForwardKind kind, int32_t expression, std::string_view name, int32_t line,
+Symbol* symtab_find_or_add(SymTab* table, std::string_view name) {
+    const uint64_t hash = hash_name(name);
+    Symbol* symbol = find_hashed(table, hash, name);
+    return symbol ? symbol : add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);
+}
+
+bool symtab_forward_value(SymTab* table, ForwardKind kind, int32_t expression, const Symbol* symbol, int32_t line,
                           const std::string& file, int32_t& value, bool& distance) {
     WordReadings& words = table->words;
-    const size_t order = words.forward_uses.size();
-    ForwardUse& use = words.forward_uses.emplace_back();
-    use.file = file;
-    use.line = line;
-    use.expression = expression;
-    if (expression < 0) use.name = name;
-    use.kind = kind;
     if (table->diag) hold_diagnostics(*table->diag);
-    if (order >= words.forward_values.size()) return false;
-    const ForwardValue& given = words.forward_values[order];
-    if (!given.given || given.line != line || given.file != file) return false;
-    value = given.value;
-    distance = given.distance;
+    const ForwardClass* given = nullptr;
+    if (expression < 0) {
+        if (!symbol) return false;
+        words.forward_symbols.emplace_back(symbol, kind);
+        if (words.forward_names.empty()) return false;
+        const auto found = words.forward_names.find(symbol->name);
+        if (found == words.forward_names.end()) return false;
+        given = &found->second;
+    } else {
+        const size_t order = words.forward_uses.size();
+        words.forward_uses.push_back({intern_file(table, file), line, expression, kind});
+        if (order >= words.forward_values.size()) return false;
+        const ForwardValue& use = words.forward_values[order];
+        if (!use.given || use.line != line || use.file != file) return false;
+        given = &use.value;
+    }
+    if (!forward_accepts(kind, *given)) return false;
+    value = given->value;
+    distance = given->distance && kind != ForwardKind::VALUE;
     return true;
 }
 
-ForwardValue symtab_forward_outcome(SymTab* table, const ForwardUse& use) {
-    ForwardValue outcome;
-    outcome.file = use.file;
-    outcome.line = use.line;
+bool symtab_forward_class(SymTab* table, const Symbol* symbol, ForwardClass& out) {
     ValueFailure failure;
-    bool distance = false, evaluated = false;
     int64_t weight = 0;
-    bool placed = false, weighed = false;
-    const Symbol* first = nullptr;
-    if (use.expression >= 0) {
-        const Expression& expr = table->expressions[static_cast<size_t>(use.expression)];
-        evaluated = symtab_evaluate(table, expr, outcome.value, failure);
-        weighed = evaluated && expression_weight(table, expr, weight, placed, 0);
-        if (!expr.names.empty()) first = symtab_find(table, expr.names.front());
-    } else {
-        first = symtab_find(table, use.name);
-        evaluated = first && first->value && symtab_symbol_value(table, first, outcome.value, failure);
-        weighed = evaluated && symbol_weight(table, first, weight, placed, 0);
-    }
-    if (!evaluated || !weighed) return outcome;
-    distance = weight == 0 && placed;
-    switch (use.kind) {
-    case ForwardKind::OFFSET:
-        // Beyond the 9-bit offsets a distance keeps the 16-bit form it has.
-        outcome.given = distance && outcome.value >= -255 && outcome.value <= 254;
-        break;
-    case ForwardKind::PC_OFFSET:
-        // A label, or a label with a number added, is the target it always was.
-        outcome.given = distance || (first && first->kind != SYM_LABEL);
-        break;
-    case ForwardKind::VALUE: outcome.given = !placed; break;
-    case ForwardKind::TARGET: outcome.given = !distance; break;
-    }
-    outcome.distance = distance && outcome.given && use.kind != ForwardKind::VALUE;
-    if (!outcome.given) outcome.value = 0;
-    return outcome;
+    out = ForwardClass();
+    if (!symbol || !symbol->value || !symtab_symbol_value(table, symbol, out.value, failure) ||
+        !symbol_weight(table, symbol, weight, out.placed, 0))
+        return false;
+    out.distance = weight == 0 && out.placed;
+    out.label = symbol->kind == SYM_LABEL;
+    return true;
+}
+
+bool symtab_forward_class(SymTab* table, const Expression& expr, ForwardClass& out) {
+    ValueFailure failure;
+    int64_t weight = 0;
+    out = ForwardClass();
+    if (!symtab_evaluate(table, expr, out.value, failure) || !expression_weight(table, expr, weight, out.placed, 0))
+        return false;
+    out.distance = weight == 0 && out.placed;
+    const Symbol* first = expr.names.empty() ? nullptr : symtab_find(table, expr.names.front());
+    out.label = first && first->kind == SYM_LABEL;
+    return true;
 }
 
 void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr) {

@@ -256,6 +256,9 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
 // Gives the reference it recorded.
 Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                             int32_t line, const std::string& file);
+// symtab_reference of a symbol found already.
+Reference& symtab_reference_to(SymTab* table, Symbol* symbol, uint32_t address, ReferenceType type, int32_t line,
+                               const std::string& file);
 // symtab_reference of the symbol's value plus offset.
 // Reports table->replaced_in_strings as warnings of the line ("NAME inside a
 // string is replaced by its value V"), each name once per line, and empties it.
@@ -295,10 +298,15 @@ bool symtab_symbol_is_distance(SymTab* table, const Symbol* symbol);
 // A use above a definition (see WordReadings): noted, with the value a
 // further assembly gives it when there is one (true; distance: the value is
 // an offset itself). From the first such use on, diagnostics are held.
-bool symtab_forward_value(SymTab* table, ForwardKind kind, int32_t expression, std::string_view name, int32_t line,
+// symbol: the symbol of a use that names one (expression < 0).
+bool symtab_forward_value(SymTab* table, ForwardKind kind, int32_t expression, const Symbol* symbol, int32_t line,
                           const std::string& file, int32_t& value, bool& distance);
-// The value the run gives a noted use now, as a further assembly takes it.
-ForwardValue symtab_forward_outcome(SymTab* table, const ForwardUse& use);
+// The symbol of that name, made (undefined) if there is none yet.
+Symbol* symtab_find_or_add(SymTab* table, std::string_view name);
+// What the run makes of a symbol's or an expression's value now; false
+// while it has none (or is of no weight, see symtab_is_distance).
+bool symtab_forward_class(SymTab* table, const Symbol* symbol, ForwardClass& out);
+bool symtab_forward_class(SymTab* table, const Expression& expr, ForwardClass& out);
 // Keeps the expression of an equ's value text for uses above its definition.
 void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr);
 // Keeps an expression of an operand for resolution; gives its index.

@@ -95,12 +95,28 @@ bool revise_readings(SymTab* table, WordReadings& readings) {
             revised |= readings.as_strings.try_emplace(word, text).second;
     // The values of the uses above their definitions, as the run gives them
     // now; the uses after the last one given a value need no entry.
-    std::vector<ForwardValue> values;
-    for (const ForwardUse& use : table->words.forward_uses) {
-        values.push_back(symtab_forward_outcome(table, use));
-        if (!values.back().given) values.back() = ForwardValue();
+    std::unordered_map<std::string, ForwardClass> names;
+    ForwardClass value;
+    for (const auto& [symbol, kind] : table->words.forward_symbols) {
+        // Most name a label below, an address as they always were.
+        if (symbol->kind == SYM_LABEL && kind != ForwardKind::TARGET) continue;
+        if (symtab_forward_class(table, symbol, value) && forward_accepts(kind, value))
+            names[symbol->name] = value;
     }
-    while (!values.empty() && !values.back().given) values.pop_back();
+    if (names != readings.forward_names) {
+        readings.forward_names = std::move(names);
+        revised = true;
+    }
+    std::vector<ForwardValue> values;
+    const std::vector<ForwardUse>& uses = table->words.forward_uses;
+    for (size_t i = 0; i < uses.size(); i++) {
+        const ForwardUse& use = uses[i];
+        if (!symtab_forward_class(table, table->expressions[static_cast<size_t>(use.expression)], value) ||
+            !forward_accepts(use.kind, value))
+            continue;
+        values.resize(i + 1);
+        values[i] = {*use.file, use.line, true, value};
+    }
     if (values != readings.forward_values) {
         readings.forward_values = std::move(values);
         revised = true;
@@ -117,6 +133,7 @@ void start_again(Assembly& assembly, const WordReadings& readings) {
     symtab->words.as_symbols = readings.as_symbols;
     symtab->words.as_registers = readings.as_registers;
     symtab->words.as_strings = readings.as_strings;
+    symtab->words.forward_names = readings.forward_names;
     symtab->words.forward_values = readings.forward_values;
     auto program = program_new(symtab.get());
     auto parser = parser_new(program.get());
@@ -139,6 +156,7 @@ void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, 
     readings.as_symbols = assembly.symtab->words.as_symbols;
     readings.as_registers = assembly.symtab->words.as_registers;
     readings.as_strings = assembly.symtab->words.as_strings;
+    readings.forward_names = assembly.symtab->words.forward_names;
     readings.forward_values = assembly.symtab->words.forward_values;
     for (int count = 1;; count++) {
         assemble_sources(assembly, files, provider, count == 1);

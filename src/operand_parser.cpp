@@ -330,6 +330,7 @@ void take_number(Operand& op, int32_t value, bool distance) {
     op.value = value;
     op.expr = {};
     op.expression = -1;
+    op.symbol = nullptr;
 }
 
 // A symbolic index offset whose value does not depend on where the program
@@ -337,8 +338,17 @@ void take_number(Operand& op, int32_t value, bool distance) {
 // holds it, and as the offset of PC the offset itself. Known now, it is read
 // here; named above its definition, the further assembly's value serves, as
 // it does for a PC-relative target that is an equ of a number.
-[[gnu::noinline]] void settle_symbolic_offset(Parser* parser, Operand& op) {
-    if (!parser->program) return;  // an operand read without a program (the reader's own tests)
+// Named above its definition: the value a further assembly gives it.
+[[gnu::noinline]] void settle_forward_offset(Parser* parser, Operand& op, const Symbol* symbol) {
+    int32_t value = 0;
+    bool distance = false;
+    if (symtab_forward_value(parser->program->symtab, op.pc_relative ? ForwardKind::PC_OFFSET : ForwardKind::OFFSET,
+                             op.expression, symbol, parser->line_no, parser->file, value, distance))
+        take_number(op, value, distance);
+}
+
+// Known now: a distance is a number.
+[[gnu::noinline]] void settle_offset_value(Parser* parser, Operand& op, const Symbol* symbol) {
     SymTab* table = parser->program->symtab;
     int32_t value = 0;
     ValueFailure failure;
@@ -349,30 +359,40 @@ void take_number(Operand& op, int32_t value, bool distance) {
             return;
         }
     } else {
-        // A label is an address, the most common case; a name with a decimal
-        // tail is one too.
-        const Symbol* symbol = symtab_find(table, op.expr);
-        if (symbol && symbol->kind == SYM_LABEL) return;
-        if (!symbol && op.expr.find_first_of("+-") != std::string_view::npos) return;
-        if (symbol && symbol->value) {
-            if (symtab_symbol_value(table, symbol, value, failure) && symtab_symbol_is_distance(table, symbol))
-                take_number(op, value, true);
-            return;
-        }
+        if (symtab_symbol_value(table, symbol, value, failure) && symtab_symbol_is_distance(table, symbol))
+            take_number(op, value, true);
+        return;
     }
-    bool distance = false;
-    if (symtab_forward_value(table, op.pc_relative ? ForwardKind::PC_OFFSET : ForwardKind::OFFSET, op.expression,
-                             op.expr, parser->line_no, parser->file, value, distance))
-        take_number(op, value, distance);
+    settle_forward_offset(parser, op, nullptr);
+}
+
+inline void settle_symbolic_offset(Parser* parser, Operand& op) {
+    if (!parser->program) return;  // an operand read without a program (the reader's own tests)
+    if (op.expression >= 0) {
+        settle_offset_value(parser, op, nullptr);
+        return;
+    }
+    // A name with a decimal tail is a label's address with an offset.
+    for (const char c : op.expr)
+        if (c == '+' || c == '-') return;
+    // The symbol the operand's reference names, made now if it is new. A
+    // label is an address, the most common case.
+    Symbol* symbol = symtab_find_or_add(parser->program->symtab, op.expr);
+    op.symbol = symbol;
+    if (symbol->kind == SYM_LABEL) return;
+    if (symbol->value) settle_offset_value(parser, op, symbol);
+    else settle_forward_offset(parser, op, symbol);
 }
 
 // E,r+ E,r- E,+r E,-r with a symbol E named above its equ, where the
 // reading is otherwise an error: the auto increment or decrement by the
 // value a further assembly gives E, as if the equ stood above.
 [[gnu::noinline]] bool forward_increment(Parser* parser, Operand& op) {
-    if (!parser->program || op.expression >= 0 || op.expr.empty()) return false;
-    const Symbol* symbol = symtab_find(parser->program->symtab, op.expr);
-    if (symbol && symbol->value) return false;
+    if (!parser->program || op.expression >= 0 || op.expr.empty() || parser->ptr >= parser->buf.size() ||
+        parser->buf[parser->ptr] != ',')
+        return false;
+    const Symbol* symbol = symtab_find_or_add(parser->program->symtab, op.expr);
+    if (symbol->value) return false;
     const size_t before = parser->ptr;
     auto sign = [parser]() -> char {
         const std::string& buf = parser->buf;
@@ -390,7 +410,7 @@ void take_number(Operand& op, int32_t value, bool distance) {
     }
     int32_t value = 0;
     bool distance = false;
-    if (!symtab_forward_value(parser->program->symtab, ForwardKind::VALUE, -1, op.expr, parser->line_no, parser->file,
+    if (!symtab_forward_value(parser->program->symtab, ForwardKind::VALUE, -1, symbol, parser->line_no, parser->file,
                               value, distance)) {
         parser->ptr = before;
         return false;
@@ -399,6 +419,7 @@ void take_number(Operand& op, int32_t value, bool distance) {
     op.reg = reg;
     op.value = value;
     op.expr = {};
+    op.symbol = nullptr;
     return true;
 }
 
@@ -501,6 +522,7 @@ bool parse_operand(Parser* parser, Operand& op) {
     op.kind = OPND_NONE;
     op.expr = {};
     op.expression = -1;
+    op.symbol = nullptr;
     op.pc_relative = false;
     op.pcr_after = 0;
     op.least_form = 0;
@@ -608,7 +630,8 @@ bool parse_operand(Parser* parser, Operand& op) {
         op.value = 0;
         if (symbolic_index(parser, op)) settle_symbolic_offset(parser, op);
         else if (!(read == ValueRead::SYMBOL && op.expr.size() <= 2 && lone_index_register(parser, op)) &&
-                 !(read == ValueRead::SYMBOL && forward_increment(parser, op)))
+                 !(read == ValueRead::SYMBOL && parser->ptr < parser->buf.size() &&
+                   parser->buf[parser->ptr] == ',' && forward_increment(parser, op)))
             op.kind = OPND_ADDR;
         return true;
     }
