@@ -66,7 +66,11 @@ void assemble_sources(Assembly& assembly, const std::vector<std::string>& files,
 // D taken as a symbol that the run does not define become registers again;
 // data byte items read before their symbol's definition take the bytes of a
 // string equ of that name, and those that took them keep the string's text
-// as the run defines it now. True when any reading changed.
+// as the run defines it now; uses of symbols above their definitions take
+// the values the run gives them now, where their use takes one (a distance
+// as an index offset, an equ's number where only a number serves). True when
+// any reading changed. The values settle: a shorter form only brings labels
+// nearer, so each distance stays within the form it was given.
 bool revise_readings(SymTab* table, WordReadings& readings) {
     auto defined = [table](const std::string& word) {
         const Symbol* symbol = symtab_find(table, word);
