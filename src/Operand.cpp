@@ -45,12 +45,12 @@ bool symbolic_value_now(const Operand& op, Program* image, int64_t& value) {
             value = symtab_value_number(*symbol->value);
             return true;
         }
-        if (!symtab_symbol_value(table, symbol, result, failure)) return false;
+        if (!symtab_symbol_value_once(table, symbol, result, failure)) return false;
         value = static_cast<uint32_t>(result);
         return true;
     }
     const Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
-    if (!symtab_evaluate(table, expr, result, failure)) return false;
+    if (!symtab_evaluate_once(table, expr, result, failure)) return false;
     value = static_cast<uint16_t>(result);
     return true;
 }
@@ -322,12 +322,19 @@ std::string relative_target_text(const Operand& op, const RelativeCheck& check) 
 
 std::optional<Operand> forward_number(const Operand& op, Program* image, ForwardKind kind, bool known_serves) {
     if (!has_symbol(op)) return std::nullopt;
-    int64_t now = 0;
+    SymTab* table = image->symtab;
     int32_t value = 0;
     bool distance = false;
-    if (symbolic_value_now(op, image, now)) {
+    ValueFailure failure;
+    const Symbol* symbol = op.expression >= 0 ? nullptr : symtab_find(table, op.expr);
+    const bool known = op.expression >= 0
+                           ? symtab_evaluate_once(table, table->expressions[static_cast<size_t>(op.expression)],
+                                                  value, failure)
+                           : symbol && symbol->value && symtab_symbol_value_once(table, symbol, value, failure);
+    if (known) {
         if (!known_serves) return std::nullopt;
-        value = static_cast<int32_t>(now);
+        // A target's address, within 16 bits.
+        if (op.expression >= 0) value = static_cast<uint16_t>(value);
     } else if (!symtab_forward_value(image->symtab, kind, op.expression,
                                      op.expression >= 0 ? nullptr : symtab_find_or_add(image->symtab, op.expr),
                                      op.line, op.file, value, distance)) {

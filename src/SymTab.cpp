@@ -287,20 +287,22 @@ namespace {
 // in it (a label or '*' once, a number not at all), through sums and
 // differences; false for a name without a value, and for a product or any
 // other operation of a weight other than 0. placed: it names a label or '*'.
-bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, bool& placed, size_t depth);
+// Each equ is weighed once for a value (memo), however often the equs
+// leading to it name it.
+struct Weight {
+    bool known = false;
+    int64_t weight = 0;
+    bool placed = false;
+};
+using WeightMemo = std::unordered_map<const Symbol*, Weight>;
+bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, bool& placed, size_t depth,
+                       WeightMemo& memo);
 
-bool symbol_weight(SymTab* table, const Symbol* symbol, int64_t& weight, bool& placed, size_t depth) {
-    if (!symbol || !symbol->value || depth > EQU_DEPTH_MAX) return false;
-    if (symbol->kind == SYM_LABEL) {
-        weight = 1;
-        placed = true;
-        return true;
-    }
-    if (symbol->kind != SYM_EQU) return false;
+bool equ_weight(SymTab* table, const Symbol* symbol, int64_t& weight, bool& placed, size_t depth, WeightMemo& memo) {
     const auto found = table->equ_expressions.find(symbol);
     if (found != table->equ_expressions.end())
         return expression_weight(table, table->expressions[static_cast<size_t>(found->second)], weight, placed,
-                                 depth + 1);
+                                 depth + 1, memo);
     const std::string& text = *symbol->value;
     if (text.empty()) return false;
     const char c = text[0];
@@ -310,10 +312,42 @@ bool symbol_weight(SymTab* table, const Symbol* symbol, int64_t& weight, bool& p
     }
     // The text of another name.
     const Symbol* other = symtab_find(table, text);
-    return other != symbol && symbol_weight(table, other, weight, placed, depth + 1);
+    if (!other || other == symbol || !other->value || depth > EQU_DEPTH_MAX) return false;
+    if (other->kind == SYM_LABEL) {
+        weight = 1;
+        placed = true;
+        return true;
+    }
+    return other->kind == SYM_EQU && equ_weight(table, other, weight, placed, depth + 1, memo);
 }
 
-bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, bool& placed, size_t depth) {
+bool symbol_weight(SymTab* table, const Symbol* symbol, int64_t& weight, bool& placed, size_t depth,
+                   WeightMemo& memo) {
+    if (!symbol || !symbol->value || depth > EQU_DEPTH_MAX) return false;
+    if (symbol->kind == SYM_LABEL) {
+        weight = 1;
+        placed = true;
+        return true;
+    }
+    if (symbol->kind != SYM_EQU) return false;
+    const auto known = memo.find(symbol);
+    if (known != memo.end()) {
+        weight = known->second.weight;
+        placed = placed || known->second.placed;
+        return known->second.known;
+    }
+    // Marked while it is weighed: a definition that leads back to itself has none.
+    memo[symbol] = Weight();
+    Weight result;
+    result.known = equ_weight(table, symbol, result.weight, result.placed, depth, memo);
+    memo[symbol] = result;
+    weight = result.weight;
+    placed = placed || result.placed;
+    return result.known;
+}
+
+bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, bool& placed, size_t depth,
+                       WeightMemo& memo) {
     std::vector<int64_t> stack;
     stack.reserve(expr.code.size());
     for (const ExprStep& step : expr.code) {
@@ -326,7 +360,7 @@ bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, b
         case EXPR_NAME: {
             int64_t w = 0;
             if (!symbol_weight(table, symtab_find(table, expr.names[static_cast<size_t>(step.value)]), w, placed,
-                               depth))
+                               depth, memo))
                 return false;
             stack.push_back(w);
             break;
@@ -355,13 +389,15 @@ bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, b
 bool symtab_is_distance(SymTab* table, const Expression& expr) {
     int64_t weight = 0;
     bool placed = false;
-    return expression_weight(table, expr, weight, placed, 0) && weight == 0 && placed;
+    WeightMemo memo;
+    return expression_weight(table, expr, weight, placed, 0, memo) && weight == 0 && placed;
 }
 
 bool symtab_symbol_is_distance(SymTab* table, const Symbol* symbol) {
     int64_t weight = 0;
     bool placed = false;
-    return symbol_weight(table, symbol, weight, placed, 0) && weight == 0 && placed;
+    WeightMemo memo;
+    return symbol_weight(table, symbol, weight, placed, 0, memo) && weight == 0 && placed;
 }
 
 Symbol* symtab_find_or_add(SymTab* table, std::string_view name) {
@@ -400,8 +436,9 @@ bool symtab_forward_class(SymTab* table, const Symbol* symbol, ForwardClass& out
     ValueFailure failure;
     int64_t weight = 0;
     out = ForwardClass();
+    WeightMemo memo;
     if (!symbol || !symbol->value || !symtab_symbol_value(table, symbol, out.value, failure) ||
-        !symbol_weight(table, symbol, weight, out.placed, 0))
+        !symbol_weight(table, symbol, weight, out.placed, 0, memo))
         return false;
     out.distance = weight == 0 && out.placed;
     out.label = symbol->kind == SYM_LABEL;
@@ -412,12 +449,43 @@ bool symtab_forward_class(SymTab* table, const Expression& expr, ForwardClass& o
     ValueFailure failure;
     int64_t weight = 0;
     out = ForwardClass();
-    if (!symtab_evaluate(table, expr, out.value, failure) || !expression_weight(table, expr, weight, out.placed, 0))
+    WeightMemo memo;
+    if (!symtab_evaluate(table, expr, out.value, failure) ||
+        !expression_weight(table, expr, weight, out.placed, 0, memo))
         return false;
     out.distance = weight == 0 && out.placed;
     const Symbol* first = expr.names.empty() ? nullptr : symtab_find(table, expr.names.front());
     out.label = first && first->kind == SYM_LABEL;
     return true;
+}
+
+namespace {
+// While it stands, each equ's value is kept once evaluated, as at resolution;
+// what it kept goes with it unless resolution had begun.
+class EvaluatedOnce {
+public:
+    explicit EvaluatedOnce(SymTab* table) : table_(table), was_resolving_(table->resolving) { table->resolving = true; }
+    ~EvaluatedOnce() {
+        table_->resolving = was_resolving_;
+        if (!was_resolving_) table_->equ_values.clear();
+    }
+    EvaluatedOnce(const EvaluatedOnce&) = delete;
+    EvaluatedOnce& operator=(const EvaluatedOnce&) = delete;
+
+private:
+    SymTab* table_;
+    bool was_resolving_;
+};
+}  // namespace
+
+bool symtab_evaluate_once(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure) {
+    const EvaluatedOnce once(table);
+    return evaluate_names(table, expr, result, failure);
+}
+
+bool symtab_symbol_value_once(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure) {
+    const EvaluatedOnce once(table);
+    return symtab_symbol_value(table, symbol, value, failure);
 }
 
 void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr) {

@@ -99,6 +99,9 @@ bool revise_readings(SymTab* table, WordReadings& readings) {
             revised |= readings.as_strings.try_emplace(word, text).second;
     // The values of the uses above their definitions, as the run gives them
     // now; the uses after the last one given a value need no entry.
+    // The table no longer changes: each equ's value is evaluated once.
+    const bool resolving = table->resolving;
+    table->resolving = true;
     std::unordered_map<std::string, ForwardClass> names;
     ForwardClass value;
     for (const auto& [symbol, kind] : table->words.forward_symbols) {
@@ -121,6 +124,7 @@ bool revise_readings(SymTab* table, WordReadings& readings) {
         values.resize(i + 1);
         values[i] = {*use.file, use.line, true, value};
     }
+    table->resolving = resolving;
     if (values != readings.forward_values) {
         readings.forward_values = std::move(values);
         revised = true;

@@ -154,3 +154,44 @@ BIGPAGE	equ $100
 TRAPN	equ $30
 LOWN	equ $20
 BIG	equ 20
+;---
+; equs that name others twice, in a chain: each is weighed and evaluated
+; once, however deep the chain (a distance: the offset's shortest form)
+	org $5000
+	ldaa C30,x ; @5000 => A6 00
+	ldaa [C30,pcr] ; @5002 => A6 FB 00 00
+c0	nop ; @5006 => A7
+C30	equ C29+C29
+C29	equ C28+C28
+C28	equ C27+C27
+C27	equ C26+C26
+C26	equ C25+C25
+C25	equ C24+C24
+C24	equ C23+C23
+C23	equ C22+C22
+C22	equ C21+C21
+C21	equ C20+C20
+C20	equ C19+C19
+C19	equ C18+C18
+C18	equ C17+C17
+C17	equ C16+C16
+C16	equ C15+C15
+C15	equ C14+C14
+C14	equ C13+C13
+C13	equ C12+C12
+C12	equ C11+C11
+C11	equ C10+C10
+C10	equ C9+C9
+C9	equ C8+C8
+C8	equ C7+C7
+C7	equ C6+C6
+C6	equ C5+C5
+C5	equ C4+C4
+C4	equ C3+C3
+C3	equ C2+C2
+C2	equ C1+C1
+C1	equ C0+C0
+C0	equ c0-c0
+	ldaa C30,x ; @5007 => A6 00
+	bra C30 ; error: Symbol is not an address: C29
+	trap C30 ; error: Can't match operand types.
