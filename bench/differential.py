@@ -677,6 +677,11 @@ class Gen:
                 reg, rt = "x", self.reg("x")
             if reg == "pc" and not reloc(e):
                 e = Lab(self.labelref())    # PC-relative: a label, never an equ
+            if reg != "pc" and self.c.labels and (distance(e) or rng.random() < 0.25) and rng.random() < 0.8:
+                # a difference of labels above: its value, so its form, is known as it is drawn
+                e = Bin("-", Lab(self.labelref(backward=1)), Lab(self.labelref(backward=1)))
+                if rng.random() < 0.3:
+                    e = Bin("+", e, self.number(rng.randrange(0, 300)))
             pb = 0xE2 | RR[reg] << 3
 
             def op(c):
