@@ -262,6 +262,32 @@ class Bin(Num):
         return self.a.labels() + self.b.labels()
 
 
+def weight(e):
+    """How many times the program's place counts in e (a label or `*` once),
+    through sums and differences; None for anything else."""
+    if isinstance(e, (Lab, Star)):
+        return 1
+    if isinstance(e, Ref):
+        return weight(e.info.expr) if e.info.expr is not None else 0
+    if type(e) is Num:
+        return 0
+    if isinstance(e, Un) and e.op in "-+":
+        w = weight(e.a)
+        return None if w is None else -w if e.op == "-" else w
+    if isinstance(e, Bin) and e.op in ("+", "-"):
+        a, b = weight(e.a), weight(e.b)
+        if a is None or b is None:
+            return None
+        return a + b if e.op == "+" else a - b
+    return None
+
+
+def distance(e):
+    """A difference of labels, or an equ of one, with numbers added: a value
+    that does not depend on where the program lies."""
+    return weight(e) == 0 and bool(e.labels())
+
+
 def reloc(e):
     """GNU keeps a relocation for label, label+n and label-n: its 16-bit index form then."""
     if isinstance(e, Lab):
@@ -655,9 +681,21 @@ class Gen:
                 reg, rt = "x", self.reg("x")
             if reg == "pc" and not reloc(e):
                 e = Lab(self.labelref())    # PC-relative: a label, never an equ
+            if reg != "pc" and self.c.labels and (distance(e) or rng.random() < 0.25) and rng.random() < 0.8:
+                # a difference of labels above: its value, so its form, is known as it is drawn
+                e = Bin("-", Lab(self.labelref(backward=1)), Lab(self.labelref(backward=1)))
+                if rng.random() < 0.3:
+                    e = Bin("+", e, self.number(rng.randrange(0, 300)))
             pb = 0xE2 | RR[reg] << 3
 
             def op(c):
+                if reg != "pc" and distance(e):
+                    # both assemblers take the shortest form that holds the value
+                    v = e.val(c)
+                    if v is None or v in (255, -256) or not -32767 <= v <= 32766:
+                        raise Bad()
+                    n = 1 if -16 <= v <= 15 else 2 if -255 <= v <= 254 else 3
+                    return "%s,%s" % (e.o(), rt), "%s,%s" % (e.g(c), reg), n, None
                 if reg != "pc" and reloc(e):
                     return "%s,%s" % (e.o(), rt), "%s,%s" % (e.g(c), reg), 3, None
                 if mn not in IDX_OP:

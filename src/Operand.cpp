@@ -22,6 +22,8 @@ void record(const Operand& op, Program* image, ReferenceType type, BranchNote no
     Reference* reference = nullptr;
     if (op.expression >= 0)
         reference = symtab_reference_expression(image->symtab, op.expression, program_pc(image), type, op.line, op.file);
+    else if (op.symbol)
+        reference = &symtab_reference_to(image->symtab, op.symbol, program_pc(image), type, op.line, op.file);
     else
         reference = &symtab_reference(image->symtab, op.expr, program_pc(image), type, op.line, op.file);
     if (reference) {
@@ -43,12 +45,12 @@ bool symbolic_value_now(const Operand& op, Program* image, int64_t& value) {
             value = symtab_value_number(*symbol->value);
             return true;
         }
-        if (!symtab_symbol_value(table, symbol, result, failure)) return false;
+        if (!symtab_symbol_value_once(table, symbol, result, failure)) return false;
         value = static_cast<uint32_t>(result);
         return true;
     }
     const Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
-    if (!symtab_evaluate(table, expr, result, failure)) return false;
+    if (!symtab_evaluate_once(table, expr, result, failure)) return false;
     value = static_cast<uint16_t>(result);
     return true;
 }
@@ -114,9 +116,10 @@ bool fits_oprx9_xysp(const Operand& op) {
 }
 // A constant offset from $8000 to $FFFF is the offset of those 16 bits, as an
 // address wraps.
+// A PC-relative offset (pc_relative_form) is any 16-bit offset, +32767 too.
 bool fits_oprx16_xysp(const Operand& op) {
-    return op.kind == OPND_IDX &&
-           ((op.value >= -32767 && op.value <= 32766) || (op.value >= 0x8000 && op.value <= 0xFFFF));
+    return op.kind == OPND_IDX && ((op.value >= -32767 && op.value <= 32766) ||
+                                   (op.value >= 0x8000 && op.value <= 0xFFFF) || (op.pc_relative && op.value == 0x7FFF));
 }
 bool fits_ind_d_xysp(const Operand& op) { return op.kind == OPND_IND_D; }
 bool fits_ind_oprx16_xysp(const Operand& op) { return op.kind == OPND_IND16; }
@@ -315,6 +318,34 @@ RelativeCheck check_relative(const Operand& op, Program* image, uint32_t measure
 std::string relative_target_text(const Operand& op, const RelativeCheck& check) {
     if (has_symbol(op) && op.expression < 0) return std::string(op.expr);
     return branch_target_text(check.target);
+}
+
+std::optional<Operand> forward_number(const Operand& op, Program* image, ForwardKind kind, bool known_serves) {
+    if (!has_symbol(op)) return std::nullopt;
+    SymTab* table = image->symtab;
+    int32_t value = 0;
+    bool distance = false;
+    ValueFailure failure;
+    const Symbol* symbol = op.expression >= 0 ? nullptr : symtab_find(table, op.expr);
+    const bool known = op.expression >= 0
+                           ? symtab_evaluate_once(table, table->expressions[static_cast<size_t>(op.expression)],
+                                                  value, failure)
+                           : symbol && symbol->value && symtab_symbol_value_once(table, symbol, value, failure);
+    if (known) {
+        if (!known_serves) return std::nullopt;
+        // A target's address, within 16 bits.
+        if (op.expression >= 0) value = static_cast<uint16_t>(value);
+    } else if (!symtab_forward_value(image->symtab, kind, op.expression,
+                                     op.expression >= 0 ? nullptr : symtab_find_or_add(image->symtab, op.expr),
+                                     op.line, op.file, value, distance)) {
+        return std::nullopt;
+    }
+    Operand number = op;
+    number.value = value;
+    number.expr = {};
+    number.expression = -1;
+    number.symbol = nullptr;
+    return number;
 }
 
 std::string address_misfit(const Operand& op) {

@@ -5,13 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "diag.h"
 #include "opcode_tables.h"
+#include "word_readings.h"
 
 struct Program;
+struct Symbol;
 
 enum OperandKind : int {
     OPND_NONE = 0,
@@ -49,6 +52,9 @@ struct Operand {
     // view into the statement's line, which outlives the operand.
     std::string_view expr;
     int32_t expression = -1;  // the table's index of an expression naming labels, or -1
+    // The symbol of expr when the reader looked it up already (its reference
+    // then needs no second look-up); whatever changes expr resets it.
+    Symbol* symbol = nullptr;
     // PC-relative (expr,PCR, [expr,PCR], or a label as the offset of PC): the
     // value or symbol is the target address, and the offset encoded counts
     // from the address after the instruction, pcr_after bytes past the
@@ -136,6 +142,14 @@ int64_t displacement(int64_t target, uint32_t field_address, int field_size);
 // How a branch's message names a target that check gave: the symbol, or
 // the address of a number or an expression.
 std::string relative_target_text(const Operand& op, const RelativeCheck& check);
+
+// A symbolic operand where only a number serves (a trap number, a page, a
+// move's offset, the target of a one-byte PC-relative form), on the way to
+// an error: the value a further assembly gives a symbol named above its
+// definition (see WordReadings), as if it stood above. known_serves: a value
+// known now serves too (else the reading of today stands). Returns the
+// operand as that number, or nothing.
+std::optional<Operand> forward_number(const Operand& op, Program* image, ForwardKind kind, bool known_serves);
 
 // The message of a numeric address (an OPND_ADDR) outside the 16-bit range, or "".
 std::string address_misfit(const Operand& op);

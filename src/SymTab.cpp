@@ -130,13 +130,10 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
 }
 
 namespace {
-// symtab_reference, giving the reference it added (and its symbol in `to`).
-Reference& add_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
-                         const std::string& file, Symbol** to = nullptr) {
+// A reference on that symbol.
+Reference& reference_to(SymTab* table, Symbol* symbol, uint32_t address, ReferenceType type, int32_t line,
+                        const std::string& file) {
     if (type < REF_BYTE || type > REF_LONG) fatal("SymTab", "(type >= 1) && (type <= 7)");
-    const uint64_t hash = hash_name(name);
-    Symbol* symbol = find_hashed(table, hash, name);
-    if (!symbol) symbol = add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);
     Reference reference;
     reference.address = static_cast<uint16_t>(address);
     reference.type = type;
@@ -144,10 +141,24 @@ Reference& add_reference(SymTab* table, std::string_view name, uint32_t address,
     reference.line = line;
     reference.file = intern_file(table, file);
     symbol->refs.push_back(reference, table->reference_memory);
-    if (to) *to = symbol;
     return symbol->refs.back();
 }
+
+// symtab_reference, giving the reference it added (and its symbol in `to`).
+Reference& add_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type, int32_t line,
+                         const std::string& file, Symbol** to = nullptr) {
+    const uint64_t hash = hash_name(name);
+    Symbol* symbol = find_hashed(table, hash, name);
+    if (!symbol) symbol = add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);
+    if (to) *to = symbol;
+    return reference_to(table, symbol, address, type, line, file);
+}
 }  // namespace
+
+Reference& symtab_reference_to(SymTab* table, Symbol* symbol, uint32_t address, ReferenceType type, int32_t line,
+                               const std::string& file) {
+    return reference_to(table, symbol, address, type, line, file);
+}
 
 Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                             int32_t line, const std::string& file) {
@@ -269,6 +280,212 @@ bool symtab_symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, Va
         return false;
     }
     return symbol_value(table, symbol, value, failure);
+}
+
+namespace {
+// The weight of a value: how many times the location of the program counts
+// in it (a label or '*' once, a number not at all), through sums and
+// differences; false for a name without a value, and for a product or any
+// other operation of a weight other than 0. placed: it names a label or '*'.
+// Each equ is weighed once for a value (memo), however often the equs
+// leading to it name it.
+struct Weight {
+    bool known = false;
+    int64_t weight = 0;
+    bool placed = false;
+};
+using WeightMemo = std::unordered_map<const Symbol*, Weight>;
+bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, bool& placed, size_t depth,
+                       WeightMemo& memo);
+
+bool equ_weight(SymTab* table, const Symbol* symbol, int64_t& weight, bool& placed, size_t depth, WeightMemo& memo) {
+    const auto found = table->equ_expressions.find(symbol);
+    if (found != table->equ_expressions.end())
+        return expression_weight(table, table->expressions[static_cast<size_t>(found->second)], weight, placed,
+                                 depth + 1, memo);
+    const std::string& text = *symbol->value;
+    if (text.empty()) return false;
+    const char c = text[0];
+    if ((c >= '0' && c <= '9') || c == '$' || c == '%' || c == '@' || c == '-' || c == '\'') {
+        weight = 0;
+        return true;
+    }
+    // The text of another name.
+    const Symbol* other = symtab_find(table, text);
+    if (!other || other == symbol || !other->value || depth > EQU_DEPTH_MAX) return false;
+    if (other->kind == SYM_LABEL) {
+        weight = 1;
+        placed = true;
+        return true;
+    }
+    return other->kind == SYM_EQU && equ_weight(table, other, weight, placed, depth + 1, memo);
+}
+
+bool symbol_weight(SymTab* table, const Symbol* symbol, int64_t& weight, bool& placed, size_t depth,
+                   WeightMemo& memo) {
+    if (!symbol || !symbol->value || depth > EQU_DEPTH_MAX) return false;
+    if (symbol->kind == SYM_LABEL) {
+        weight = 1;
+        placed = true;
+        return true;
+    }
+    if (symbol->kind != SYM_EQU) return false;
+    const auto known = memo.find(symbol);
+    if (known != memo.end()) {
+        weight = known->second.weight;
+        placed = placed || known->second.placed;
+        return known->second.known;
+    }
+    // Marked while it is weighed: a definition that leads back to itself has none.
+    memo[symbol] = Weight();
+    Weight result;
+    result.known = equ_weight(table, symbol, result.weight, result.placed, depth, memo);
+    memo[symbol] = result;
+    weight = result.weight;
+    placed = placed || result.placed;
+    return result.known;
+}
+
+bool expression_weight(SymTab* table, const Expression& expr, int64_t& weight, bool& placed, size_t depth,
+                       WeightMemo& memo) {
+    std::vector<int64_t> stack;
+    stack.reserve(expr.code.size());
+    for (const ExprStep& step : expr.code) {
+        switch (step.op) {
+        case EXPR_NUMBER: stack.push_back(0); break;
+        case EXPR_HERE:
+            stack.push_back(1);
+            placed = true;
+            break;
+        case EXPR_NAME: {
+            int64_t w = 0;
+            if (!symbol_weight(table, symtab_find(table, expr.names[static_cast<size_t>(step.value)]), w, placed,
+                               depth, memo))
+                return false;
+            stack.push_back(w);
+            break;
+        }
+        case EXPR_NEG: stack.back() = -stack.back(); break;
+        case EXPR_NOT:
+            if (stack.back() != 0) return false;
+            break;
+        default: {
+            const int64_t right = stack.back();
+            stack.pop_back();
+            int64_t& left = stack.back();
+            if (step.op == EXPR_ADD) left += right;
+            else if (step.op == EXPR_SUB) left -= right;
+            else if (left != 0 || right != 0) return false;
+            // Far past any real sum: no longer a distance, and no overflow.
+            if (left > (int64_t{1} << 40) || left < -(int64_t{1} << 40)) return false;
+        }
+        }
+    }
+    weight = stack.empty() ? 0 : stack.back();
+    return true;
+}
+}  // namespace
+
+bool symtab_is_distance(SymTab* table, const Expression& expr) {
+    int64_t weight = 0;
+    bool placed = false;
+    WeightMemo memo;
+    return expression_weight(table, expr, weight, placed, 0, memo) && weight == 0 && placed;
+}
+
+bool symtab_symbol_is_distance(SymTab* table, const Symbol* symbol) {
+    int64_t weight = 0;
+    bool placed = false;
+    WeightMemo memo;
+    return symbol_weight(table, symbol, weight, placed, 0, memo) && weight == 0 && placed;
+}
+
+Symbol* symtab_find_or_add(SymTab* table, std::string_view name) {
+    const uint64_t hash = hash_name(name);
+    Symbol* symbol = find_hashed(table, hash, name);
+    return symbol ? symbol : add_hashed(table, hash, name, nullptr, SYM_UNDEFINED, 0, nullptr, nullptr);
+}
+
+bool symtab_forward_value(SymTab* table, ForwardKind kind, int32_t expression, const Symbol* symbol, int32_t line,
+                          const std::string& file, int32_t& value, bool& distance) {
+    WordReadings& words = table->words;
+    if (table->diag) hold_diagnostics(*table->diag);
+    const ForwardClass* given = nullptr;
+    if (expression < 0) {
+        if (!symbol) return false;
+        words.forward_symbols.emplace_back(symbol, kind);
+        if (words.forward_names.empty()) return false;
+        const auto found = words.forward_names.find(symbol->name);
+        if (found == words.forward_names.end()) return false;
+        given = &found->second;
+    } else {
+        const size_t order = words.forward_uses.size();
+        words.forward_uses.push_back({intern_file(table, file), line, expression, kind});
+        if (order >= words.forward_values.size()) return false;
+        const ForwardValue& use = words.forward_values[order];
+        if (!use.given || use.line != line || use.file != file) return false;
+        given = &use.value;
+    }
+    if (!forward_accepts(kind, *given)) return false;
+    value = given->value;
+    distance = given->distance && kind != ForwardKind::VALUE;
+    return true;
+}
+
+bool symtab_forward_class(SymTab* table, const Symbol* symbol, ForwardClass& out) {
+    ValueFailure failure;
+    int64_t weight = 0;
+    out = ForwardClass();
+    WeightMemo memo;
+    if (!symbol || !symbol->value || !symtab_symbol_value(table, symbol, out.value, failure) ||
+        !symbol_weight(table, symbol, weight, out.placed, 0, memo))
+        return false;
+    out.distance = weight == 0 && out.placed;
+    out.label = symbol->kind == SYM_LABEL;
+    return true;
+}
+
+bool symtab_forward_class(SymTab* table, const Expression& expr, ForwardClass& out) {
+    ValueFailure failure;
+    int64_t weight = 0;
+    out = ForwardClass();
+    WeightMemo memo;
+    if (!symtab_evaluate(table, expr, out.value, failure) ||
+        !expression_weight(table, expr, weight, out.placed, 0, memo))
+        return false;
+    out.distance = weight == 0 && out.placed;
+    const Symbol* first = expr.names.empty() ? nullptr : symtab_find(table, expr.names.front());
+    out.label = first && first->kind == SYM_LABEL;
+    return true;
+}
+
+namespace {
+// While it stands, each equ's value is kept once evaluated, as at resolution;
+// what it kept goes with it unless resolution had begun.
+class EvaluatedOnce {
+public:
+    explicit EvaluatedOnce(SymTab* table) : table_(table), was_resolving_(table->resolving) { table->resolving = true; }
+    ~EvaluatedOnce() {
+        table_->resolving = was_resolving_;
+        if (!was_resolving_) table_->equ_values.clear();
+    }
+    EvaluatedOnce(const EvaluatedOnce&) = delete;
+    EvaluatedOnce& operator=(const EvaluatedOnce&) = delete;
+
+private:
+    SymTab* table_;
+    bool was_resolving_;
+};
+}  // namespace
+
+bool symtab_evaluate_once(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure) {
+    const EvaluatedOnce once(table);
+    return evaluate_names(table, expr, result, failure);
+}
+
+bool symtab_symbol_value_once(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure) {
+    const EvaluatedOnce once(table);
+    return symtab_symbol_value(table, symbol, value, failure);
 }
 
 void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr) {

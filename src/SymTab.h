@@ -259,6 +259,9 @@ Symbol* symtab_define_label(SymTab* table, std::string_view name, uint32_t addre
 // Gives the reference it recorded.
 Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                             int32_t line, const std::string& file);
+// symtab_reference of a symbol found already.
+Reference& symtab_reference_to(SymTab* table, Symbol* symbol, uint32_t address, ReferenceType type, int32_t line,
+                               const std::string& file);
 // symtab_reference of the symbol's value plus offset.
 // Reports table->replaced_in_strings as warnings of the line ("NAME inside a
 // string is replaced by its value V"), each name once per line, and empties it.
@@ -286,9 +289,32 @@ std::string value_failure_message(const SymTab* table, const ValueFailure& failu
 // Evaluates an expression with the values its names have in the table now
 // (an equ's value through the equs it names); false with the reason otherwise.
 bool symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure);
+// symtab_evaluate and symtab_symbol_value with each equ evaluated at most
+// once (equs that name others twice would otherwise cost time exponential in
+// the depth of their chain); for the reader, before resolution.
+bool symtab_evaluate_once(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure);
+bool symtab_symbol_value_once(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure);
 // A defined symbol's value as a number: a label's address, an equ's value
 // (its expression where it has one); false with the reason otherwise.
 bool symtab_symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure);
+// Whether a value is a distance: the labels and '*' it names cancel out (a
+// difference of labels, a label minus '*', an equ of either, with numbers
+// added), so that it does not depend on where the program lies. False while
+// a name has no value, and for a plain number.
+bool symtab_is_distance(SymTab* table, const Expression& expr);
+bool symtab_symbol_is_distance(SymTab* table, const Symbol* symbol);
+// A use above a definition (see WordReadings): noted, with the value a
+// further assembly gives it when there is one (true; distance: the value is
+// an offset itself). From the first such use on, diagnostics are held.
+// symbol: the symbol of a use that names one (expression < 0).
+bool symtab_forward_value(SymTab* table, ForwardKind kind, int32_t expression, const Symbol* symbol, int32_t line,
+                          const std::string& file, int32_t& value, bool& distance);
+// The symbol of that name, made (undefined) if there is none yet.
+Symbol* symtab_find_or_add(SymTab* table, std::string_view name);
+// What the run makes of a symbol's or an expression's value now; false
+// while it has none (or is of no weight, see symtab_is_distance).
+bool symtab_forward_class(SymTab* table, const Symbol* symbol, ForwardClass& out);
+bool symtab_forward_class(SymTab* table, const Expression& expr, ForwardClass& out);
 // Keeps the expression of an equ's value text for uses above its definition.
 void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr);
 // Keeps an expression of an operand for resolution; gives its index.

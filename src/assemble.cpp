@@ -41,7 +41,15 @@ bool indexed_form_defined(const MnemonicEntry* entry, IndexedForm form) {
 // operand does not fit the row.
 [[gnu::noinline]] bool emit_pc_relative_row(const Encoding& statement, const OpcodeRow& row) {
     Program* image = statement.image;
-    const Operand indexed = pc_relative_form(statement.operands[0], program_pc(image) + (row.page2 ? 2u : 1u), 0);
+    const Operand* given = &statement.operands[0];
+    // TBL and ETBL take only the one-byte forms, which a symbol's 16-bit
+    // offset never fits: the target's value, known now or from a further
+    // assembly, serves as a number.
+    std::optional<Operand> number;
+    if (statement.entry->rule == RULE_IDX_ONE_BYTE && !given->expr.empty() &&
+        (number = forward_number(*given, image, ForwardKind::TARGET, true)))
+        given = &*number;
+    const Operand indexed = pc_relative_form(*given, program_pc(image) + (row.page2 ? 2u : 1u), 0);
     const IndexedForm form = indexed_form(indexed);
     if (form == IDX_NONE || !indexed_form_defined(statement.entry, form)) return false;
     emit_row(image, row);
@@ -79,6 +87,13 @@ void assemble_trap(const Encoding& statement) {
     const Operand& op = statement.operands[0];
     bool numeric = (op.kind == OPND_IMM || op.kind == OPND_ADDR) && op.expr.empty();
     int32_t n = op.value;
+    if (!numeric && (op.kind == OPND_IMM || op.kind == OPND_ADDR)) {
+        // An equ below: its value, as if it stood above.
+        if (const std::optional<Operand> number = forward_number(op, statement.image, ForwardKind::VALUE, false)) {
+            numeric = true;
+            n = number->value;
+        }
+    }
     if (!numeric) {
         error(statement, "Can't match operand types.");
         return;
@@ -343,7 +358,13 @@ void assemble_bit_branch(const Encoding& statement) {
 
 void assemble_call(const Encoding& statement) {
     Program* image = statement.image;
-    const Operand& page = statement.operands[1];
+    const Operand* page_given = &statement.operands[1];
+    // A page named above its equ: the equ's value, as if it stood above.
+    std::optional<Operand> page_number;
+    if (!page_given->expr.empty() && page_given->kind == OPND_ADDR &&
+        (page_number = forward_number(*page_given, image, ForwardKind::VALUE, false)))
+        page_given = &*page_number;
+    const Operand& page = *page_given;
     // A page byte follows the indexed operand, unless the form is indirect.
     const Operand& given = statement.operands[0];
     std::optional<Operand> relative;
@@ -462,6 +483,20 @@ void assemble_move(const Encoding& statement) {
     const bool src_fits = src_immediate || src_address || src_indexed;
     const bool dst_fits = dst_address || dst_indexed;
     if (!src_fits || !dst_fits) {
+        // An offset named above its equ: the equ's value, as if it stood above.
+        Operand numbers[3] = {src, dst, statement.operands[2]};
+        bool taken = false;
+        for (int i = 0; i < 2; i++) {
+            if (numbers[i].kind != OPND_IDX || numbers[i].expr.empty()) continue;
+            if (std::optional<Operand> number = forward_number(numbers[i], image, ForwardKind::VALUE, false)) {
+                numbers[i] = *number;
+                taken = true;
+            }
+        }
+        if (taken) {
+            assemble_move(Encoding{entry, numbers, image, statement.site});
+            return;
+        }
         // An operand of a kind the move takes, whose value is out of its
         // field, is named; any other is the wrong kind of operand.
         const std::string src_misfit = src_fits                ? ""

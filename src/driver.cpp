@@ -73,7 +73,11 @@ void assemble_sources(Assembly& assembly, const std::vector<std::string>& files,
 // D taken as a symbol that the run does not define become registers again;
 // data byte items read before their symbol's definition take the bytes of a
 // string equ of that name, and those that took them keep the string's text
-// as the run defines it now. True when any reading changed.
+// as the run defines it now; uses of symbols above their definitions take
+// the values the run gives them now, where their use takes one (a distance
+// as an index offset, an equ's number where only a number serves). True when
+// any reading changed. The values settle: a shorter form only brings labels
+// nearer, so each distance stays within the form it was given.
 bool revise_readings(SymTab* table, WordReadings& readings) {
     auto defined = [table](const std::string& word) {
         const Symbol* symbol = symtab_find(table, word);
@@ -100,6 +104,38 @@ bool revise_readings(SymTab* table, WordReadings& readings) {
     for (const std::string& word : table->words.bytes_read_early)
         if (symtab_string_bytes(symtab_find(table, word), text))
             revised |= readings.as_strings.try_emplace(word, text).second;
+    // The values of the uses above their definitions, as the run gives them
+    // now; the uses after the last one given a value need no entry.
+    // The table no longer changes: each equ's value is evaluated once.
+    const bool resolving = table->resolving;
+    table->resolving = true;
+    std::unordered_map<std::string, ForwardClass> names;
+    ForwardClass value;
+    for (const auto& [symbol, kind] : table->words.forward_symbols) {
+        // Most name a label below, an address as they always were.
+        if (symbol->kind == SYM_LABEL && kind != ForwardKind::TARGET) continue;
+        if (symtab_forward_class(table, symbol, value) && forward_accepts(kind, value))
+            names[symbol->name] = value;
+    }
+    if (names != readings.forward_names) {
+        readings.forward_names = std::move(names);
+        revised = true;
+    }
+    std::vector<ForwardValue> values;
+    const std::vector<ForwardUse>& uses = table->words.forward_uses;
+    for (size_t i = 0; i < uses.size(); i++) {
+        const ForwardUse& use = uses[i];
+        if (!symtab_forward_class(table, table->expressions[static_cast<size_t>(use.expression)], value) ||
+            !forward_accepts(use.kind, value))
+            continue;
+        values.resize(i + 1);
+        values[i] = {*use.file, use.line, true, value};
+    }
+    table->resolving = resolving;
+    if (values != readings.forward_values) {
+        readings.forward_values = std::move(values);
+        revised = true;
+    }
     return revised;
 }
 
@@ -112,6 +148,8 @@ void start_again(Assembly& assembly, const WordReadings& readings) {
     symtab->words.as_symbols = readings.as_symbols;
     symtab->words.as_registers = readings.as_registers;
     symtab->words.as_strings = readings.as_strings;
+    symtab->words.forward_names = readings.forward_names;
+    symtab->words.forward_values = readings.forward_values;
     auto program = program_new(symtab.get());
     auto parser = parser_new(program.get());
     auto budget = std::make_shared<TextBudget>();
@@ -133,6 +171,8 @@ void driver_assemble(Assembly& assembly, const std::vector<std::string>& files, 
     readings.as_symbols = assembly.symtab->words.as_symbols;
     readings.as_registers = assembly.symtab->words.as_registers;
     readings.as_strings = assembly.symtab->words.as_strings;
+    readings.forward_names = assembly.symtab->words.forward_names;
+    readings.forward_values = assembly.symtab->words.forward_values;
     for (int count = 1;; count++) {
         assemble_sources(assembly, files, provider, count == 1);
         if (!revise_readings(assembly.symtab.get(), readings)) break;

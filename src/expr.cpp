@@ -37,6 +37,7 @@ bool expression_apply(ExprOp op, int32_t left, int32_t right, int32_t& result) {
     case EXPR_LOGICAL_AND: result = left != 0 && right != 0; return true;
     case EXPR_LOGICAL_OR: result = left != 0 || right != 0; return true;
     case EXPR_NUMBER:
+    case EXPR_HERE:
     case EXPR_NAME:
     case EXPR_NEG:
     case EXPR_NOT: break;

@@ -33,6 +33,7 @@ enum ExprOp : uint8_t {
     EXPR_OR,
     EXPR_LOGICAL_AND,  // 1 when both are not 0 (both are evaluated)
     EXPR_LOGICAL_OR,   // 1 when either is not 0 (both are evaluated)
+    EXPR_HERE,         // pushes value, the location counter where '*' was read
 };
 
 struct ExprStep {
@@ -66,7 +67,8 @@ EvalStatus expression_evaluate(const Expression& expr, ValueOf&& value_of, int32
     stack.reserve(expr.code.size());
     for (const ExprStep& step : expr.code) {
         switch (step.op) {
-        case EXPR_NUMBER: stack.push_back(step.value); break;
+        case EXPR_NUMBER:
+        case EXPR_HERE: stack.push_back(step.value); break;
         case EXPR_NAME: {
             int32_t value = 0;
             if (!value_of(static_cast<size_t>(step.value), value)) {

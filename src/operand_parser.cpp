@@ -107,7 +107,7 @@ private:
         }
         if (c == '*') {
             at_++;
-            emit(EXPR_NUMBER, parser_->location);
+            emit(EXPR_HERE, parser_->location);
             return true;
         }
         if (c == '%') return radix_number(2);
@@ -317,6 +317,111 @@ bool symbolic_index(Parser* parser, Operand& op) {
     if (op.reg == REG_PC) op.pc_relative = true;
     return true;
 }
+// A symbolic offset read as a number: a distance, the offset itself (a
+// 16-bit one keeps its reference, no longer counted from the instruction's
+// end), or else a PC-relative target.
+void take_number(Operand& op, int32_t value, bool distance) {
+    if (distance) {
+        op.pc_relative = false;
+        // The 16-bit form a symbol takes stays, with the same bytes.
+        if (op.kind == OPND_IND16 || value < -255 || value > 254) return;
+    }
+    op.value = value;
+    op.expr = {};
+    op.expression = -1;
+    op.symbol = nullptr;
+}
+
+// A symbolic index offset whose value does not depend on where the program
+// lies (a distance: symtab_is_distance) is a number: the shortest form that
+// holds it, and as the offset of PC the offset itself. Known now, it is read
+// here; named above its definition, the further assembly's value serves, as
+// it does for a PC-relative target that is an equ of a number.
+// Named above its definition: the value a further assembly gives it.
+[[gnu::noinline]] void settle_forward_offset(Parser* parser, Operand& op, const Symbol* symbol) {
+    int32_t value = 0;
+    bool distance = false;
+    if (symtab_forward_value(parser->program->symtab, op.pc_relative ? ForwardKind::PC_OFFSET : ForwardKind::OFFSET,
+                             op.expression, symbol, parser->line_no, parser->file, value, distance))
+        take_number(op, value, distance);
+}
+
+// Known now: a distance is a number.
+[[gnu::noinline]] void settle_offset_value(Parser* parser, Operand& op, const Symbol* symbol) {
+    SymTab* table = parser->program->symtab;
+    int32_t value = 0;
+    ValueFailure failure;
+    if (op.expression >= 0) {
+        const Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
+        if (symtab_evaluate_once(table, expr, value, failure)) {
+            if (symtab_is_distance(table, expr)) take_number(op, value, true);
+            return;
+        }
+    } else {
+        if (symtab_symbol_value_once(table, symbol, value, failure) && symtab_symbol_is_distance(table, symbol))
+            take_number(op, value, true);
+        return;
+    }
+    settle_forward_offset(parser, op, nullptr);
+}
+
+inline void settle_symbolic_offset(Parser* parser, Operand& op) {
+    if (!parser->program) return;  // an operand read without a program (the reader's own tests)
+    if (op.expression >= 0) {
+        settle_offset_value(parser, op, nullptr);
+        return;
+    }
+    // A name with a decimal tail is a label's address with an offset.
+    for (const char c : op.expr)
+        if (c == '+' || c == '-') return;
+    // The symbol the operand's reference names, made now if it is new. A
+    // label is an address, the most common case.
+    Symbol* symbol = symtab_find_or_add(parser->program->symtab, op.expr);
+    op.symbol = symbol;
+    if (symbol->kind == SYM_LABEL) return;
+    if (symbol->value) settle_offset_value(parser, op, symbol);
+    else settle_forward_offset(parser, op, symbol);
+}
+
+// E,r+ E,r- E,+r E,-r with a symbol E named above its equ, where the
+// reading is otherwise an error: the auto increment or decrement by the
+// value a further assembly gives E, as if the equ stood above.
+[[gnu::noinline]] bool forward_increment(Parser* parser, Operand& op) {
+    if (!parser->program || op.expression >= 0 || op.expr.empty() || parser->ptr >= parser->buf.size() ||
+        parser->buf[parser->ptr] != ',')
+        return false;
+    const Symbol* symbol = symtab_find_or_add(parser->program->symtab, op.expr);
+    if (symbol->value) return false;
+    const size_t before = parser->ptr;
+    auto sign = [parser]() -> char {
+        const std::string& buf = parser->buf;
+        if (parser->ptr < buf.size() && (buf[parser->ptr] == '+' || buf[parser->ptr] == '-')) return buf[parser->ptr++];
+        return 0;
+    };
+    int reg = REG_NONE;
+    bool read = eat_char(parser, ',');
+    const char pre = read ? sign() : 0;
+    read = read && eat_xysp(parser, reg);
+    const char post = read && !pre ? sign() : 0;
+    if (!read || (pre == 0) == (post == 0) || !operand_ends_at(parser, parser->ptr)) {
+        parser->ptr = before;
+        return false;
+    }
+    int32_t value = 0;
+    bool distance = false;
+    if (!symtab_forward_value(parser->program->symtab, ForwardKind::VALUE, -1, symbol, parser->line_no, parser->file,
+                              value, distance)) {
+        parser->ptr = before;
+        return false;
+    }
+    op.kind = pre == '+' ? OPND_PREINC : pre == '-' ? OPND_PREDEC : post == '+' ? OPND_POSTINC : OPND_POSTDEC;
+    op.reg = reg;
+    op.value = value;
+    op.expr = {};
+    op.symbol = nullptr;
+    return true;
+}
+
 // A, B or D without a ',' after it, at `at`: the start of a value (a word
 // like "a" or "b" that begins an expression is a hexadecimal number there),
 // or alone, where no register can stand: the symbol of that spelling when the
@@ -416,6 +521,7 @@ bool parse_operand(Parser* parser, Operand& op) {
     op.kind = OPND_NONE;
     op.expr = {};
     op.expression = -1;
+    op.symbol = nullptr;
     op.pc_relative = false;
     op.pcr_after = 0;
     op.least_form = 0;
@@ -521,8 +627,10 @@ bool parse_operand(Parser* parser, Operand& op) {
     if (read == ValueRead::SYMBOL || read == ValueRead::EXPRESSION) {
         set_symbolic(parser, op, read, expr, first_name);
         op.value = 0;
-        if (!symbolic_index(parser, op) &&
-            !(read == ValueRead::SYMBOL && op.expr.size() <= 2 && lone_index_register(parser, op)))
+        if (symbolic_index(parser, op)) settle_symbolic_offset(parser, op);
+        else if (!(read == ValueRead::SYMBOL && op.expr.size() <= 2 && lone_index_register(parser, op)) &&
+                 !(read == ValueRead::SYMBOL && parser->ptr < parser->buf.size() &&
+                   parser->buf[parser->ptr] == ',' && forward_increment(parser, op)))
             op.kind = OPND_ADDR;
         return true;
     }
@@ -562,6 +670,7 @@ bool parse_operand(Parser* parser, Operand& op) {
                 if (op.reg == REG_PC) op.pc_relative = true;
             }
             op.kind = OPND_IND16;
+            if (op.pc_relative && offset != ValueRead::NUMBER) settle_symbolic_offset(parser, op);
             return true;
         }
         bad_indirect(parser, comma, index);

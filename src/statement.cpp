@@ -906,6 +906,30 @@ void end_offset_block(Parser* parser) {
     program_set_pc(parser->program, parser->offset_saved_pc);
 }
 
+// Whether the line's statement ends an OFFSET block before it is read: an
+// instruction or a directive that emits bytes (the section open before goes
+// on), and ORG, whose '*' is the location counter again. The
+// label of such a line is an address. Only read inside a block.
+[[gnu::noinline]] bool statement_ends_offset_block(const std::string& buf) {
+    size_t at = 0;
+    while (at < buf.size() && is_ident_char(buf[at])) at++;
+    auto word_at = [&](size_t from) {
+        while (from < buf.size() && (buf[from] == ' ' || buf[from] == '\t')) from++;
+        return std::string_view(buf).substr(from, word_end(buf, from) - from);
+    };
+    if (at < buf.size() && buf[at] == ':') at++;
+    std::string_view word = word_at(at);
+    // An indented label with a colon: the statement's word follows it.
+    const size_t after = static_cast<size_t>(word.data() - buf.data()) + word.size();
+    if (!word.empty() && after < buf.size() && buf[after] == ':') word = word_at(after + 1);
+    if (word.empty()) return false;
+    size_t length = 0;
+    const MnemonicEntry* entry = mnemonic_lookup_word(word.data(), word.size(), length);
+    if (entry && length == word.size() && entry->mnemonic_class != CLS_DIRECTIVE) return true;
+    const DirectiveWord* directive = directive_of(word);
+    return directive && (emits_bytes(directive->directive) || directive->directive == Directive::ORG);
+}
+
 // ALIGN n: zero bytes up to a multiple of n (in an OFFSET block, the counter).
 void assemble_align(Parser* parser, int32_t alignment) {
     if (alignment < 1 || alignment > 256 || (alignment & (alignment - 1)) != 0) {
@@ -1129,6 +1153,16 @@ LineResult assemble_line(Parser* parser, LineState& state) {
     if (!buf.empty() && buf[0] == '*') return LineResult::Next;
     const size_t comment = comment_start(buf);
     if (comment != std::string::npos) buf.resize(comment);
+    // In an OFFSET block '*' is the block's counter, until a statement ends it.
+    if (parser->offset_counter) [[unlikely]] {
+        if (statement_ends_offset_block(buf)) {
+            // The location counter is back where the block began: the
+            // statement places its bytes there (an ORG moves it on its own).
+            end_offset_block(parser);
+            parser->pc_moved = false;
+        }
+        parser->location = parser->offset_counter ? *parser->offset_counter : program_pc(image);
+    }
 
     // Most lines are indented: no label to read.
     if (!buf.empty() && is_ident_char(buf[0])) {

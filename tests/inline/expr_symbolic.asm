@@ -8,7 +8,7 @@ tbl_end:
 	ldaa zp*1 ; @1004 => B6 00 40
 	ldaa (zp) ; => B6 00 40
 	staa zp+1*1 ; => 7A 00 41
-	ldaa (zp-zp+1),x ; => A6 E2 00 01
+	ldaa (zp-zp+1),x ; => A6 01
 	ldaa zp,x ; => A6 E2 00 40
 	ldaa tbl+2*3,y ; => A6 EA 10 06
 	ldaa [tbl,y] ; => A6 EB 10 00

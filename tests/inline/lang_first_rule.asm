@@ -66,13 +66,14 @@ y	fdb 2 ; @3008 => 00 02
 ;---
 ; a symbol expression that the older readers read whole keeps that reading:
 ; resolution looks its front up as a name, as it always did (in parentheses
-; the same text is an expression)
+; the same text is an expression); a distance as an index offset takes
+; its shortest form
 	org $40
 zp	fcb 0 ; @0040 => 00
 	org $1000
-	ldaa zp-zp+1,x ; @1000 => A6 E2 00 01
-	ldaa (zp-zp+1),x ; @1004 => A6 E2 00 01
-back	nop ; @1008 => A7
-	dbeq x,fwd-fwd+back ; @1009 => 04 15 FC
-	dbeq x,(fwd-fwd+back) ; @100C => 04 15 F9
-fwd	nop ; @100F => A7
+	ldaa zp-zp+1,x ; @1000 => A6 01
+	ldaa (zp-zp+1),x ; @1002 => A6 01
+back	nop ; @1004 => A7
+	dbeq x,fwd-fwd+back ; @1005 => 04 15 FC
+	dbeq x,(fwd-fwd+back) ; @1008 => 04 15 F9
+fwd	nop ; @100B => A7

@@ -34,14 +34,15 @@ SIZE	rmb 0
 	leax SIZE,x ; @2005 => 1A 08
 	ldd #NEXT ; @2007 => CC 00 00
 ;---
-; SECTION ends a block too; instructions and data have no place in one
+; SECTION ends a block too, and so does an instruction or data: the
+; section open before goes on at its next free address
 	org $3000
 	offset $10
 F1	ds 2
-	nop ; error: Only labels, equ, ds, rmb and align stand in an OFFSET block.
-	fcb 1 ; error: Only labels, equ, ds, rmb and align stand in an OFFSET block.
-	section
-	fcb F1 ; @3000 => 10
+	nop ; @3000 => A7
+	fcb 1 ; @3001 => 01
+	section ; error: section ends an OFFSET block, and none is open
+	fcb F1 ; @3002 => 10
 	section ; error: section ends an OFFSET block, and none is open
 ; a field named again: the line reads the first field's value in its place,
 ; which is reported and never becomes a name (2 stays the number 2)

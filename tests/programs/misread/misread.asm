@@ -29,7 +29,7 @@ ACH	jmp	Add2		; used below its definition
 	ldx	#start+1+1	; start+2
 	ldd	start+1-1	; start
 	ldy	#start+0x10	; start+16
-	ldx	endl-start,x	; symbolic offset: 16-bit form EE E2
+	ldx	endl-start,x	; a distance: its shortest form, 9 bits: EE E0
 * 0x numbers
 	ldaa	#0x1F		; 86 1F
 	ldab	0x1F		; direct page: D6 1F

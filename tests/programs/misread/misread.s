@@ -25,8 +25,7 @@ ACH:	jmp	Add2
 	ldx	#start+2
 	ldd	start
 	ldy	#start+0x10
-	.byte	0xEE,0xE2	; ldx endl-start,x with the 16-bit offset
-	.word	endl-start
+	ldx	endl-start,x
 	ldaa	#0x1F
 	ldab	*0x1F
 	ldaa	0x1F,x
