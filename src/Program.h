@@ -109,7 +109,7 @@ void program_reference_word(Program* image, const std::string& name, int32_t lin
 // Makes the entry of that file name the recent one, adding it when new.
 void program_note_file(Program* image, const std::string& file);
 // Records the source line, file and kind of the byte at the location counter.
-inline void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind) {
+[[gnu::always_inline]] inline void program_note_source(Program* image, int32_t line, const std::string& file, uint8_t kind) {
     if (image->recent_entry >= image->files.size() ||
         !same_bytes(image->files[image->recent_entry].name, file))
         program_note_file(image, file);
