@@ -26,10 +26,10 @@ namespace {
 // the base name ("stdin" for standard input).
 std::string outputs_named_after(const std::string& name, const Source& source) {
     if (source.provider) return name;
-    if (source.standard_input) return "stdin";
+    if (source.input.standard_input) return "stdin";
     const bool descriptor =
         name == "/dev/stdin" || name.starts_with("/dev/fd/") || name.starts_with("/proc/self/fd/");
-    if (!source.may_block && !descriptor) return name;
+    if (!source.input.may_block && !descriptor) return name;
     const size_t slash = name.rfind('/');
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     return base.empty() ? name : base;

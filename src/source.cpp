@@ -1,25 +1,19 @@
-// The source reader and preprocessor: physical lines from a file (read in large
-// blocks) or from a supplied text, line ends ("\n", "\r\n", "\r") and numbering,
-// substitution, the $ directives with the conditional stack, macro recording
-// with label suffixing, and nested inclusion through a child Source. A line is
-// looked at where it was read (the block has room after it for the scans of
-// substitution) and written once, into the line handed out, as substituted;
-// only a line that needs repair, spans two blocks, is recorded into a macro or
-// substitutes into several lines goes through buf.
+// The preprocessor: numbers the physical lines its input reads
+// (physical_lines.h), runs substitution, the $ directives and the word
+// directives with the conditional stack, macro recording with label
+// suffixing, macros in the common syntax (their recording and calls), and
+// nested inclusion through a child Source. A line is looked at where it was
+// read (the block has room after it for the scans of substitution) and
+// written once, into the line handed out, as substituted; only a line that
+// needs repair, spans two blocks, is recorded into a macro or substitutes
+// into several lines goes through buf.
 #include "source.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -44,14 +38,9 @@ namespace {
 // The listing the source's lines go to, or null.
 inline Listing* source_listing(const Source* source) { return source->listing; }
 
-constexpr size_t PHYSICAL_LINE_MAX = 999;  // longer lines are read in pieces of this size
-constexpr size_t READ_BLOCK = size_t{1} << 16;
+// A line read in place is substituted where it stands.
+static_assert(PHYSICAL_LINE_SLACK == SUBST_LINE_SLACK);
 constexpr int32_t INCLUDE_DEPTH_MAX = 64;
-// This many NUL bytes in a row make an input binary data, not text. A stray
-// NUL in a line is only an odd character.
-constexpr size_t BINARY_NUL_RUN = 4;
-// Ends a file written by some DOS editors: dropped where it ends the input.
-constexpr char DOS_END_OF_FILE = '\x1a';
 // Stands in for each byte of a label that substitution must not see: no word
 // character, and no byte the reader or substitution gives a meaning to.
 constexpr char LABEL_KEPT = '\x01';
@@ -61,293 +50,14 @@ inline bool is_c_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Ends the input of a source that turned out to be binary data, with one report
-// at the line that holds the NUL bytes.
-void end_binary_input(Source* source) {
-    source->binary_pending = false;
-    source->read_end = true;
-    source->read_failed = true;
-    report(*source->symtab->diag, source->file, source->line_no + 1,
-           "Binary data (a run of NUL bytes): the rest of the file is not read.");
-}
-
-static_assert(BINARY_NUL_RUN <= 8);
-constexpr std::string_view NUL_RUN("\0\0\0\0\0\0\0\0", BINARY_NUL_RUN);
-
-// Where the line that holds the first run of BINARY_NUL_RUN NUL bytes in
-// [0, size) starts, npos when there is no such run. `before` NUL bytes ended
-// the text in front of it: a run may begin there.
-size_t binary_line_start(const char* data, size_t size, size_t before) {
-    const std::string_view text(data, size);
-    if (before > 0 && before + std::min(text.find_first_not_of('\0'), size) >= BINARY_NUL_RUN) return 0;
-    const size_t run = text.find(NUL_RUN);
-    if (run == std::string_view::npos) return run;
-    const size_t newline = run == 0 ? std::string_view::npos : text.find_last_of("\r\n", run - 1);
-    return newline == std::string_view::npos ? 0 : newline + 1;
-}
-
 // The spaces and tabs that begin [text, text + size).
 inline size_t leading_blanks(const char* text, size_t size) { return blanks_end(text, size, 0); }
 
-constexpr size_t UNKNOWN = SIZE_MAX;
-
-// The first '\n' in [from, end) of base, or end. Blocks of 16 are searched,
-// the last one ending at `end` (and so beginning before `from` if need be:
-// base holds at least 16 characters then). The first block also tells where
-// the blanks that begin the text end, in `lead` (UNKNOWN when it does not).
-inline size_t find_newline(const char* base, size_t from, size_t end, size_t& lead) {
-    lead = UNKNOWN;
-#if defined(__SSE2__)
-    if (end >= 16) {
-        const __m128i newline = _mm_set1_epi8('\n');
-        auto found = [&](size_t at) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)));
-        };
-        size_t at = from;
-        if (at + 16 <= end) {
-            // A newline is no blank: the first other character is in the line.
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
-            const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
-            const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blanks)) & 0xffffu;
-            if (others) lead = static_cast<size_t>(std::countr_zero(others));
-            if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))))
-                return at + static_cast<size_t>(std::countr_zero(bits));
-            at += 16;
-        }
-        for (; at + 16 <= end; at += 16)
-            if (const unsigned bits = found(at)) return at + static_cast<size_t>(std::countr_zero(bits));
-        if (at == end) return end;
-        const size_t last = end - 16;
-        const unsigned bits = found(last) >> (at - last);
-        return bits ? at + static_cast<size_t>(std::countr_zero(bits)) : end;
-    }
-#endif
-    const void* newline = std::memchr(base + from, '\n', end - from);
-    return newline ? static_cast<size_t>(static_cast<const char*>(newline) - base) : end;
-}
-
-// Whether a read of fd would return at once (data, its end, or an error).
-bool input_ready(int fd) {
-    struct pollfd wanted = {fd, POLLIN, 0};
-    int result;
-    do {
-        result = ::poll(&wanted, 1, 0);
-    } while (result < 0 && errno == EINTR);
-    return result != 0;
-}
-
-// Reads the next block. Binary data ends the input, reported unless
-// report_binary is false (the rest of a source that its end left is only
-// counted).
-bool fill_read_buffer(Source* source, bool report_binary = true) {
-    if (source->binary_pending) {
-        if (report_binary) end_binary_input(source);
-        return false;
-    }
-    if (!source->stream || source->read_end) return false;
-    // Room after the block: a line cut from it is substituted where it is.
-    if (source->read_buf.empty()) source->read_buf.resize(READ_BLOCK + SUBST_LINE_SLACK);
-    // A pipe or a terminal may keep us waiting: what was reported is shown first.
-    if (source->may_block && !input_ready(fileno(source->stream))) diag_before_wait(*source->symtab->diag);
-    // One read call, not fread: a pipe hands out what it has, and the lines
-    // already written to it are assembled while the writer is still busy.
-    ssize_t result;
-    do {
-        result = ::read(fileno(source->stream), source->read_buf.data(), READ_BLOCK);
-    } while (result < 0 && errno == EINTR);
-    if (result <= 0) {
-        source->read_end = true;
-        if (result < 0) {
-            // A read that fails (an input/output error) ends the file, with the
-            // system's reason.
-            report_system_error(*source->symtab->diag, source->file, errno);
-            source->read_failed = true;
-        }
-        return false;
-    }
-    size_t got = static_cast<size_t>(result);
-    const char* data = source->read_buf.data();
-    if (source->keeping) source->keeping->text.append(data, got);
-    const size_t binary_at = binary_line_start(data, got, source->trailing_nuls);
-    size_t nuls = 0;
-    while (nuls < got && data[got - 1 - nuls] == '\0') nuls++;
-    source->trailing_nuls = nuls == got ? source->trailing_nuls + nuls : nuls;
-    if (binary_at != std::string_view::npos) {
-        source->read_end = true;
-        source->binary_pending = true;
-        got = binary_at;
-        if (got == 0) {
-            if (report_binary) end_binary_input(source);
-            return false;
-        }
-    }
-    source->read_pos = 0;
-    source->read_len = got;
-    source->next_cr_known = false;
-    source->next_star_known = false;
-    source->next_special_known = false;
-    return true;
-}
-
-// Whether [from, to) of base (size characters) holds c. The search runs ahead
-// to the next one (remembered in next and known), so every character is
-// looked at once.
-inline bool span_has(char c, size_t& next, bool& known, const char* base, size_t from, size_t to, size_t size) {
-    if (!known || next < from) {
-        const void* found = std::memchr(base + from, c, size - from);
-        next = found ? static_cast<size_t>(static_cast<const char*>(found) - base) : size;
-        known = true;
-    }
-    return next < to;
-}
-// Whether [from, to) holds a carriage return (cr) and a '*' (star): one
-// comparison for the many lines with neither.
-inline void span_specials(Source* source, const char* base, size_t from, size_t to, size_t size, bool& cr, bool& star) {
-    if (source->next_special_known && source->next_special >= to) {
-        cr = star = false;
-        return;
-    }
-    cr = span_has('\r', source->next_cr, source->next_cr_known, base, from, to, size);
-    star = span_has('*', source->next_star, source->next_star_known, base, from, to, size);
-    source->next_special = std::min(source->next_cr, source->next_star);
-    source->next_special_known = true;
-}
-
-// The line [pos, pos + length) of base holds a carriage return, the first at
-// next_cr: one that no '\n' follows ends the line. Gives the line's length;
-// line_has_star is made to fit it.
-inline size_t carriage_return_cut(Source* source, const char* base, size_t pos, size_t length, bool& has_star) {
-    const size_t cr = source->next_cr;
-    if (cr + 1 < pos + length && base[cr + 1] != '\n') {
-        length = cr + 1 - pos;
-        has_star = has_star && source->next_star < pos + length;
-    }
-    return length;
-}
-
-// Supplied-text mode: the next physical line, cut in place. slack: the text
-// goes on for SUBST_LINE_SLACK characters after it; lead as find_newline.
-bool read_text_line(Source* source, std::string_view& line, bool& slack, size_t& lead) {
-    const std::string& text = *source->text;
-    if (!source->text_limit) {
-        const size_t binary_at = binary_line_start(text.data(), text.size(), 0);
-        source->binary_pending = binary_at != std::string_view::npos;
-        source->text_limit = source->binary_pending ? binary_at : text.size();
-    }
-    const size_t pos = source->text_pos;
-    if (pos >= *source->text_limit) {
-        if (source->binary_pending) end_binary_input(source);
-        return false;
-    }
-    // The limit is where a line starts, or the end of the text.
-    const size_t end = pos + std::min(*source->text_limit - pos, PHYSICAL_LINE_MAX);
-    const size_t newline = find_newline(text.data(), pos, end, lead);
-    size_t length = (newline < end ? newline + 1 : end) - pos;
-    span_specials(source, text.data(), pos, pos + length, text.size(), source->buf_has_cr, source->line_has_star);
-    if (source->buf_has_cr) length = carriage_return_cut(source, text.data(), pos, length, source->line_has_star);
-    line = std::string_view(text.data() + pos, length);
-    source->text_pos = pos + length;
-    // A piece of a long line may end in a carriage return whose '\n' comes
-    // next: that is its line end.
-    if (source->buf_has_cr && line.back() == '\r' && source->text_pos < *source->text_limit &&
-        text[source->text_pos] == '\n')
-        source->text_pos++;
-    slack = text.size() - source->text_pos >= SUBST_LINE_SLACK;
-    return true;
-}
-
-// Reads the next physical line: up to and including the next '\n' or a
-// carriage return that no '\n' follows, at most PHYSICAL_LINE_MAX characters.
-// It stays where it was read unless it had to be assembled from two blocks:
-// then it is in buf (in_buf). slack: where it was read, SUBST_LINE_SLACK
-// characters after it can be read. lead: its leading blanks, or UNKNOWN.
-// False at the end of the input.
-bool read_physical_line(Source* source, std::string_view& line, bool& in_buf, bool& slack, size_t& lead) {
-    source->buf_has_cr = false;
-    source->line_has_star = false;
-    in_buf = false;
-    slack = false;
-    lead = UNKNOWN;
-    if (source->text) return read_text_line(source, line, slack, lead);
-    std::string& buf = source->buf;
-    bool assembling = false;  // the line began in an earlier block: its start is in buf
-    if (source->newline_may_follow) {
-        // The line before ended in a carriage return at the end of what was
-        // read: a '\n' next belongs to that line's end.
-        source->newline_may_follow = false;
-        if (source->read_pos == source->read_len && !fill_read_buffer(source)) return false;
-        if (source->read_buf[source->read_pos] == '\n') source->read_pos++;
-    }
-    for (;;) {
-        if (source->read_pos == source->read_len && !fill_read_buffer(source)) {
-            if (source->read_failed || !assembling) return false;
-            line = buf;
-            in_buf = true;
-            return true;
-        }
-        const char* base = source->read_buf.data();
-        const size_t pos = source->read_pos;
-        const size_t room = PHYSICAL_LINE_MAX - (assembling ? buf.size() : 0);
-        const size_t end = pos + std::min(source->read_len - pos, room);
-        size_t first_lead;
-        const size_t newline = find_newline(base, pos, end, first_lead);
-        size_t length = (newline < end ? newline + 1 : end) - pos;
-        bool has_cr = false, has_star = false;
-        span_specials(source, base, pos, pos + length, source->read_len, has_cr, has_star);
-        // A carriage return that no '\n' follows ends the line; where it is
-        // the last character read, a '\n' may still come with the next block.
-        bool cr_ends = false;
-        if (has_cr) {
-            length = carriage_return_cut(source, base, pos, length, has_star);
-            cr_ends = base[pos + length - 1] == '\r';
-            source->newline_may_follow = cr_ends;
-        }
-        if (has_star) source->line_has_star = true;
-        source->read_pos = pos + length;
-        const bool complete = newline < end || length == room || cr_ends;
-        if (!assembling) {
-            if (complete) {
-                line = std::string_view(base + pos, length);
-                source->buf_has_cr = has_cr;
-                slack = true;
-                lead = first_lead;
-                return true;
-            }
-            buf.assign(base + pos, length);
-            assembling = true;
-        } else {
-            buf.append(base + pos, length);
-        }
-        if (has_cr) source->buf_has_cr = true;
-        if (complete) {
-            line = buf;
-            in_buf = true;
-            return true;
-        }
-    }
-}
-
-// The physical line last read ends in a DOS end-of-file byte (Ctrl-Z): where
-// a run of them ends the input, they are dropped (the file ends there). False
-// when nothing is left of the line, which is then no line.
-[[gnu::noinline]] bool drop_end_of_file_bytes(Source* source, std::string_view& line, bool in_buf) {
-    const bool at_end = source->text ? source->text_pos >= source->text_limit.value_or(0)
-                                     : source->read_end && source->read_pos == source->read_len && !source->read_failed;
-    if (!at_end || source->binary_pending) return true;
-    size_t length = line.size();
-    while (length > 0 && line[length - 1] == DOS_END_OF_FILE) length--;
-    if (in_buf) source->buf.resize(length);
-    line = line.substr(0, length);
-    return length > 0;
-}
-
-// A line read holds a carriage return only in its line end: "\r\n" or a
-// "\r" alone (old Mac line ends) both become "\n".
-void repair_carriage_returns(Source* source) {
-    std::string& buf = source->buf;
-    if (buf.ends_with("\r\n")) buf.erase(buf.size() - 2, 1);
-    else if (!buf.empty() && buf.back() == '\r') buf.back() = '\n';
+// What the reader of physical lines needs of the source: its reports and the
+// kept text of its input.
+inline PhysicalContext physical_context(Source* source) {
+    return {*source->symtab->diag, source->file, source->line_no,
+            source->keeping ? &source->keeping->text : nullptr};
 }
 
 // The directive keyword at `at` (just after the '$'), in any letter case and
@@ -877,7 +587,7 @@ void restore_equ_label(std::string& out, const std::string& label, size_t at) {
     std::string& buf = source->buf;
     std::string_view line = buf;
     bool slack = false;
-    if (source->line_has_star) cut_old_comment(source, line, slack);
+    if (source->input.line_has_star) cut_old_comment(source, line, slack);
     macro_capture_label(source);
     const int expansions_before = source->symtab->expansion_count;
     if (source->false_word_levels == 0 && !symtab_substitute(source->symtab, buf)) {
@@ -1087,21 +797,17 @@ bool common_macro_next_line(Source* source, std::string_view& line) {
 }
 
 Source::~Source() {
-    if (!stream) return;
+    if (!input.stream) return;
     // A kept input left before its end: a further assembly may read on.
-    if (keeping && !read_end) keeping->rest.reset(stream);
-    else std::fclose(stream);
+    if (keeping && !input.read_end) keeping->rest.reset(input.stream);
+    else std::fclose(input.stream);
 }
 
 void kept_inputs_complete(KeptInputs& kept) {
     for (auto& [name, openings] : kept.by_name) {
         for (const std::unique_ptr<KeptInputs::Kept>& input : openings) {
             if (!input || !input->rest) continue;
-            char block[1 << 16];
-            ssize_t got = 0;
-            const int fd = fileno(input->rest.get());
-            while ((got = ::read(fd, block, sizeof block)) > 0 || (got < 0 && errno == EINTR))
-                if (got > 0) input->text.append(block, static_cast<size_t>(got));
+            physical_read_to_end(input->rest.get(), input->text);
             input->rest.reset();
         }
     }
@@ -1125,7 +831,7 @@ std::unique_ptr<Source> open_input(const std::string& name, bool standard_input,
     source->budget = budget ? std::move(budget) : std::make_shared<TextBudget>();
     source->files_read = files_read ? std::move(files_read) : std::make_shared<FileIdentities>();
     source->file = standard_input ? STANDARD_INPUT_NAME : name;
-    source->standard_input = standard_input;
+    source->input.standard_input = standard_input;
     source->symtab = symtab;
     source->provider = provider;
     source->kept = kept;
@@ -1134,12 +840,12 @@ std::unique_ptr<Source> open_input(const std::string& name, bool standard_input,
     source->cond.assign(1, true);
     source->too_deep = std::make_shared<std::set<std::pair<uint64_t, uint64_t>>>();
     if (provider) {
-        source->text = provider(name);
-        if (!source->text) {
+        source->input.text = provider(name);
+        if (!source->input.text) {
             failure = ENOENT;
             return nullptr;
         }
-        source->identity = {UINT64_MAX, reinterpret_cast<uintptr_t>(source->text)};
+        source->identity = {UINT64_MAX, reinterpret_cast<uintptr_t>(source->input.text)};
         return source;
     }
     // The run names every file it opened in its make rule; standard input is none.
@@ -1155,8 +861,8 @@ std::unique_ptr<Source> open_input(const std::string& name, bool standard_input,
         const size_t opening = kept->opened[name]++;
         if (opening < openings.size()) {
             if (const KeptInputs::Kept* again = openings[opening].get()) {
-                source->text = &again->text;
-                source->may_block = again->may_block;
+                source->input.text = &again->text;
+                source->input.may_block = again->may_block;
                 source->identity = again->identity;
                 note_opened();
                 return source;
@@ -1168,39 +874,39 @@ std::unique_ptr<Source> open_input(const std::string& name, bool standard_input,
     if (standard_input) {
         // A descriptor of its own, which closing the source closes.
         const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-        source->stream = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
-        if (!source->stream) {
+        source->input.stream = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
+        if (!source->input.stream) {
             failure = errno;
             if (fd >= 0) ::close(fd);
             return nullptr;
         }
     } else {
-        source->stream = std::fopen(name.c_str(), "r");
-        if (!source->stream) {
+        source->input.stream = std::fopen(name.c_str(), "r");
+        if (!source->input.stream) {
             failure = errno;
             return nullptr;
         }
     }
     struct stat status;
-    if (fstat(fileno(source->stream), &status) == 0) {
+    if (fstat(fileno(source->input.stream), &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
             failure = EISDIR;
             return nullptr;
         }
         source->identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
         source->files_read->insert(source->identity);
-        source->may_block = !S_ISREG(status.st_mode);
+        source->input.may_block = !S_ISREG(status.st_mode);
     } else {
         source->identity = {UINT64_MAX - 1, reinterpret_cast<uintptr_t>(source.get())};
     }
     note_opened();
     // Standard input is kept even when it is a file: it is read from where it
     // stands, which a second reading does not find again.
-    if (entry && (source->may_block || standard_input)) {
+    if (entry && (source->input.may_block || standard_input)) {
         *entry = std::make_unique<KeptInputs::Kept>();
         source->keeping = entry->get();
         source->keeping->identity = source->identity;
-        source->keeping->may_block = source->may_block;
+        source->keeping->may_block = source->input.may_block;
     }
     return source;
 }
@@ -1240,18 +946,20 @@ OwnLine read_own_line(Source* source, std::string& out, int32_t& out_line_no, st
         std::string_view line;
         bool in_buf = false;
         bool slack = false;
-        size_t lead = UNKNOWN;
+        size_t lead = PHYSICAL_LEAD_UNKNOWN;
         // Macros in the common syntax play a part only once one is defined.
         const bool common_macros = !source->symtab->common_macros.empty();
         if (!source->expansions.empty() && common_macro_next_line(source, line)) {
             // A line of an expansion, with the call's line number.
             if (Listing* listing = source_listing(source))
                 listing_add(*listing, ListingLine::EXPANSION, source->line_no, line);
-            source->buf_has_cr = false;
-            source->line_has_star = std::memchr(line.data(), '*', line.size()) != nullptr;
+            source->input.line_has_cr = false;
+            source->input.line_has_star = std::memchr(line.data(), '*', line.size()) != nullptr;
         } else {
-            if (!read_physical_line(source, line, in_buf, slack, lead) ||
-                (line.back() == DOS_END_OF_FILE && !drop_end_of_file_bytes(source, line, in_buf))) {
+            if (!read_physical_line(source->input, [source] { return physical_context(source); }, source->buf, line, in_buf,
+                                    slack, lead) ||
+                (line.back() == DOS_END_OF_FILE &&
+                 !physical_drop_end_of_file_bytes(source->input, source->buf, line, in_buf))) {
                 source_close(source);
                 return OwnLine::END;
             }
@@ -1262,12 +970,12 @@ OwnLine read_own_line(Source* source, std::string& out, int32_t& out_line_no, st
             source->expansion_bytes = 0;
             source->line_expansion = 0;
         }
-        if (source->buf_has_cr || source->macro) {
+        if (source->input.line_has_cr || source->macro) {
             if (!in_buf) source->buf.assign(line);
-            if (source->buf_has_cr) repair_carriage_returns(source);
+            if (source->input.line_has_cr) physical_repair_carriage_returns(source->buf);
             line = source->buf;
             slack = false;
-            lead = UNKNOWN;
+            lead = PHYSICAL_LEAD_UNKNOWN;
             // While a macro is recorded its lines go to the body as they are.
             if (source->macro) {
                 record_line(source);
@@ -1280,8 +988,8 @@ OwnLine read_own_line(Source* source, std::string& out, int32_t& out_line_no, st
             source->budget->used += line.size();
             continue;
         }
-        if (source->line_has_star) cut_old_comment(source, line, slack);
-        if (lead == UNKNOWN) lead = leading_blanks(line.data(), line.size());
+        if (source->input.line_has_star) cut_old_comment(source, line, slack);
+        if (lead == PHYSICAL_LEAD_UNKNOWN) lead = leading_blanks(line.data(), line.size());
         if (common_macros) {
             if (common_macro_call(source, line, lead)) {
                 source->budget->used += line.size();
@@ -1385,79 +1093,14 @@ bool source_read_line(Source* source, std::string& out, int32_t& out_line_no, st
     }
 }
 
-namespace {
-// Counts the statements of a text read in pieces: lines that hold more than
-// blanks and control characters and are no comment (';' first, or '*' in the
-// first column). Line ends as the reader's: "\n", "\r\n", "\r" (the "\n" of
-// "\r\n" ends an empty line here, which does not count).
-struct StatementCounter {
-    size_t statements = 0;
-    bool decided = false;  // the line so far holds a statement or a comment, or is a piece of one
-    bool statement = false;
-    bool first_column = true;
-
-    void add(const char* text, size_t size) {
-        for (size_t i = 0; i < size; i++) {
-            const char c = text[i];
-            if (c == '\n' || c == '\r') {
-                end_line();
-                continue;
-            }
-            if (!decided && static_cast<unsigned char>(c) > ' ') {
-                decided = true;
-                statement = c != ';' && !(first_column && c == '*');
-            }
-            first_column = false;
-        }
-    }
-    void end_line() {
-        if (statement) statements++;
-        decided = statement = false;
-        first_column = true;
-    }
-};
-
-// The rest of the source's own text, from where it was read to, fed to the
-// counter: nothing is substituted and no include followed. A pipe or a
-// terminal is not read on (nor what a further assembly kept of one, so that
-// every assembly counts alike): its writer may keep it open, and the run
-// would wait.
-void count_rest(Source* source, StatementCounter& counter) {
-    if (source->ended || source->may_block) return;
-    if (source->text) {
-        const size_t limit = source->text_limit.value_or(source->text->size());
-        const size_t pos = std::min(source->text_pos, limit);
-        // The piece of a long line that was read last ends only at its line end.
-        const char last = pos > 0 ? (*source->text)[pos - 1] : '\n';
-        if (last != '\n' && last != '\r') counter.decided = true;
-        counter.add(source->text->data() + pos, limit - pos);
-        source->text_pos = limit;
-        return;
-    }
-    if (!source->stream) return;
-    if (source->read_pos > 0 && source->read_pos <= source->read_len) {
-        const char last = source->read_buf[source->read_pos - 1];
-        if (last != '\n' && last != '\r') counter.decided = true;
-    }
-    for (;;) {
-        if (source->read_pos < source->read_len)
-            counter.add(source->read_buf.data() + source->read_pos, source->read_len - source->read_pos);
-        source->read_pos = source->read_len;
-        if (!fill_read_buffer(source, false)) break;
-    }
-}
-}  // namespace
-
 size_t source_statements_left(Source* source) {
     Source* reader = source;
     while (reader->include) reader = reader->include.get();
     size_t statements = 0;
-    for (; reader; reader = reader->parent) {
-        StatementCounter counter;
-        count_rest(reader, counter);
-        counter.end_line();
-        statements += counter.statements;
-    }
+    // A source that ended has nothing left; the rest of each other one is
+    // read through without substitution or includes.
+    for (; reader; reader = reader->parent)
+        if (!reader->ended) statements += physical_statements_left(reader->input, physical_context(reader));
     return statements;
 }
 
@@ -1466,12 +1109,7 @@ void source_close(Source* source) {
     source->ended = true;
     if (source->depth != 0) source_error(source, "Unterminated IF at end-of-file.");
     if (source->common_macro) source_error(source, "MACRO " + *source->common_macro + " without ENDM at end-of-file.");
-    if (source->stream) {
-        std::fclose(source->stream);
-        source->stream = nullptr;
-    }
-    source->read_buf.clear();
-    source->read_buf.shrink_to_fit();
+    physical_close(source->input);
 }
 
 void source_error(Source* source, const std::string& message) {

@@ -1,7 +1,8 @@
-// The source reader and preprocessor: reads physical lines from a file or a
-// supplied text (a line ends in \n, \r\n or \r alone), numbers them, runs substitution,
-// recognises the $ directives (include, conditionals, macro recording) and
-// hands out one line per request.
+// The preprocessor: reads the physical lines of a file or a supplied text
+// through its input (physical_lines.h), numbers them, runs substitution,
+// recognises the $ directives and the word directives (include,
+// conditionals, macro recording), records and expands macros in the common
+// syntax, and hands out one line per request.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "output.h"
+#include "physical_lines.h"
 
 struct SymTab;
 
@@ -71,9 +73,6 @@ struct ReadSettings {
 struct Source {
     SourceProvider provider;
     std::string file;
-    std::FILE* stream = nullptr;
-    const std::string* text = nullptr;  // supplied-text mode: the whole text, lines cut from it in place
-    size_t text_pos = 0;                // supplied-text mode: next character
     // The physical line last read, as substituted, while lines of it are
     // still to be handed out or a macro is recorded; the raw line when it had
     // to be assembled or repaired.
@@ -137,35 +136,8 @@ struct Source {
     std::shared_ptr<ReadSettings> settings;  // the run's (none: no include directories, nothing kept)
     Listing* listing = nullptr;              // the settings' listing, looked at on every line
     bool ended = false;
-    // File mode: the stream is read in large blocks, lines are cut from them
-    // in place (a line that two blocks share is put together in buf).
-    std::vector<char> read_buf;
-    size_t read_pos = 0;
-    size_t read_len = 0;
-    bool read_end = false;     // no more blocks: end of file or read error
-    bool read_failed = false;  // a read error (already reported) ended the file
-    bool may_block = false;    // not a regular file: a read may wait for a writer
-    bool standard_input = false;
-    // Binary data: the input holds a run of NUL bytes. The lines before the
-    // line that holds it are read; there the input ends, with one report.
-    bool binary_pending = false;
-    size_t trailing_nuls = 0;          // file mode: NUL bytes at the end of the last block
-    std::optional<size_t> text_limit;  // supplied-text mode: where the text ends (once searched)
-    // The first carriage return at or after the part of the block (file mode)
-    // or text already searched, or its size: lines before it need no repair.
-    size_t next_cr = 0;
-    bool next_cr_known = false;
-    bool buf_has_cr = false;  // the physical line in buf holds a carriage return
-    // File mode: the line read last ended in a carriage return that was the
-    // last character read; a '\n' right after it is part of its line end.
-    bool newline_may_follow = false;
-    // The same for '*', which only a line with an old trailing comment needs.
-    size_t next_star = 0;
-    bool next_star_known = false;
-    bool line_has_star = false;  // the physical line last read holds a '*'
-    // The nearer of the two, which most lines end before.
-    size_t next_special = 0;
-    bool next_special_known = false;
+    // The input its physical lines are read from (physical_lines.h).
+    PhysicalInput input;
 
     // buf holds one line: a newline, if any, only as its last character.
     bool buf_one_line = false;
