@@ -449,8 +449,7 @@ inline void report_replaced_in_strings(Source* source) {
     }
 
     if (is_ifdef || is_ifndef) {
-        size_t stop = argument;
-        while (stop < size && is_ident_char(buf[stop])) stop++;
+        const size_t stop = name_end(buf.data(), size, argument);
         if (stop == argument || !rest_is_empty(stop)) return false;
         bool value = false;
         if (source_active(source)) {

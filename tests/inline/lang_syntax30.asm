@@ -114,3 +114,11 @@ etat	rmb 1
 	bset $40 ; error: Expected an operand: bset takes two
 	dbne x $2000 ; error: Expected comma, found $2000
 	movb #1 ; error: Expected an operand: movb takes two
+; ifdef and ifndef read a name with '$' whole
+Vec$9 equ 9
+	ifdef Vec$9
+	ldaa #Vec$9 ; => 86 09
+	endif
+	ifndef Vec$9
+	ldaa #1 ; => -
+	endif
