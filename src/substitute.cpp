@@ -279,7 +279,7 @@ public:
     // The first word run in text[at, end) that names an entry, or none; at is
     // 0 or the end of a run. The run is [start, stop). PAD bytes after end are
     // read, whatever they hold.
-    [[gnu::always_inline]] Entry* next_name(const char* text, size_t at, size_t end, size_t& start, size_t& stop) const {
+    Entry* next_name(const char* text, size_t at, size_t end, size_t& start, size_t& stop) const {
         unsigned carry = 0;  // 1 when the character before the block is a word character
         const RangeTest range = range_;
         for (; at < end; at += 16) {
