@@ -270,7 +270,34 @@ bool evaluate_names(SymTab* table, const Expression& expr, int32_t& result, Valu
 }
 }  // namespace
 
+namespace {
+// While it stands, each equ's value is kept once evaluated, as at resolution;
+// what it kept goes with it unless resolution had begun.
+class EvaluatedOnce {
+public:
+    explicit EvaluatedOnce(SymTab* table) : table_(table), was_resolving_(table->resolving) { table->resolving = true; }
+    ~EvaluatedOnce() {
+        table_->resolving = was_resolving_;
+        if (was_resolving_ || table_->equ_values.empty()) return;
+        // A large table is given back rather than cleared: clearing costs
+        // its bucket count, and the next question may keep one value only.
+        if (table_->equ_values.bucket_count() > 64) decltype(table_->equ_values)().swap(table_->equ_values);
+        else table_->equ_values.clear();
+    }
+    EvaluatedOnce(const EvaluatedOnce&) = delete;
+    EvaluatedOnce& operator=(const EvaluatedOnce&) = delete;
+
+private:
+    SymTab* table_;
+    bool was_resolving_;
+};
+}  // namespace
+
+// Every question evaluates each equ once, however often the equs it leads
+// through name it: a chain of equs that each name the next twice costs its
+// length, not two to the power of it.
 bool symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure) {
+    const EvaluatedOnce once(table);
     return evaluate_names(table, expr, result, failure);
 }
 
@@ -279,6 +306,7 @@ bool symtab_symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, Va
         failure = {EvalStatus::UNDEFINED, symbol->name};
         return false;
     }
+    const EvaluatedOnce once(table);
     return symbol_value(table, symbol, value, failure);
 }
 
@@ -459,24 +487,6 @@ bool symtab_forward_class(SymTab* table, const Expression& expr, ForwardClass& o
     return true;
 }
 
-namespace {
-// While it stands, each equ's value is kept once evaluated, as at resolution;
-// what it kept goes with it unless resolution had begun.
-class EvaluatedOnce {
-public:
-    explicit EvaluatedOnce(SymTab* table) : table_(table), was_resolving_(table->resolving) { table->resolving = true; }
-    ~EvaluatedOnce() {
-        table_->resolving = was_resolving_;
-        if (!was_resolving_) table_->equ_values.clear();
-    }
-    EvaluatedOnce(const EvaluatedOnce&) = delete;
-    EvaluatedOnce& operator=(const EvaluatedOnce&) = delete;
-
-private:
-    SymTab* table_;
-    bool was_resolving_;
-};
-}  // namespace
 
 bool symtab_evaluate_once(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure) {
     const EvaluatedOnce once(table);
