@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Program.h"
-#include "SymTab.h"
-#include "driver.h"
-#include "source.h"
+#include "image/program.h"
+#include "image/symtab.h"
+#include "app/driver.h"
+#include "input/source.h"
 
 FuzzCase fuzz_split_input(const uint8_t* data, size_t size) {
     static const char* const extra_names[] = {"b.inc", "c.inc", "d.inc"};

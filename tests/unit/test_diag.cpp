@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "diag.h"
+#include "base/diag.h"
 #include "test_diag_fixture.h"
 #include "test_util.h"
 

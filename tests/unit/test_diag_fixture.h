@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "diag.h"
+#include "base/diag.h"
 
 class CapturedDiagnostics : public ::testing::Test {
 protected:

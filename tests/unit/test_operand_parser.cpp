@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Operand.h"
-#include "Parser.h"
-#include "driver.h"
-#include "operand_parser.h"
+#include "encode/operand.h"
+#include "syntax/parser.h"
+#include "app/driver.h"
+#include "syntax/operand_parser.h"
 #include "test_diag_fixture.h"
 #include "test_util.h"
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Program.h"
-#include "SymTab.h"
-#include "diag.h"
+#include "image/program.h"
+#include "image/symtab.h"
+#include "base/diag.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Operand.h"
-#include "Parser.h"
+#include "encode/operand.h"
+#include "syntax/parser.h"
 
 namespace {
 

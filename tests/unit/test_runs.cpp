@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "driver.h"
+#include "app/driver.h"
 #include "test_util.h"
 
 namespace {

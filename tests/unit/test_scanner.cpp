@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Operand.h"
-#include "Parser.h"
-#include "driver.h"
+#include "encode/operand.h"
+#include "syntax/parser.h"
+#include "app/driver.h"
 #include "test_diag_fixture.h"
 #include "test_util.h"
 

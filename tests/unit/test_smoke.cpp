@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "assemble.h"
+#include "encode/assemble.h"
 
 TEST(Smoke, LookupFindsFirstAndLast) {
     EXPECT_NE(mnemonic_lookup("aba"), nullptr);

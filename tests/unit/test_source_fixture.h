@@ -15,9 +15,9 @@
 
 #include <unistd.h>
 
-#include "SymTab.h"
-#include "driver.h"
-#include "source.h"
+#include "image/symtab.h"
+#include "app/driver.h"
+#include "input/source.h"
 #include "test_util.h"
 
 struct Line {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "spelling.h"
+#include "syntax/spelling.h"
 
 TEST(Spelling, EditDistanceWithinTwo) {
     struct Case {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "Operand.h"
-#include "Program.h"
-#include "SymTab.h"
-#include "driver.h"
+#include "encode/operand.h"
+#include "image/program.h"
+#include "image/symtab.h"
+#include "app/driver.h"
 #include "test_diag_fixture.h"
 #include "test_util.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Program.h"
-#include "driver.h"
+#include "image/program.h"
+#include "app/driver.h"
 #include "test_util.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "SymTab.h"
-#include "driver.h"
-#include "substitute.h"
+#include "image/symtab.h"
+#include "app/driver.h"
+#include "expand/substitute.h"
 #include "test_substitute_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "SymTab.h"
+#include "image/symtab.h"
 
 struct Def {
     std::string name;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SymTab.h"
+#include "image/symtab.h"
 
 namespace {
 

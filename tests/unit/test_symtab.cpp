@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "Program.h"
-#include "SymTab.h"
-#include "driver.h"
+#include "image/program.h"
+#include "image/symtab.h"
+#include "app/driver.h"
 #include "test_diag_fixture.h"
 #include "test_util.h"
 

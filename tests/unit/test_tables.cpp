@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "assemble.h"
-#include "opcode_tables.h"
-#include "text.h"
+#include "encode/assemble.h"
+#include "tables/opcode_tables.h"
+#include "base/text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "test_util.h"
-#include "web_api.h"
+#include "app/web_api.h"
 
 namespace {
 
