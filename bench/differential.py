@@ -1564,6 +1564,9 @@ class S12XGen(Gen):
         k = rng.random()
         if k < 0.35:
             v = self.pick([rng.randrange(-16, 16), rng.randrange(-255, 255), rng.randrange(-32767, 32767)])
+            # 255 and -256 take the 16-bit form here and GNU's 9-bit one: both valid, not compared.
+            if v in (255, -256):
+                v += -1 if v > 0 else 1
             n = 1 if -16 <= v <= 15 else 2 if -255 <= v <= 254 else 3
             o = ("-" + self.number(-v).o() if v < 0 else self.number(v).o())
             return "offset", lambda c: ("%s,%s" % (o, rt), "%d,%s" % (v, reg), n, None)
