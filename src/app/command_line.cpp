@@ -146,7 +146,7 @@ std::string command_line_definitions(const CommandLine& command_line) {
     return text;
 }
 
-std::string listing_name_for(const std::string& s19_name, const std::string& extension) {
+std::string output_name_beside(const std::string& s19_name, const std::string& extension) {
     const size_t slash = s19_name.rfind('/');
     const size_t dot = s19_name.rfind('.');
     const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);

@@ -28,6 +28,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments);
 std::string command_line_help();
 // The source text that carries the -D definitions ahead of the first source.
 std::string command_line_definitions(const CommandLine& command_line);
-// The symbol listing's name beside an S-record file given with -o: its
-// extension (after the last '.' of its last component) replaced by .sym.
-std::string listing_name_for(const std::string& s19_name, const std::string& extension = ".sym");
+// The name of an output beside an S-record file given with -o (the symbol
+// listing, the listing): its extension (after the last '.' of its last
+// component) replaced by `extension`.
+std::string output_name_beside(const std::string& s19_name, const std::string& extension = ".sym");

@@ -220,7 +220,7 @@ std::string make_escaped(const std::string& name) {
 static std::string listing_output_name(const Assembly& assembly, const std::string& first_name) {
     if (!assembly.listing_name.empty()) return assembly.listing_name;
     const OutputTarget& target = assembly.outputs;
-    if (!target.s19_name.empty()) return listing_name_for(target.s19_name, ".lst");
+    if (!target.s19_name.empty()) return output_name_beside(target.s19_name, ".lst");
     return output_file_name(first_name, ".lst");
 }
 
@@ -295,8 +295,8 @@ void driver_run(Assembly& assembly, const std::vector<std::string>& files, const
 int driver_main(int argc, char** argv) {
     // Diagnostics are collected in a large buffer and written in blocks: a
     // source with millions of errors would otherwise spend its time in one
-    // write per line. The buffer is flushed at each new source, before a read
-    // that may wait, and before the process ends.
+    // write per line. The buffer is flushed before a read or an opening that
+    // may wait, when memory runs out, and before the process ends.
     std::setvbuf(stderr, nullptr, _IOFBF, size_t{1} << 16);
     Assembly assembly;
     const CommandLine command_line =
@@ -312,7 +312,7 @@ int driver_main(int argc, char** argv) {
     }
     if (!command_line.output.empty()) {
         assembly.outputs.s19_name = command_line.output;
-        assembly.outputs.sym_name = listing_name_for(command_line.output);
+        assembly.outputs.sym_name = output_name_beside(command_line.output);
     }
     assembly.read_settings->include_dirs = command_line.include_dirs;
     assembly.definitions = command_line_definitions(command_line);

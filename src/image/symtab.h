@@ -262,7 +262,6 @@ Reference& symtab_reference(SymTab* table, std::string_view name, uint32_t addre
 // symtab_reference of a symbol found already.
 Reference& symtab_reference_to(SymTab* table, Symbol* symbol, uint32_t address, ReferenceType type, int32_t line,
                                const std::string& file);
-// symtab_reference of the symbol's value plus offset.
 // Reports table->replaced_in_strings as warnings of the line ("NAME inside a
 // string is replaced by its value V"), each name once per line, and empties it.
 void symtab_report_replaced_in_strings(SymTab* table, const std::string& file, int32_t line);
@@ -275,6 +274,7 @@ void symtab_reference_data_byte(SymTab* table, std::string_view name, uint32_t a
 // bytes (a string of one character reads as its code already): false for any
 // other symbol.
 bool symtab_string_bytes(const Symbol* symbol, std::string& text);
+// symtab_reference of the symbol's value plus offset.
 void symtab_reference_offset(SymTab* table, std::string_view name, uint32_t address, ReferenceType type,
                              int32_t offset, int32_t line, const std::string& file);
 // Why a value could not be had: the status and the name it concerns.

@@ -1,7 +1,8 @@
 // The operand record: one operand of a statement as the operand parser read
 // it, in one of the CPU12's addressing forms (its kind, value, registers and
-// symbol), with the register codes it carries. The scanner and the operand
-// parser fill it; the encoders (encode/operand.h) turn it into bytes.
+// symbol), with the register codes it carries. The operand parser fills it
+// (the scanner reads registers as these codes); the encoders
+// (encode/operand.h) turn it into bytes.
 #pragma once
 
 #include <cstdint>

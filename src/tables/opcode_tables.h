@@ -1,5 +1,6 @@
 // The instruction tables as constant data: the mnemonic table (every
-// instruction and directive word with its class), the CPU12 opcode map (page 1
+// instruction, and the directive words the language always had, with its
+// class; the other directive words are in tables/directives.h), the CPU12 opcode map (page 1
 // indexed by the first opcode byte, page 2 by the byte after the 0x18 prefix;
 // each row names its mnemonic and the addressing mode of the operand bytes that
 // follow), and, derived from them when the program is compiled, every
