@@ -1,8 +1,10 @@
-// Character classes and ASCII case folding shared by the reader, substitution
-// and the scanner. A leaf: it includes nothing of ours.
+// Character classes, the blanks and words of a line, and ASCII case folding
+// shared by the reader, substitution, macros and the scanner. A leaf: it
+// includes nothing of ours.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,6 +43,47 @@ inline size_t name_end(const char* text, size_t size, size_t from) {
     while (from < size && continues_name(text[from])) from++;
     return from;
 }
+
+// The end of the blanks (spaces and tabs) at i of text[0, size): runs of
+// spaces are measured eight bytes at a time, since lines are indented with them.
+inline size_t blanks_end(const char* text, size_t size, size_t i) {
+    constexpr uint64_t SPACES = 0x2020202020202020ull;
+    for (;;) {
+        if constexpr (std::endian::native == std::endian::little) {
+            while (i + 8 <= size) {
+                uint64_t word;
+                std::memcpy(&word, text + i, 8);
+                const uint64_t differ = word ^ SPACES;
+                if (differ != 0) {
+                    i += static_cast<size_t>(std::countr_zero(differ)) / 8;
+                    break;
+                }
+                i += 8;
+            }
+        }
+        while (i < size && text[i] == ' ') i++;
+        if (i < size && text[i] == '\t') {
+            i++;
+            continue;
+        }
+        return i;
+    }
+}
+
+// The blanks and words of a line, for the reader and the macros.
+namespace line_scan {
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+inline size_t skip_blanks(std::string_view text, size_t at) { return blanks_end(text.data(), text.size(), at); }
+inline size_t skip_word(std::string_view text, size_t at) {
+    while (at < text.size() && is_ident_char(text[at])) at++;
+    return at;
+}
+// Only blanks, a comment or the line's end follow `at`.
+inline bool rest_is_empty(std::string_view text, size_t at) {
+    at = skip_blanks(text, at);
+    return at >= text.size() || text[at] == ';' || text[at] == '\n' || text[at] == '\r';
+}
+}  // namespace line_scan
 
 // ASCII case folding, as the C locale does it.
 inline constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -6,10 +6,10 @@
 
 #include "base/text.h"
 
-using macro_line::is_blank;
-using macro_line::rest_is_empty;
-using macro_line::skip_blanks;
-using macro_line::skip_word;
+using line_scan::is_blank;
+using line_scan::rest_is_empty;
+using line_scan::skip_blanks;
+using line_scan::skip_word;
 
 
 std::vector<MacroArgument> common_macro_arguments(std::string_view text) {

@@ -12,26 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text.h"
 #include "image/symtab.h"
-
-// The words and blanks of a macro's lines, for this module and the reader.
-namespace macro_line {
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
-inline size_t skip_blanks(std::string_view text, size_t at) {
-    while (at < text.size() && is_blank(text[at])) at++;
-    return at;
-}
-inline size_t skip_word(std::string_view text, size_t at) {
-    while (at < text.size() && is_ident_char(text[at])) at++;
-    return at;
-}
-// Only blanks, a comment or the line's end follow `at`.
-inline bool rest_is_empty(std::string_view text, size_t at) {
-    at = skip_blanks(text, at);
-    return at >= text.size() || text[at] == ';' || text[at] == '\n' || text[at] == '\r';
-}
-}  // namespace macro_line
 
 // The source reader records definitions and hands out expansions
 // (input/source.cpp); this module holds what does not depend on the reader.

@@ -6,18 +6,14 @@
 
 #include "base/text.h"
 #include "image/symtab.h"
-#include "syntax/parser.h"
 #include "tables/directives.h"
 #include "tables/opcode_tables.h"
 
 namespace {
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+using line_scan::is_blank;
+using line_scan::skip_blanks;
+using line_scan::skip_word;
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-size_t skip_blanks(std::string_view line, size_t at) { return blanks_end(line.data(), line.size(), at); }
-size_t skip_word(std::string_view line, size_t at) {
-    while (at < line.size() && is_ident_char(line[at])) at++;
-    return at;
-}
 // The characters that end an operand, after which a comment may follow: the
 // last two, for a register with auto increment or decrement (1,x+).
 bool ends_value(char last) { return is_ident_char(last) || last == ')' || last == ']' || last == '\'' || last == '"'; }

@@ -611,10 +611,10 @@ void restore_equ_label(std::string& out, const std::string& label, size_t at) {
 
 // Macros in the common syntax, as the reader meets them (expand/common_macro.h).
 namespace {
-using macro_line::is_blank;
-using macro_line::rest_is_empty;
-using macro_line::skip_blanks;
-using macro_line::skip_word;
+using line_scan::is_blank;
+using line_scan::rest_is_empty;
+using line_scan::skip_blanks;
+using line_scan::skip_word;
 // The first word of a line after its first-column label and blanks (the
 // label's end in label_end, 0 without one).
 size_t first_word(std::string_view line, size_t& label_end) {

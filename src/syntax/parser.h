@@ -69,32 +69,6 @@ inline CaretSite parser_site(const Parser* parser) {
     return CaretSite{parser->diag, &parser->file, parser->line_no, &parser->buf, parser->ptr};
 }
 
-// The end of the blanks (spaces and tabs) at i of text[0, size): runs of
-// spaces are measured eight bytes at a time, since lines are indented with them.
-inline size_t blanks_end(const char* text, size_t size, size_t i) {
-    constexpr uint64_t SPACES = 0x2020202020202020ull;
-    for (;;) {
-        if constexpr (std::endian::native == std::endian::little) {
-            while (i + 8 <= size) {
-                uint64_t word;
-                std::memcpy(&word, text + i, 8);
-                const uint64_t differ = word ^ SPACES;
-                if (differ != 0) {
-                    i += static_cast<size_t>(std::countr_zero(differ)) / 8;
-                    break;
-                }
-                i += 8;
-            }
-        }
-        while (i < size && text[i] == ' ') i++;
-        if (i < size && text[i] == '\t') {
-            i++;
-            continue;
-        }
-        return i;
-    }
-}
-
 // The end of the name at `from` of text: a word run, with any '$' after its
 // first character (from itself when no word character is there).
 inline size_t word_end(const std::string& text, size_t from) { return name_end(text.data(), text.size(), from); }
