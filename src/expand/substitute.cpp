@@ -510,13 +510,13 @@ void symtab_subst_note(SymTab* table, Symbol* symbol) {
     }
 }
 
-void text_replace(std::string& text, size_t at, size_t old_length, const std::string& replacement) {
+void text_replace(std::string& text, size_t at, size_t old_length, std::string_view replacement) {
     text.replace(at, old_length, replacement);
 }
 
 namespace {
 
-inline bool blank_char(char c) { return c == ' ' || c == '\t'; }
+using line_scan::is_blank;
 
 // Where the fcc text of the line text[begin, end) opens (its delimiter), as
 // the statement loop finds it: after a label, an indented label "word:" and
@@ -525,17 +525,17 @@ size_t fcc_open(const char* text, size_t begin, size_t end) {
     size_t at = begin;
     while (at < end && is_ident_char(text[at])) at++;
     if (at < end && text[at] == ':') at++;
-    while (at < end && blank_char(text[at])) at++;
+    while (at < end && is_blank(text[at])) at++;
     size_t word = at;
     while (word < end && is_ident_char(text[word])) word++;
     if (at > begin && word > at && word < end && text[word] == ':') {
         at = word + 1;
-        while (at < end && blank_char(text[at])) at++;
+        while (at < end && is_blank(text[at])) at++;
     }
-    if (end - at <= 4 || !same_ignoring_case(std::string_view(text + at, 3), "fcc") || !blank_char(text[at + 3]))
+    if (end - at <= 4 || !same_ignoring_case(std::string_view(text + at, 3), "fcc") || !is_blank(text[at + 3]))
         return std::string_view::npos;
     at += 3;
-    while (at < end && blank_char(text[at])) at++;
+    while (at < end && is_blank(text[at])) at++;
     return at < end ? at : std::string_view::npos;
 }
 
@@ -650,12 +650,6 @@ inline bool may_hold_string(const char* text, size_t size) {
     });
 }
 
-}  // namespace
-
-namespace {
-void text_replace(std::string& text, size_t at, size_t old_length, std::string_view replacement) {
-    text.replace(at, old_length, replacement);
-}
 }  // namespace
 
 namespace {

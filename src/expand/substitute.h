@@ -49,4 +49,4 @@ bool symtab_values_one_line(const SymTab* table);
 // One symbol's rule over the whole buffer, applied directly (the slow path);
 // expansions counts the macro expansions of the line so far. False past the bounds.
 bool symbol_substitute(SymTab* table, const Symbol* symbol, std::string& buf, int& expansions);
-void text_replace(std::string& text, size_t at, size_t old_length, const std::string& replacement);
+void text_replace(std::string& text, size_t at, size_t old_length, std::string_view replacement);
