@@ -1,5 +1,5 @@
-// Macros in the common syntax: the places of the markers in a body, and the
-// text of an expansion.
+// Macros in the common syntax: the arguments of a call, the labels a body
+// defines, and the text of an expansion.
 #include "expand/common_macro.h"
 
 #include <unordered_set>
