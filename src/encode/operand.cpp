@@ -47,12 +47,12 @@ bool symbolic_value_now(const Operand& op, Program* image, int64_t& value) {
             value = symtab_value_number(*symbol->value);
             return true;
         }
-        if (!symtab_symbol_value_once(table, symbol, result, failure)) return false;
+        if (!symtab_symbol_value(table, symbol, result, failure)) return false;
         value = static_cast<uint32_t>(result);
         return true;
     }
     const Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
-    if (!symtab_evaluate_once(table, expr, result, failure)) return false;
+    if (!symtab_evaluate(table, expr, result, failure)) return false;
     value = static_cast<uint16_t>(result);
     return true;
 }
@@ -330,9 +330,9 @@ std::optional<Operand> forward_number(const Operand& op, Program* image, Forward
     ValueFailure failure;
     const Symbol* symbol = op.expression >= 0 ? nullptr : symtab_find(table, op.expr);
     const bool known = op.expression >= 0
-                           ? symtab_evaluate_once(table, table->expressions[static_cast<size_t>(op.expression)],
-                                                  value, failure)
-                           : symbol && symbol->value && symtab_symbol_value_once(table, symbol, value, failure);
+                           ? symtab_evaluate(table, table->expressions[static_cast<size_t>(op.expression)], value,
+                                             failure)
+                           : symbol && symbol->value && symtab_symbol_value(table, symbol, value, failure);
     if (known) {
         if (!known_serves) return std::nullopt;
         // A target's address, within 16 bits.

@@ -229,7 +229,6 @@ bool program_write_s19(Program* image, const std::string& first_name, OutputTarg
 }
 
 namespace {
-// Turns the uses of "base+N" / "base-N" into uses of base with an offset.
 // A name of the form "base+N" or "base-N" split at its first '+' (or else its
 // first '-'): the base and the decimal offset; false for a name without sign.
 bool split_offset_name(const std::string& name, std::string& base, int32_t& offset) {
@@ -244,6 +243,7 @@ bool split_offset_name(const std::string& name, std::string& base, int32_t& offs
     return true;
 }
 
+// Turns the uses of "base+N" / "base-N" into uses of base with an offset.
 void resolve_offsets(SymTab* table) {
     std::string base_name;
     int32_t offset = 0;

@@ -490,16 +490,6 @@ bool symtab_forward_class(SymTab* table, const Expression& expr, ForwardClass& o
 }
 
 
-bool symtab_evaluate_once(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure) {
-    const EvaluatedOnce once(table);
-    return evaluate_names(table, expr, result, failure);
-}
-
-bool symtab_symbol_value_once(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure) {
-    const EvaluatedOnce once(table);
-    return symtab_symbol_value(table, symbol, value, failure);
-}
-
 void symtab_set_equ_expression(SymTab* table, const Symbol* symbol, Expression&& expr) {
     table->equ_expressions[symbol] = symtab_keep_expression(table, std::move(expr));
 }

@@ -288,12 +288,10 @@ struct ValueFailure {
 std::string value_failure_message(const SymTab* table, const ValueFailure& failure);
 // Evaluates an expression with the values its names have in the table now
 // (an equ's value through the equs it names); false with the reason otherwise.
+// This and symtab_symbol_value evaluate each equ at most once per question
+// (equs that name others twice would otherwise cost time exponential in the
+// depth of their chain).
 bool symtab_evaluate(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure);
-// symtab_evaluate and symtab_symbol_value with each equ evaluated at most
-// once (equs that name others twice would otherwise cost time exponential in
-// the depth of their chain); for the reader, before resolution.
-bool symtab_evaluate_once(SymTab* table, const Expression& expr, int32_t& result, ValueFailure& failure);
-bool symtab_symbol_value_once(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure);
 // A defined symbol's value as a number: a label's address, an equ's value
 // (its expression where it has one); false with the reason otherwise.
 bool symtab_symbol_value(SymTab* table, const Symbol* symbol, int32_t& value, ValueFailure& failure);

@@ -355,12 +355,12 @@ void take_number(Operand& op, int32_t value, bool distance) {
     ValueFailure failure;
     if (op.expression >= 0) {
         const Expression& expr = table->expressions[static_cast<size_t>(op.expression)];
-        if (symtab_evaluate_once(table, expr, value, failure)) {
+        if (symtab_evaluate(table, expr, value, failure)) {
             if (symtab_is_distance(table, expr)) take_number(op, value, true);
             return;
         }
     } else {
-        if (symtab_symbol_value_once(table, symbol, value, failure) && symtab_symbol_is_distance(table, symbol))
+        if (symtab_symbol_value(table, symbol, value, failure) && symtab_symbol_is_distance(table, symbol))
             take_number(op, value, true);
         return;
     }
