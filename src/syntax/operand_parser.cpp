@@ -334,11 +334,6 @@ void take_number(Operand& op, int32_t value, bool distance) {
     op.symbol = nullptr;
 }
 
-// A symbolic index offset whose value does not depend on where the program
-// lies (a distance: symtab_is_distance) is a number: the shortest form that
-// holds it, and as the offset of PC the offset itself. Known now, it is read
-// here; named above its definition, the further assembly's value serves, as
-// it does for a PC-relative target that is an equ of a number.
 // Named above its definition: the value a further assembly gives it.
 [[gnu::noinline]] void settle_forward_offset(Parser* parser, Operand& op, const Symbol* symbol) {
     int32_t value = 0;
@@ -367,6 +362,11 @@ void take_number(Operand& op, int32_t value, bool distance) {
     settle_forward_offset(parser, op, nullptr);
 }
 
+// A symbolic index offset whose value does not depend on where the program
+// lies (a distance: symtab_is_distance) is a number: the shortest form that
+// holds it, and as the offset of PC the offset itself. Known now, it is read
+// here; named above its definition, the further assembly's value serves, as
+// it does for a PC-relative target that is an equ of a number.
 inline void settle_symbolic_offset(Parser* parser, Operand& op) {
     if (!parser->program) return;  // an operand read without a program (the reader's own tests)
     if (op.expression >= 0) {

@@ -230,12 +230,3 @@ void note_word_taken_as_symbol(Parser* parser, std::string_view word) {
     parser->words->taken_as_symbols.emplace(word);
 }
 
-bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out) {
-    skip_space(parser);
-    size_t end = word_end(parser->buf, parser->ptr);
-    out = mnemonic_lookup(parser->buf.data() + parser->ptr, end - parser->ptr, parser->cpu);
-    if (!out) return false;
-    parser->ptr = end;
-    return true;
-}
-

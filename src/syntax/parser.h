@@ -1,6 +1,6 @@
 // The line scanner: the current line with its scan position, the readers over
 // it (blanks, labels, keywords, strings, characters, numbers, registers,
-// symbol expressions, mnemonics) and the caret diagnostic.
+// symbol expressions) and the caret diagnostic.
 #pragma once
 
 #include <array>
@@ -20,7 +20,6 @@
 #include "syntax/spelling.h"
 
 struct Program;
-struct MnemonicEntry;
 
 struct Parser {
     Program* program = nullptr;
@@ -299,7 +298,3 @@ void note_word_taken_as_symbol(Parser* parser, std::string_view word);
 inline bool word_is_symbol(const Parser* parser, std::string_view word) {
     return parser->words && parser->words->is_symbol(word);
 }
-
-// The mnemonic of the word at the scan position (after blanks). The statement
-// loop looks the word it has measured up directly; this serves the tests.
-bool eat_mnemonic(Parser* parser, const MnemonicEntry*& out);
