@@ -1,4 +1,5 @@
-// Expressions: their compilation to postfix code and its evaluation.
+// Expressions: the arithmetic of their operators and the evaluation of a
+// constant one (the operand parser compiles them into postfix code).
 #include "base/expr.h"
 
 #include <cstdint>

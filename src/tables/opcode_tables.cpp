@@ -28,7 +28,8 @@ constexpr OpcodeEntry opcode_page1[256] = {
     /* Fx */ {"SUBB", MODE_EXT}, {"CMPB", MODE_EXT}, {"SBCB", MODE_EXT}, {"ADDD", MODE_EXT}, {"ANDB", MODE_EXT}, {"BITB", MODE_EXT}, {"LDAB", MODE_EXT}, {"TST", MODE_EXT}, {"EORB", MODE_EXT}, {"ADCB", MODE_EXT}, {"ORAB", MODE_EXT}, {"ADDB", MODE_EXT}, {"LDD", MODE_EXT}, {"LDY", MODE_EXT}, {"LDX", MODE_EXT}, {"LDS", MODE_EXT},
 };
 
-// The bytes after the 0x18 prefix on the HCS12; rows 0x40 to 0xFF are all TRAP.
+// The bytes after the 0x18 prefix on the HCS12; rows 0x30 to 0x39 and 0x40 to
+// 0xFF are TRAP.
 constexpr OpcodeEntry opcode_page2[256] = {
     /* 0x */ {"MOVW", MODE_MOVE_IMM_IDX}, {"MOVW", MODE_MOVE_EXT_IDX}, {"MOVW", MODE_MOVE_IDX_IDX}, {"MOVW", MODE_MOVE_IMM_EXT}, {"MOVW", MODE_MOVE_EXT_EXT}, {"MOVW", MODE_MOVE_IDX_EXT}, {"ABA", MODE_INH}, {"DAA", MODE_INH}, {"MOVB", MODE_MOVE_IMM_IDX}, {"MOVB", MODE_MOVE_EXT_IDX}, {"MOVB", MODE_MOVE_IDX_IDX}, {"MOVB", MODE_MOVE_IMM_EXT}, {"MOVB", MODE_MOVE_EXT_EXT}, {"MOVB", MODE_MOVE_IDX_EXT}, {"TAB", MODE_INH}, {"TBA", MODE_INH},
     /* 1x */ {"IDIV", MODE_INH}, {"FDIV", MODE_INH}, {"EMACS", MODE_SPECIAL}, {"EMULS", MODE_INH}, {"EDIVS", MODE_INH}, {"IDIVS", MODE_INH}, {"SBA", MODE_INH}, {"CBA", MODE_INH}, {"MAXA", MODE_IDX}, {"MINA", MODE_IDX}, {"EMAXD", MODE_IDX}, {"EMIND", MODE_IDX}, {"MAXM", MODE_IDX}, {"MINM", MODE_IDX}, {"EMAXM", MODE_IDX}, {"EMINM", MODE_IDX},
@@ -69,7 +70,8 @@ constexpr OpcodeEntry opcode_page2_s12x[256] = {
     /* Fx */ {"SUBY", MODE_EXT}, {"TRAP", MODE_INH}, {"SBEY", MODE_EXT}, {"ADED", MODE_EXT}, {"ANDY", MODE_EXT}, {"BITY", MODE_EXT}, {"GLDAB", MODE_EXT}, {"TSTW", MODE_EXT}, {"EORY", MODE_EXT}, {"ADEY", MODE_EXT}, {"ORY", MODE_EXT}, {"ADDY", MODE_EXT}, {"GLDD", MODE_EXT}, {"GLDY", MODE_EXT}, {"GLDX", MODE_EXT}, {"GLDS", MODE_EXT},
 };
 
-// Every instruction and directive word, sorted by name for binary search.
+// Every instruction and the directive words the language always had, sorted
+// by name for binary search.
 constexpr MnemonicEntry mnemonic_table[MNEMONIC_COUNT] = {
     {"ABA", 0, CLS_GENERAL},
     {"ABX", 0, CLS_ALIAS, "LEAX", 0xE5},
