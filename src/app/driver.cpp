@@ -66,7 +66,7 @@ void assemble_sources(Assembly& assembly, const std::vector<std::string>& files,
             if (assembly.parser->cpu == Cpu::S12X)
                 listing_add(assembly.listing, ListingLine::CPU_BEGINS, 0, cpu_name(Cpu::S12X));
         }
-        if (!assemble_source(assembly.parser.get(), source.get())) break;
+        assemble_source(assembly.parser.get(), source.get());
     }
 }
 

@@ -1369,7 +1369,7 @@ namespace {
 }
 }  // namespace
 
-bool assemble_source(Parser* parser, Source* source) {
+void assemble_source(Parser* parser, Source* source) {
     LineState state;
     while (source_read_line(source, parser->buf, parser->line_no, parser->file)) {
         const uint16_t start = program_pc(parser->program);
@@ -1381,7 +1381,7 @@ bool assemble_source(Parser* parser, Source* source) {
         }
         if (result == LineResult::EndSource) {
             report_lines_after_end(parser, source);
-            return true;
+            return;
         }
         if (result == LineResult::BeginMacro) {
             source_begin_macro(source, std::string(state.label));
@@ -1394,5 +1394,4 @@ bool assemble_source(Parser* parser, Source* source) {
             report_line_end(parser, state);
         }
     }
-    return true;
 }

@@ -7,4 +7,4 @@ struct Parser;
 struct Source;
 
 // Assembles every line the source hands out, until its end or an "end" line.
-bool assemble_source(Parser* parser, Source* source);
+void assemble_source(Parser* parser, Source* source);
