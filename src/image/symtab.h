@@ -223,7 +223,7 @@ struct SymTab {
     std::unordered_map<std::string, std::string> case_candidates;
     // How many symbols are only used so far (never defined).
     size_t undefined_count = 0;
-    WordReadings words;  // which bare words this assembly reads as symbols
+    WordReadings words;  // the readings of words given to this assembly, and those it noted
     std::unordered_map<std::string, CommonMacro> common_macros;  // by name
     // The statement loop assembles for the S12X now (from the CPU directive
     // or --cpu): the reader cuts old-style comments after its instructions too.
