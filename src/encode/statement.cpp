@@ -1,6 +1,7 @@
 // The statement loop: a line's comment, label and statement word, the
-// directives it acts on (equ, org, the reservations, the data directives,
-// ALIGN, OFFSET, end) and the operands each instruction class reads.
+// directives it acts on (equ, org, the reservations, ALIGN, OFFSET, end; the
+// data directives through data_directives.h), the operands each instruction
+// class reads, and the readings a refused line is tried with again.
 #include "encode/statement.h"
 
 #include <bit>
@@ -11,6 +12,8 @@
 
 #include "base/text.h"
 #include "encode/assemble.h"
+#include "encode/data_directives.h"
+#include "encode/leftover.h"
 #include "encode/operand.h"
 #include "image/listing.h"
 #include "image/program.h"
@@ -26,16 +29,6 @@
 namespace {
 enum class LineResult { Next, CheckEnd, EndSource, BeginMacro };
 
-// An item of a data directive, read before any is emitted.
-// Small, since most lines are lists of numbers.
-struct DataItem {
-    enum Kind : uint8_t { TEXT, NUMBER, SYMBOL, EXPRESSION } kind;
-    // NUMBER: the value; EXPRESSION: the kept expression; TEXT and SYMBOL:
-    // where the line holds the text, and its length.
-    uint32_t at;
-    uint32_t length;
-};
-
 struct LineState {
     std::string_view label;  // in the line
     std::string text;
@@ -43,7 +36,7 @@ struct LineState {
     size_t word_start = 0;        // where the statement's word starts
     bool after_equ = false;       // it follows an equ's value
     bool encoded = false;         // the instruction's operands were read whole and handed to its encoder
-    std::vector<DataItem> items;  // a data directive's, kept for the next
+    DataScratch data;             // a data directive's, kept for the next
 };
 
 // The first ';' or newline of buf, or npos: sixteen bytes at a time where
@@ -228,248 +221,7 @@ LineResult assemble_equ(Parser* parser, LineState& state) {
     return LineResult::CheckEnd;
 }
 
-// A text of other than one character between single quotes, which the byte
-// lists take as a string; false (nothing read) otherwise.
-bool eat_single_quoted_text(Parser* parser, std::string& out) {
-    skip_space(parser);
-    const std::string& buf = parser->buf;
-    const size_t quote = parser->ptr;
-    if (quote >= buf.size() || buf[quote] != '\'') return false;
-    const size_t close = buf.find_first_of("'\n", quote + 1);
-    if (close == std::string::npos || buf[close] != '\'' || close - quote - 1 < 2) return false;
-    if (buf.find('\0', quote) < close) return false;
-    out.assign(buf, quote + 1, close - quote - 1);
-    parser->ptr = close + 1;
-    return true;
-}
-
 std::string lower_name(const MnemonicEntry* entry) { return lower_case(entry->name); }
-
-// What is left on the line after a complete statement: named, in words that
-// fit it (entry: the instruction, or null after a directive).
-[[gnu::noinline]] void report_leftover(Parser* parser, const MnemonicEntry* entry) {
-    skip_space(parser);
-    const std::string& buf = parser->buf;
-    const size_t at = parser->ptr;
-    // A number that ran into letters: $1G, 12Z.
-    if (at > 0 && is_ident_char(buf[at]) && is_ident_char(buf[at - 1])) {
-        size_t start = at;
-        while (start > 0 && is_ident_char(buf[start - 1])) start--;
-        if (start > 0 && (buf[start - 1] == '$' || buf[start - 1] == '%' || buf[start - 1] == '@' ||
-                          buf[start - 1] == '!'))
-            start--;
-        if ((buf[start] >= '0' && buf[start] <= '9') || !is_ident_char(buf[start])) {
-            parser->ptr = start;
-            parser_error(parser, "Bad number: " + buf.substr(start, word_end(buf, at) - start));
-            return;
-        }
-    }
-    // An expression the operand reader stopped in (1+2 junk, where it read
-    // the 1): its end is where the text left over starts.
-    if (value_reading::OPERATOR_START[static_cast<unsigned char>(buf[at])]) {
-        size_t start = at;
-        while (start > 0 && buf[start - 1] != ' ' && buf[start - 1] != '\t' && buf[start - 1] != '#' &&
-               buf[start - 1] != ',' && buf[start - 1] != '[')
-            start--;
-        parser->ptr = start;
-        Expression probe;
-        if (parse_expression(parser, probe) && parser->ptr > at && !at_end_of_line(parser)) {
-            report_leftover(parser, entry);
-            return;
-        }
-        size_t after = at + 1;
-        while (after < buf.size() && value_reading::OPERATOR_START[static_cast<unsigned char>(buf[after])]) after++;
-        parser->ptr = after;
-        if (at_end_of_line(parser)) {
-            parser_error(parser, "Expected a value after '" + buf.substr(at, after - at) + "'");
-            return;
-        }
-        parser->ptr = at;
-    }
-    if (buf[at] == ',') {
-        parser->ptr = at + 1;
-        skip_space(parser);
-        if (at_end_of_line(parser)) {
-            parser_error(parser, "Expected an operand after ','");
-            return;
-        }
-        const bool indexed_may_follow = entry && entry->mnemonic_class != CLS_REGXFER &&
-                                        entry->mnemonic_class != CLS_BRANCH && entry->mnemonic_class != CLS_LBRANCH &&
-                                        entry->mnemonic_class != CLS_ALIAS;
-        if (indexed_may_follow && is_ident_char(buf[parser->ptr])) {
-            parser_error(parser, "Expected register X, Y, SP or PC: " + text_found(parser, parser->ptr));
-            return;
-        }
-        const std::string found = "," + text_found(parser, parser->ptr);
-        parser->ptr = at;
-        parser_error(parser, "Unexpected text after the statement: " + found);
-        return;
-    }
-    if (entry && entry->operand_count == 0 &&
-        (entry->mnemonic_class == CLS_GENERAL || entry->mnemonic_class == CLS_ALIAS))
-        parser_error(parser, lower_name(entry) + " takes no operand: " + text_found(parser, at));
-    else parser_error(parser, "Unexpected text after the statement: " + text_found(parser, at));
-}
-
-enum class DataSize { BYTE = 1, WORD = 2, LONG = 4 };
-
-// A data byte outside -128..255, a word outside -32768..65535: its low bits are
-// emitted (digits: 2 or 4 hex digits), with a warning.
-[[gnu::noinline]] void warn_truncated(Parser* parser, int32_t number, int digits) {
-    const uint32_t low_bits = static_cast<uint32_t>(number) & (digits == 2 ? 0xFFu : 0xFFFFu);
-    report_warning(*parser->diag, parser->file, parser->line_no, truncated_warning(number, low_bits, digits));
-}
-
-// The text of a string equ that the run defines below this data byte item,
-// as an earlier assembly found it (none: the item reads as the symbol).
-inline const std::string* string_below(SymTab* table, std::string_view name) {
-    const auto& strings = table->words.as_strings;
-    if (strings.empty()) return nullptr;
-    const auto found = strings.find(std::string(name));
-    if (found == strings.end()) return nullptr;
-    const Symbol* symbol = symtab_find(table, name);
-    return !symbol || symbol->kind == SYM_UNDEFINED ? &found->second : nullptr;
-}
-
-// fcb, fdb and dc.l items: numbers, strings (bytes only), symbol expressions
-// and expressions. Every item is read before any is emitted: a list with an
-// item that cannot be read, or with text after it, emits nothing. False
-// after reporting. emit false: only read (the list is then not emitted).
-bool assemble_data(Parser* parser, LineState& state, DataSize size, bool emit = true) {
-    Program* image = parser->program;
-    const char* const message =
-        size == DataSize::BYTE ? "Expected string, char, or integer" : "Expected label or integer";
-    // The items in state.items[0, count): the vector only grows, so that a
-    // clean line stores each item with no call.
-    std::vector<DataItem>& items = state.items;
-    size_t count = 0, room = items.size();
-    DataItem* slots = items.data();
-    auto add = [&](DataItem::Kind kind, uint32_t at, uint32_t length) {
-        if (count == room) [[unlikely]] {
-            items.resize(2 * count + 16);
-            room = items.size();
-            slots = items.data();
-        }
-        slots[count++] = DataItem{kind, at, length};
-    };
-    const std::string& buf = parser->buf;
-    bool good = true;
-    do {
-        skip_space(parser);
-        const size_t quote = parser->ptr;  // where a text would open
-        if (size == DataSize::BYTE && eat_single_quoted_text(parser, state.text)) {
-            // The text between the quotes, which the line holds as it is.
-            add(DataItem::TEXT, static_cast<uint32_t>(quote + 1), static_cast<uint32_t>(parser->ptr - quote - 2));
-            continue;
-        }
-        Expression& expr = parser->operand_expr;
-        int32_t number = 0;
-        std::string_view symbol;  // in the line
-        const ValueRead read = read_value(parser, true, number, symbol, expr);
-        switch (read) {
-        case ValueRead::NUMBER: add(DataItem::NUMBER, static_cast<uint32_t>(number), 0); continue;
-        case ValueRead::SYMBOL:
-            add(DataItem::SYMBOL, static_cast<uint32_t>(symbol.data() - buf.data()), static_cast<uint32_t>(symbol.size()));
-            continue;
-        case ValueRead::EXPRESSION:
-            add(DataItem::EXPRESSION, static_cast<uint32_t>(symtab_keep_expression(image->symtab, std::move(expr))), 0);
-            continue;
-        case ValueRead::FAILED:
-            parser->evaluation_failed = false;
-            good = false;
-            continue;
-        case ValueRead::NONE: break;
-        }
-        if (size == DataSize::BYTE && eat_string(parser, state.text)) {
-            // Unterminated (reported) unless it ends in its closing quote.
-            const size_t end = parser->ptr;
-            if (end < quote + 2 || buf[end - 1] != '"') {
-                good = false;
-                continue;
-            }
-            add(DataItem::TEXT, static_cast<uint32_t>(quote + 1), static_cast<uint32_t>(end - quote - 2));
-        } else {
-            if (at_end_of_line(parser) || buf[parser->ptr] == ',') parser_error(parser, message);
-            else parser_error(parser, std::string(message) + ", found " + text_found(parser, parser->ptr));
-            return false;
-        }
-    } while (eat_char(parser, ','));
-    if (!good) return false;
-    if (!at_end_of_line(parser)) {
-        report_leftover(parser, nullptr);
-        return false;
-    }
-    if (!emit) return true;
-
-    const ReferenceType type = size == DataSize::BYTE ? REF_BYTE : size == DataSize::WORD ? REF_WORD : REF_LONG;
-    for (size_t i = 0; i < count; i++) {
-        const DataItem item = slots[i];
-        program_note_source(image, parser->line_no, parser->file, SRC_DATA);
-        switch (item.kind) {
-        case DataItem::TEXT:
-            for (size_t k = 0; k < item.length; k++) program_emit_byte(image, static_cast<unsigned char>(buf[item.at + k]));
-            break;
-        case DataItem::NUMBER: {
-            const int32_t number = static_cast<int32_t>(item.at);
-            if (size == DataSize::BYTE) {
-                if (number < -128 || number > 255) [[unlikely]] warn_truncated(parser, number, 2);
-                program_emit_byte(image, number);
-            } else if (size == DataSize::WORD) {
-                if (!in_16_bits(number)) [[unlikely]] warn_truncated(parser, number, 4);
-                program_emit_word(image, number);
-            } else {
-                program_emit_word(image, static_cast<int32_t>(item.at >> 16));
-                program_emit_word(image, number);
-            }
-            break;
-        }
-        case DataItem::SYMBOL:
-        case DataItem::EXPRESSION:
-            // A long's reference sits on its low word and patches the high word too.
-            if (size == DataSize::LONG) program_emit_word(image, 0);
-            if (item.kind == DataItem::SYMBOL && size == DataSize::BYTE) {
-                const std::string_view name = std::string_view(buf).substr(item.at, item.length);
-                // A string equ defined below: its bytes, as substitution gives them above it.
-                if (const std::string* text = string_below(image->symtab, name)) {
-                    for (char c : *text) program_emit_byte(image, static_cast<unsigned char>(c));
-                    break;
-                }
-                symtab_reference_data_byte(image->symtab, name, program_pc(image), parser->line_no, parser->file);
-            } else if (item.kind == DataItem::SYMBOL)
-                symtab_reference(image->symtab, std::string_view(buf).substr(item.at, item.length), program_pc(image),
-                                 type, parser->line_no, parser->file);
-            else
-                symtab_reference_expression(image->symtab, static_cast<int32_t>(item.at), program_pc(image), type,
-                                            parser->line_no, parser->file);
-            if (size == DataSize::BYTE) program_emit_byte(image, 0);
-            else program_emit_word(image, 0);
-            break;
-        }
-    }
-    return true;
-}
-
-// fcc: one text between two equal delimiters. False after reporting; emit
-// false: only read.
-bool assemble_fcc(Parser* parser, bool emit = true) {
-    skip_space(parser);
-    const std::string& buf = parser->buf;
-    const size_t open = parser->ptr;
-    const size_t close = open < buf.size() ? buf.find(buf[open], open + 1) : std::string::npos;
-    if (open >= buf.size() || buf[open] == '\n' || close == std::string::npos || buf.find('\n', open) < close) {
-        parser_error(parser, "Expected a delimited string");
-        return false;
-    }
-    parser->ptr = close + 1;
-    if (!at_end_of_line(parser)) {
-        report_leftover(parser, nullptr);
-        return false;
-    }
-    if (!emit) return true;
-    program_note_source(parser->program, parser->line_no, parser->file, SRC_DATA);
-    program_emit_string(parser->program, buf.substr(open + 1, close - open - 1));
-    return true;
-}
 
 // A value needed at once (org, rmb, ds): false after reporting.
 bool immediate_value(Parser* parser, int32_t& number) {
@@ -981,7 +733,7 @@ void assemble_align(Parser* parser, int32_t alignment) {
     switch (row.form) {
     case DirectiveForm::VALUES:
     case DirectiveForm::BYTE_VALUES:
-        reported = !assemble_data(parser, state, row.directive == Directive::BYTES   ? DataSize::BYTE
+        reported = !assemble_data(parser, state.data, row.directive == Directive::BYTES   ? DataSize::BYTE
                                                  : row.directive == Directive::WORDS ? DataSize::WORD
                                                                                      : DataSize::LONG,
                                   false);
@@ -1048,9 +800,9 @@ template <typename Assemble>
 [[gnu::noinline]] void assemble_data_directive(Parser* parser, LineState& state, Directive directive) {
     auto assemble = [&] {
         switch (directive) {
-        case Directive::BYTES: return assemble_data(parser, state, DataSize::BYTE);
-        case Directive::WORDS: return assemble_data(parser, state, DataSize::WORD);
-        case Directive::LONGS: return assemble_data(parser, state, DataSize::LONG);
+        case Directive::BYTES: return assemble_data(parser, state.data, DataSize::BYTE);
+        case Directive::WORDS: return assemble_data(parser, state.data, DataSize::WORD);
+        case Directive::LONGS: return assemble_data(parser, state.data, DataSize::LONG);
         default: return assemble_fcc(parser);
         }
     };
