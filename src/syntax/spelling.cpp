@@ -64,7 +64,30 @@ void learn_macros(const SymTab* table, SpellingMemory& memory) {
 }
 }  // namespace
 
+namespace {
+std::string nearest_words(std::string_view word, const SymTab* table, SpellingMemory& memory, Cpu cpu);
+constexpr size_t ANSWERS_MAX = 4096;  // answers kept at most (then forgotten)
+}  // namespace
+
 std::string spelling_suggestion(std::string_view word, const SymTab* table, SpellingMemory& memory, Cpu cpu) {
+    if (table) learn_macros(table, memory);
+    const size_t common = table ? table->common_macros.size() : 0;
+    if (memory.answered_macros != memory.macros.size() || memory.answered_common_macros != common ||
+        memory.answered_cpu != cpu || memory.answers.size() >= ANSWERS_MAX) {
+        memory.answers.clear();
+        memory.answered_macros = memory.macros.size();
+        memory.answered_common_macros = common;
+        memory.answered_cpu = cpu;
+    }
+    const auto known = memory.answers.find(std::string(word));
+    if (known != memory.answers.end()) return known->second;
+    std::string answer = nearest_words(word, table, memory, cpu);
+    memory.answers.emplace(std::string(word), answer);
+    return answer;
+}
+
+namespace {
+std::string nearest_words(std::string_view word, const SymTab* table, SpellingMemory& memory, Cpu cpu) {
     if (cpu == Cpu::HCS12 && is_s12x_instruction(mnemonic_lookup(word.data(), word.size(), Cpu::S12X)))
         return " (an S12X instruction: CPU S12X or --cpu=s12x)";
     // A CPU directive naming no CPU.
@@ -110,3 +133,4 @@ std::string spelling_suggestion(std::string_view word, const SymTab* table, Spel
     }
     return text + "?)";
 }
+}  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tables/opcode_tables.h"
@@ -16,11 +17,17 @@ struct SymTab;
 // The macro names of one run seen so far, and how much comparing is left: a
 // run with very many unknown words and macros stops suggesting macros rather
 // than compare every word with every macro.
+// The answers given since the macros last changed are kept by word: the
+// same unknown word, as a macro's expansions repeat it, is compared once.
 struct SpellingMemory {
     const SymTab* table = nullptr;
     size_t symbols_seen = 0;
     std::vector<std::string> macros;
     uint64_t comparisons_left = uint64_t{1} << 24;
+    std::unordered_map<std::string, std::string> answers;
+    size_t answered_macros = 0;         // macros.size() when the answers were given
+    size_t answered_common_macros = 0;  // the table's common macros then
+    Cpu answered_cpu = Cpu::HCS12;
 };
 
 // " (did you mean ldaa?)", " (did you mean ldaa or ldab?)" or "" when no word

@@ -94,3 +94,9 @@ m2	MACRO *header
 	fcb 1 ; @1004 => 01
 	even *pad ; => 00
 	ldab #2 ; @1006 => C6 02
+; a suggestion follows the macros defined since the same word was last asked about
+	blinkk ; error: Unknown instruction: blinkk
+blink	MACRO
+	nop
+	ENDM
+	blinkk ; error: Unknown instruction: blinkk (did you mean blink?)
