@@ -721,6 +721,16 @@ bool common_macro_call(Source* source, std::string_view line, size_t lead) {
     return true;
 }
 
+namespace {
+// The one macro of the run whose name is this one in other letter case, or null.
+const LetterCaseIndex::MacroName* macro_in_other_case(const SymTab* table, std::string_view name) {
+    if (!table->letter_case) return nullptr;
+    const auto found = table->letter_case->macros_by_upper.find(upper_case(name));
+    if (found == table->letter_case->macros_by_upper.end() || found->second.size() != 1) return nullptr;
+    return &found->second.front();
+}
+}  // namespace
+
 bool source_call_again(Source* source, std::string_view line, size_t word) {
     while (source->include) source = source->include.get();
     SymTab* table = source->symtab;
@@ -740,13 +750,12 @@ bool source_call_again(Source* source, std::string_view line, size_t word) {
         taken.assign(name);  // behind a label the reader did not look past
     } else {
         if (symbol) return false;  // an equ or a label of that spelling
-        const auto found = table->letter_case->macros_by_upper.find(upper_case(name));
-        if (found == table->letter_case->macros_by_upper.end() || found->second.size() != 1) return false;
-        const LetterCaseIndex::MacroName& macro = found->second.front();
-        taken = macro.name;
+        const LetterCaseIndex::MacroName* macro = macro_in_other_case(table, name);
+        if (!macro) return false;
+        taken = macro->name;
         report_warning(*table->diag, source->file, source->line_no,
-                       "Warning: " + std::string(name) + " taken as " + taken + " (defined at " + macro.file + ":" +
-                           std::to_string(macro.line) + ").");
+                       "Warning: " + std::string(name) + " taken as " + taken + " (defined at " + macro->file + ":" +
+                           std::to_string(macro->line) + ").");
     }
     Source::Expansion expansion;
     expansion.text = '\t' + taken;
@@ -758,9 +767,7 @@ bool source_call_again(Source* source, std::string_view line, size_t word) {
 }
 
 bool source_macro_in_other_case(const SymTab* table, std::string_view name) {
-    if (!table->letter_case) return false;
-    const auto found = table->letter_case->macros_by_upper.find(upper_case(name));
-    return found != table->letter_case->macros_by_upper.end() && found->second.size() == 1;
+    return macro_in_other_case(table, name) != nullptr;
 }
 
 bool common_macro_exit(Source* source, std::string_view line, size_t lead) {
